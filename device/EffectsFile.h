@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/Endian.h"
+
+namespace sheetlark {
+
+// Layout of "Effects3.br1": a 108-byte head, then for each bank (GT, MC, LN, EX, MTK) a 6-byte
+// bank head followed by the bank's 256-byte patch records, with nothing in between.
+namespace effects_layout {
+
+inline constexpr std::size_t kHeaderSize = 108;
+inline constexpr std::size_t kBankHeadSize = 6;
+inline constexpr std::size_t kRecordSize = 256;
+inline constexpr std::size_t kRecordWords = kRecordSize / 2;
+inline constexpr int kBankCount = 5;
+inline constexpr std::array<std::int32_t, kBankCount> kPatchCounts = {80, 20, 10, 10, 10};
+inline constexpr int kTotalPatches = 80 + 20 + 10 + 10 + 10;
+
+constexpr std::size_t BankHeadOffset(int bank)
+{
+    std::size_t offset = kHeaderSize;
+    for (int b = 0; b < bank; ++b)
+        offset += kBankHeadSize + static_cast<std::size_t>(kPatchCounts[static_cast<std::size_t>(b)]) * kRecordSize;
+    return offset;
+}
+
+constexpr std::size_t FirstRecordOffset(int bank)
+{
+    return BankHeadOffset(bank) + kBankHeadSize;
+}
+
+// patch counts from 1, as on the recorder's display
+constexpr std::size_t PatchOffset(int bank, int patch)
+{
+    return FirstRecordOffset(bank) + static_cast<std::size_t>(patch - 1) * kRecordSize;
+}
+
+// Everything the loader reads; bytes beyond this belong to no patch.
+inline constexpr std::size_t kFileSize = BankHeadOffset(kBankCount);
+
+static_assert(FirstRecordOffset(0) == 114);
+static_assert(BankHeadOffset(1) == 20594 && FirstRecordOffset(1) == 20600);
+static_assert(BankHeadOffset(2) == 25720 && BankHeadOffset(3) == 28286 && BankHeadOffset(4) == 30852);
+static_assert(FirstRecordOffset(4) == 30858);
+static_assert(kFileSize == 33418);
+
+// Words of a patch record that every algorithm shares.
+inline constexpr int kNameWord = 0;
+inline constexpr int kNameWords = 8;
+inline constexpr int kAlgorithmWord = 12;
+
+} // namespace effects_layout
+
+// One patch: 256 bytes read as 128 little-endian signed 16-bit words, kept exactly as read.
+class PatchRecord {
+public:
+    using Bytes = std::array<std::uint8_t, effects_layout::kRecordSize>;
+
+    PatchRecord() = default;
+    explicit PatchRecord(const Bytes& bytes) : bytes_(bytes) {}
+
+    // word n, sign-extended: a stored 0xFFFF reads as -1
+    std::int32_t Word(int n) const
+    {
+        assert(n >= 0 && static_cast<std::size_t>(n) < effects_layout::kRecordWords);
+        return SignedWord(LittleEndianWord(bytes_, static_cast<std::size_t>(n)));
+    }
+
+    // words first to first + count - 1 as raw bytes, for the name field
+    std::span<const std::uint8_t> WordField(int first, int count) const
+    {
+        assert(first >= 0 && count >= 0
+               && static_cast<std::size_t>(first + count) <= effects_layout::kRecordWords);
+        return std::span<const std::uint8_t>(bytes_).subspan(2 * static_cast<std::size_t>(first),
+                                                              2 * static_cast<std::size_t>(count));
+    }
+
+    const Bytes& RawBytes() const { return bytes_; }
+    Bytes& RawBytes() { return bytes_; }
+
+private:
+    Bytes bytes_{};
+};
+
+// The five banks in the order GT, MC, LN, EX, MTK; a bank's index is also its tab's index.
+using PatchBanks = std::array<std::vector<PatchRecord>, effects_layout::kBankCount>;
+
+using EffectsHeader = std::array<std::uint8_t, effects_layout::kHeaderSize>;
+
+struct EffectsLoadResult {
+    bool opened = false;
+    std::size_t bytesRead = 0; // at most effects_layout::kFileSize
+    int error = 0;             // errno of a failed open or read
+    std::string ErrorText() const;
+};
+
+// Reads an effects file into banks and header. A file that cannot be opened, or is not a regular
+// file, leaves both untouched. An opened file always yields all 130 records; bytes beyond the end
+// of a short file read as zero.
+EffectsLoadResult LoadEffectsBanks(const std::string& path, PatchBanks& banks, EffectsHeader& header);
+
+} // namespace sheetlark
