@@ -24,6 +24,8 @@ inline constexpr std::size_t kRecordWords = kRecordSize / 2;
 inline constexpr int kBankCount = 5;
 inline constexpr std::array<std::int32_t, kBankCount> kPatchCounts = {80, 20, 10, 10, 10};
 inline constexpr int kTotalPatches = 80 + 20 + 10 + 10 + 10;
+// The captions of the banks' tabs, also the bank names the printer accepts.
+inline constexpr std::array<std::string_view, kBankCount> kBankCaptions = {"GT", "MC", "LN", "EX", "MTK"};
 
 constexpr std::size_t BankHeadOffset(int bank)
 {

@@ -1,0 +1,85 @@
+#include "device/SongInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <memory>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include "device/RegularFile.h"
+
+namespace sheetlark {
+
+using namespace song_layout;
+
+std::string FolderOf(const std::string& effectsFileName)
+{
+    const auto slash = effectsFileName.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    if (slash == 0)
+        return "/";
+    return effectsFileName.substr(0, slash);
+}
+
+namespace {
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// FAT cards list their names in whatever letter case the writer chose; take the first match in
+// name order so that the choice does not depend on the directory's order.
+std::string CaseInsensitiveMatch(const std::string& folder, const char* wanted)
+{
+    const std::string listed = folder.empty() ? "." : folder;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(listed.c_str()), ::closedir);
+    if (!dir)
+        return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (::strcasecmp(entry->d_name, wanted) == 0 && (best.empty() || best > entry->d_name))
+            best = entry->d_name;
+    }
+    return best;
+}
+
+} // namespace
+
+std::string SongInfoPath(const std::string& effectsFileName)
+{
+    const std::string folder = FolderOf(effectsFileName);
+    const std::string exact = JoinPath(folder, kFileName);
+    if (Exists(exact))
+        return exact;
+    const std::string match = CaseInsensitiveMatch(folder, kFileName);
+    return match.empty() ? exact : JoinPath(folder, match);
+}
+
+bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongInfo& info)
+{
+    std::fill_n(info.begin(), kBlankedBytes, static_cast<std::uint8_t>(' '));
+
+    // A short file replaces only the bytes it holds; the rest keeps the blanks and earlier contents.
+    std::array<std::uint8_t, kHeadSize + kRecordSize> file{};
+    std::copy(head.begin(), head.end(), file.begin());
+    std::copy(info.begin(), info.end(), file.begin() + kHeadSize);
+    const FileReadResult read = ReadRegularFile(SongInfoPath(effectsFileName), file);
+    if (!read.opened)
+        return false;
+    std::copy_n(file.begin(), kHeadSize, head.begin());
+    std::copy_n(file.begin() + kHeadSize, kRecordSize, info.begin());
+    return true;
+}
+
+} // namespace sheetlark
