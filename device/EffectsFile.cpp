@@ -15,15 +15,15 @@ std::string EffectsLoadResult::ErrorText() const
 
 namespace {
 
-PatchRecord RecordAt(const std::vector<std::uint8_t>& file, std::size_t offset)
+PatchRecord RecordAt(std::span<const std::uint8_t, kFileSize> file, std::size_t offset)
 {
     PatchRecord record;
-    const auto first = file.begin() + static_cast<std::ptrdiff_t>(offset);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(kRecordSize), record.RawBytes().begin());
+    const auto bytes = file.subspan(offset, kRecordSize);
+    std::copy(bytes.begin(), bytes.end(), record.RawBytes().begin());
     return record;
 }
 
-void SplitIntoBanks(const std::vector<std::uint8_t>& file, PatchBanks& banks, EffectsHeader& header)
+void SplitIntoBanks(std::span<const std::uint8_t, kFileSize> file, PatchBanks& banks, EffectsHeader& header)
 {
     std::copy_n(file.begin(), kHeaderSize, header.begin());
     for (int b = 0; b < kBankCount; ++b) {
@@ -38,15 +38,21 @@ void SplitIntoBanks(const std::vector<std::uint8_t>& file, PatchBanks& banks, Ef
 
 } // namespace
 
+void BanksFromBytes(std::span<const std::uint8_t> bytes, PatchBanks& banks, EffectsHeader& header)
+{
+    std::array<std::uint8_t, kFileSize> file{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kFileSize), file.begin());
+    SplitIntoBanks(file, banks, header);
+}
+
 EffectsLoadResult LoadEffectsBanks(const std::string& path, PatchBanks& banks, EffectsHeader& header)
 {
     // zero-filled: records beyond the end of a short file read as zero bytes
-    std::vector<std::uint8_t> file(kFileSize, 0);
+    std::array<std::uint8_t, kFileSize> file{};
     const FileReadResult read = ReadRegularFile(path, file);
-    EffectsLoadResult result{read.opened, read.bytesRead, read.error};
     if (read.opened)
         SplitIntoBanks(file, banks, header);
-    return result;
+    return EffectsLoadResult{read.opened, read.bytesRead, read.error};
 }
 
 } // namespace sheetlark

@@ -110,4 +110,8 @@ struct EffectsLoadResult {
 // of a short file read as zero.
 EffectsLoadResult LoadEffectsBanks(const std::string& path, PatchBanks& banks, EffectsHeader& header);
 
+// Splits the first 33418 bytes of an effects file into banks and header; bytes missing at the end
+// read as zero.
+void BanksFromBytes(std::span<const std::uint8_t> file, PatchBanks& banks, EffectsHeader& header);
+
 } // namespace sheetlark

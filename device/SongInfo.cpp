@@ -1,7 +1,6 @@
 #include "device/SongInfo.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <strings.h>
@@ -66,19 +65,24 @@ std::string SongInfoPath(const std::string& effectsFileName)
     return match.empty() ? exact : JoinPath(folder, match);
 }
 
+void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, SongInfo& info)
+{
+    const std::size_t headBytes = std::min(file.size(), kHeadSize);
+    std::copy_n(file.begin(), headBytes, head.begin());
+    const auto record = file.subspan(headBytes);
+    std::copy_n(record.begin(), std::min(record.size(), kRecordSize), info.begin());
+}
+
 bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongInfo& info)
 {
     std::fill_n(info.begin(), kBlankedBytes, static_cast<std::uint8_t>(' '));
 
     // A short file replaces only the bytes it holds; the rest keeps the blanks and earlier contents.
     std::array<std::uint8_t, kHeadSize + kRecordSize> file{};
-    std::copy(head.begin(), head.end(), file.begin());
-    std::copy(info.begin(), info.end(), file.begin() + kHeadSize);
     const FileReadResult read = ReadRegularFile(SongInfoPath(effectsFileName), file);
     if (!read.opened)
         return false;
-    std::copy_n(file.begin(), kHeadSize, head.begin());
-    std::copy_n(file.begin() + kHeadSize, kRecordSize, info.begin());
+    SongInfoFromBytes(std::span(file).first(read.bytesRead), head, info);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace sheetlark {
@@ -30,5 +31,8 @@ std::string SongInfoPath(const std::string& effectsFileName);
 // Blanks the first 12 bytes of info, then reads the song file beside effectsFileName into head and
 // info. Returns false when it cannot be opened; bytes a short file does not cover keep their contents.
 bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongInfo& info);
+
+// What reading a song file of these bytes does to head and info (after info's blanks are written).
+void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, SongInfo& info);
 
 } // namespace sheetlark
