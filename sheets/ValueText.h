@@ -23,8 +23,8 @@ std::string GainText(std::int16_t value);
 std::string OffsetText(std::int32_t value, std::int32_t centre, std::string_view suffix);
 
 // table[value - base] when low <= value <= high, otherwise "[value]?"; never reads outside table
-std::string TableText(std::int32_t value, std::span<const std::string_view> table, std::int32_t low,
-                      std::int32_t high, std::int32_t base);
+std::string TableText(std::int32_t value, std::span<const std::string_view> table, std::int32_t low, std::int32_t high,
+    std::int32_t base);
 
 // TableText over the whole table, codes counting from 0
 std::string NameText(std::int32_t value, std::span<const std::string_view> table);

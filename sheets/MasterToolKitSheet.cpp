@@ -1,0 +1,169 @@
+#include "sheets/MasterToolKitSheet.h"
+
+#include "sheets/SheetBlocks.h"
+#include "sheets/ValueTables.h"
+#include "sheets/ValueText.h"
+
+namespace sheetlark {
+
+namespace {
+
+using sheet_blocks::IsOn;
+using sheet_blocks::Line;
+
+// Words of a MSTR TOOL KIT patch. The compressor's settings are stored grouped by kind, each kind
+// in the band order low, middle, high; the sheet shows them grouped by band.
+constexpr int kCompressorSwitch = 13;
+constexpr int kLimiterSwitch = 14;
+constexpr int kInputGain = 15;
+constexpr int kInputDelayTime = 16;
+constexpr int kSplitLowFrequency = 17;
+constexpr int kSplitHighFrequency = 18;
+constexpr int kLowThreshold = 19;
+constexpr int kMidThreshold = 20;
+constexpr int kHighThreshold = 21;
+constexpr int kLowRatio = 22;
+constexpr int kMidRatio = 23;
+constexpr int kHighRatio = 24;
+constexpr int kLowAttack = 25;
+constexpr int kMidAttack = 26;
+constexpr int kHighAttack = 27;
+constexpr int kLowRelease = 28;
+constexpr int kMidRelease = 29;
+constexpr int kHighRelease = 30;
+constexpr int kLowMixerLevel = 31;
+constexpr int kMidMixerLevel = 32;
+constexpr int kHighMixerLevel = 33;
+constexpr int kLimiterThreshold = 34;
+constexpr int kLimiterAttack = 35;
+constexpr int kLimiterRelease = 36;
+constexpr int kOutputLevel = 37;
+
+// Thresholds and the input gain are stored around 24, mixer levels and the output level around 80.
+constexpr std::int32_t kThresholdCentre = 24;
+constexpr std::int32_t kMixerCentre = 80;
+constexpr std::int32_t kOutputCentre = 80;
+
+// The recorder stores 2 to 32 for the low split frequencies it offers, 40 to 60 for the high ones.
+constexpr std::int32_t kSplitLowFirst = 0;
+constexpr std::int32_t kSplitLowLast = 32;
+constexpr std::int32_t kSplitHighFirst = 40;
+constexpr std::int32_t kSplitHighLast = 60;
+constexpr std::int32_t kRatioLast = 13;
+constexpr std::int32_t kReleaseLast = 100;
+static_assert(kSplitLowLast < static_cast<std::int32_t>(SplitLowFrequencies.size()));
+static_assert(kSplitHighLast - kSplitHighFirst < static_cast<std::int32_t>(SplitHighFrequencies.size()));
+static_assert(kRatioLast < static_cast<std::int32_t>(CompressionRatios.size()));
+static_assert(kReleaseLast < static_cast<std::int32_t>(ReleaseTimes.size()));
+
+struct CompressorBand {
+    std::string_view thresholdLabel;
+    int thresholdWord;
+    std::string_view ratioLabel;
+    int ratioWord;
+    std::string_view attackLabel;
+    int attackWord;
+    std::string_view releaseLabel;
+    int releaseWord;
+};
+
+constexpr CompressorBand kCompressorBands[] = {
+    {"  Lo Threshold: ", kLowThreshold, "  Lo Ratio: ", kLowRatio, "  Lo Attack: ", kLowAttack,
+        "  Lo Release: ", kLowRelease},
+    {"  Mid Threshold: ", kMidThreshold, "  Mid Ratio: ", kMidRatio, "  Mid Attack: ", kMidAttack,
+        "  Mid Release: ", kMidRelease},
+    {"  Hi Threshold: ", kHighThreshold, "  Hi Ratio: ", kHighRatio, "  Hi Attack: ", kHighAttack,
+        "  Hi Release: ", kHighRelease},
+};
+
+std::string DecibelText(const PatchRecord& record, int word, std::int32_t centre)
+{
+    return OffsetText(record.Word(word), centre, " dB");
+}
+
+std::string MillisecondsText(const PatchRecord& record, int word)
+{
+    return NumberText(record.Word(word)) + " ms";
+}
+
+// A unit stays after the bracketed form of a value outside its table.
+std::string ReleaseText(const PatchRecord& record, int word)
+{
+    return TableText(record.Word(word), ReleaseTimes, 0, kReleaseLast, 0) + " ms";
+}
+
+std::string RatioText(const PatchRecord& record, int word)
+{
+    return TableText(record.Word(word), CompressionRatios, 0, kRatioLast, 0);
+}
+
+SheetLines InputLines(const PatchRecord& record)
+{
+    const std::int32_t splitLow = record.Word(kSplitLowFrequency);
+    const std::int32_t splitHigh = record.Word(kSplitHighFrequency);
+    return {
+        "Input:",
+        Line("  Gain: ", DecibelText(record, kInputGain, kThresholdCentre)),
+        Line("  DelayTime: ", MillisecondsText(record, kInputDelayTime)),
+        Line("  SplitFreq_L: ", TableText(splitLow, SplitLowFrequencies, kSplitLowFirst, kSplitLowLast, 0), " Hz"),
+        Line("  SplitFreq_H: ",
+            TableText(splitHigh, SplitHighFrequencies, kSplitHighFirst, kSplitHighLast, kSplitHighFirst), " kHz"),
+    };
+}
+
+void AppendBand(SheetLines& lines, const PatchRecord& record, const CompressorBand& band)
+{
+    lines.push_back(Line(band.thresholdLabel, DecibelText(record, band.thresholdWord, kThresholdCentre)));
+    lines.push_back(Line(band.ratioLabel, RatioText(record, band.ratioWord)));
+    lines.push_back(Line(band.attackLabel, MillisecondsText(record, band.attackWord)));
+    lines.push_back(Line(band.releaseLabel, ReleaseText(record, band.releaseWord)));
+}
+
+SheetLines CompressorLines(const PatchRecord& record)
+{
+    const std::int32_t on = record.Word(kCompressorSwitch);
+    SheetLines lines {Line("Compressor: ", SwitchText(on, "Off", "On"))};
+    if (IsOn(on)) {
+        for (const CompressorBand& band : kCompressorBands)
+            AppendBand(lines, record, band);
+    }
+    return lines;
+}
+
+SheetLines MixerLines(const PatchRecord& record)
+{
+    return {
+        "Mixer:",
+        Line("  Lo Level: ", DecibelText(record, kLowMixerLevel, kMixerCentre)),
+        Line("  Mid Level: ", DecibelText(record, kMidMixerLevel, kMixerCentre)),
+        Line("  Hi Level: ", DecibelText(record, kHighMixerLevel, kMixerCentre)),
+    };
+}
+
+SheetLines LimiterLines(const PatchRecord& record)
+{
+    const std::int32_t on = record.Word(kLimiterSwitch);
+    SheetLines lines {Line("Limiter: ", SwitchText(on, "Off", "On"))};
+    if (IsOn(on)) {
+        lines.push_back(Line("  Threshold: ", DecibelText(record, kLimiterThreshold, kThresholdCentre)));
+        lines.push_back(Line("  Attack: ", MillisecondsText(record, kLimiterAttack)));
+        lines.push_back(Line("  Release: ", ReleaseText(record, kLimiterRelease)));
+    }
+    return lines;
+}
+
+// The output level is shown without a plus sign, unlike the other levels.
+SheetLines OutputLines(const PatchRecord& record)
+{
+    return {"Output:", Line("  Level: ", NumberText(record.Word(kOutputLevel) - kOutputCentre), " dB")};
+}
+
+} // namespace
+
+SheetLines MasterToolKitLines(const PatchRecord& record)
+{
+    return sheet_blocks::JoinBlocks(
+        {InputLines(record), CompressorLines(record), MixerLines(record), LimiterLines(record), OutputLines(record)});
+}
+
+} // namespace sheetlark

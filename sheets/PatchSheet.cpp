@@ -1,0 +1,108 @@
+#include "sheets/PatchSheet.h"
+
+#include "sheets/CosmGtrAmpSheet.h"
+#include "sheets/DisplayText.h"
+#include "sheets/MasterToolKitSheet.h"
+#include "sheets/ValueTables.h"
+#include "sheets/ValueText.h"
+#include "sheets/VocalMultiSheet.h"
+
+namespace sheetlark {
+
+namespace {
+
+constexpr int kCosmGtrAmp = 0;
+constexpr int kVocalMulti = 1;
+constexpr int kMasterToolKit = 2;
+
+constexpr std::size_t kSongNameChars = 8;
+
+std::string PatchName(const PatchRecord& record)
+{
+    const auto field = record.WordField(effects_layout::kNameWord, effects_layout::kNameWords);
+    return DisplayText(WordsToText(field, effects_layout::kNameWords));
+}
+
+std::int32_t Algorithm(const PatchRecord& record)
+{
+    return record.Word(effects_layout::kAlgorithmWord);
+}
+
+// What follows the last "/" of text, or all of text when it has none.
+std::string_view AfterLastSlash(std::string_view text)
+{
+    const auto slash = text.rfind('/');
+    return slash == std::string_view::npos ? text : text.substr(slash + 1);
+}
+
+std::string PatchLine(const SheetContext& context, const PatchRecord& record)
+{
+    return "Patch: " + NameText(context.bankIndex, BankNames) + ZeroPadText(context.patchNumber, 2) + ":"
+        + PatchName(record);
+}
+
+std::string SongLine(const SheetContext& context)
+{
+    return "Song: " + DisplayText(CharsToText(context.songInfo, kSongNameChars));
+}
+
+std::string FolderLine(const SheetContext& context)
+{
+    return "Folder: " + FileSystemText(FolderName(context.effectsFileName));
+}
+
+std::string AlgorithmLine(const PatchRecord& record)
+{
+    return "Algorithm: " + NameText(Algorithm(record), AlgorithmNames);
+}
+
+SheetLines AlgorithmLines(const PatchRecord& record)
+{
+    switch (Algorithm(record)) {
+    case kCosmGtrAmp:
+        return CosmGtrAmpLines(record);
+    case kVocalMulti:
+        return VocalMultiLines(record);
+    case kMasterToolKit:
+        return MasterToolKitLines(record);
+    default:
+        return {UnknownAlgorithmLine(Algorithm(record))};
+    }
+}
+
+} // namespace
+
+std::string FolderName(std::string_view effectsFileName)
+{
+    // The folder part is the path up to its last "/"; for a file in the root it is "/", whose name is empty.
+    const auto slash = effectsFileName.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return std::string(AfterLastSlash(effectsFileName.substr(0, slash)));
+}
+
+SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& record)
+{
+    return {PatchLine(context, record), "", SongLine(context), FolderLine(context), AlgorithmLine(record), ""};
+}
+
+std::string UnknownAlgorithmLine(std::int32_t algorithm)
+{
+    // "algorith" is the recorder program's own spelling.
+    return "  ERROR: Unknown algorith [" + NumberText(algorithm) + "].";
+}
+
+SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& record)
+{
+    SheetLines lines = PatchHeaderLines(context, record);
+    SheetLines body = AlgorithmLines(record);
+    lines.insert(lines.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
+    return lines;
+}
+
+std::string PatchListRow(int patchNumber, const PatchRecord& record)
+{
+    return ZeroPadText(patchNumber, 3) + "  " + PatchName(record);
+}
+
+} // namespace sheetlark
