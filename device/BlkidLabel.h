@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sheetlark {
+
+// The file system label that libblkid finds on a block device node, trailing blanks trimmed as
+// libblkid does. Nothing when the node cannot be opened (desktops keep disk nodes root:disk 0660)
+// or holds no labelled file system.
+std::optional<std::string> ReadBlkidLabel(const std::string& deviceNode);
+
+} // namespace sheetlark

@@ -1,0 +1,455 @@
+#include "device/LinuxDrives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "device/BlkidLabel.h"
+
+namespace sheetlark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whole small files of /proc and /sys (which report a size of 0), read with plain system calls.
+std::optional<std::string> ReadSmallFile(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::string text;
+    std::array<char, 16384> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string ReadAttribute(const fs::path& path)
+{
+    std::string text = ReadSmallFile(path).value_or(std::string());
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+// The kernel writes blank, tab, newline and backslash in mount points and sources as \ooo.
+std::string DecodeMountText(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && IsOctalDigit(text[i + 1]) && IsOctalDigit(text[i + 2]) &&
+            IsOctalDigit(text[i + 3])) {
+            const int value = (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0');
+            decoded.push_back(static_cast<char>(static_cast<unsigned char>(value)));
+            i += 3;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// udev writes a label's bytes outside its safe set as \xNN (link names and ID_FS_LABEL_ENC).
+std::string DecodeLabelText(std::string_view text)
+{
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
+            HexValue(text[i + 3]) >= 0) {
+            decoded.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+            i += 3;
+        } else {
+            decoded.push_back(text[i]);
+        }
+    }
+    return decoded;
+}
+
+std::optional<unsigned> ParseUnsigned(std::string_view text)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// "MAJ:MIN" as in mountinfo and in sysfs dev files.
+std::optional<DeviceNumber> ParseDeviceNumber(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const auto major = ParseUnsigned(text.substr(0, colon));
+    const auto minor = ParseUnsigned(text.substr(colon + 1));
+    if (!major || !minor)
+        return std::nullopt;
+    return DeviceNumber{*major, *minor};
+}
+
+std::string DeviceNumberText(DeviceNumber device)
+{
+    return std::to_string(device.major) + ':' + std::to_string(device.minor);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+bool IsFuse(std::string_view type)
+{
+    return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
+}
+
+// One line of mountinfo: "ID PARENT MAJ:MIN ROOT MOUNTPOINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER".
+struct MountLine {
+    unsigned id = 0;
+    unsigned parent = 0;
+    DeviceNumber device;
+    std::string mountPoint;
+    std::string type;
+    std::string source;
+};
+
+std::optional<MountLine> ParseMountLine(std::string_view line)
+{
+    const std::vector<std::string_view> fields = SplitFields(line);
+    std::size_t separator = 6;
+    while (separator < fields.size() && fields[separator] != "-")
+        ++separator;
+    if (separator + 2 >= fields.size())
+        return std::nullopt;
+    const auto id = ParseUnsigned(fields[0]);
+    const auto parent = ParseUnsigned(fields[1]);
+    const auto device = ParseDeviceNumber(fields[2]);
+    if (!id || !parent || !device || !fields[4].starts_with('/'))
+        return std::nullopt;
+    return MountLine{*id, *parent, *device, DecodeMountText(fields[4]), std::string(fields[separator + 1]),
+                     DecodeMountText(fields[separator + 2])};
+}
+
+std::vector<MountLine> ParseMountTable(std::string_view text)
+{
+    std::vector<MountLine> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (auto line = ParseMountLine(text.substr(start, end - start)))
+            lines.push_back(std::move(*line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A later mount on the same mount point covers the earlier one. A mount is also hidden when it hangs
+// from a covered mount anywhere up its chain (other than as the mount that covers it): paths below
+// that mount point now lead into the covering mount.
+std::vector<bool> HiddenMounts(const std::vector<MountLine>& lines)
+{
+    const std::size_t count = lines.size();
+    std::vector<bool> covered(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count && !covered[i]; ++j)
+            covered[i] = lines[j].mountPoint == lines[i].mountPoint;
+    }
+    std::map<unsigned, std::size_t> indexOfId;
+    for (std::size_t i = 0; i < count; ++i)
+        indexOfId.emplace(lines[i].id, i);
+    std::vector<bool> hidden(covered);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = i;
+        for (std::size_t steps = 0; steps < count && !hidden[i]; ++steps) {
+            const auto parent = indexOfId.find(lines[at].parent);
+            if (parent == indexOfId.end() || parent->second == at)
+                break;
+            const std::size_t up = parent->second;
+            hidden[i] = covered[up] && lines[at].mountPoint != lines[up].mountPoint;
+            at = up;
+        }
+    }
+    return hidden;
+}
+
+// A path below root for an absolute path of the system (a mount source, a link target).
+fs::path BelowRoot(const fs::path& root, const fs::path& absolute)
+{
+    return root / absolute.relative_path();
+}
+
+bool IsUnder(const fs::path& path, const fs::path& folder)
+{
+    const std::string& p = path.native();
+    const std::string& f = folder.native();
+    return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+}
+
+// The mount point that holds path, both absolute and lexically normal.
+bool MountHolds(const std::string& mountPoint, const std::string& path)
+{
+    if (mountPoint == "/")
+        return true;
+    return path == mountPoint || (path.size() > mountPoint.size() && path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+                                  path[mountPoint.size()] == '/');
+}
+
+std::string NormalPath(const std::string& path)
+{
+    std::string normal = fs::path(path).lexically_normal().native();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+bool AnswersSizeQuery(const std::string& mountPoint)
+{
+    struct statvfs info {};
+    return ::statvfs(mountPoint.c_str(), &info) == 0;
+}
+
+} // namespace
+
+VolumeProbes SystemVolumeProbes()
+{
+    return VolumeProbes{AnswersSizeQuery, ReadBlkidLabel};
+}
+
+LinuxDrives::LinuxDrives(fs::path root, VolumeProbes probes) : root_(std::move(root)), probes_(std::move(probes)) {}
+
+void LinuxDrives::ReadMountTable()
+{
+    tableRead_ = true;
+    mounts_.clear();
+    deviceFacts_.clear();
+    labelLinks_.reset();
+    const std::optional<std::string> text = ReadSmallFile(root_ / "proc/self/mountinfo");
+    if (!text)
+        return;
+    const std::vector<MountLine> lines = ParseMountTable(*text);
+    const std::vector<bool> hidden = HiddenMounts(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (hidden[i])
+            continue;
+        const MountLine& line = lines[i];
+        Mount mount{line.mountPoint, std::nullopt};
+        if (line.device.major != 0)
+            mount.device = line.device;
+        else if (IsFuse(line.type) && line.source.starts_with("/dev/"))
+            mount.device = DeviceOfNode(BelowRoot(root_, line.source));
+        mounts_.push_back(std::move(mount));
+    }
+}
+
+// A FUSE driver that serves a block device, and udev's label links, name a device node. stat on the
+// node itself never reaches a mounted file system. Where the node is missing (a fixture tree, a
+// system without devtmpfs) the node's kernel name is looked up in sysfs instead.
+std::optional<DeviceNumber> LinuxDrives::DeviceOfNode(const fs::path& node) const
+{
+    struct stat info {};
+    if (::stat(node.c_str(), &info) == 0) {
+        if (S_ISBLK(info.st_mode))
+            return DeviceNumber{::major(info.st_rdev), ::minor(info.st_rdev)};
+        if (!S_ISREG(info.st_mode))
+            return std::nullopt;
+    }
+    fs::path path = node;
+    std::error_code error;
+    for (int hops = 0; hops < 8 && fs::is_symlink(path, error); ++hops) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return std::nullopt;
+        path = target.is_absolute() ? BelowRoot(root_, target) : (path.parent_path() / target).lexically_normal();
+    }
+    if (path.filename().empty())
+        return std::nullopt;
+    return ParseDeviceNumber(ReadAttribute(root_ / "sys/class/block" / path.filename() / "dev"));
+}
+
+std::vector<std::string> LinuxDrives::MountedDrives()
+{
+    ReadMountTable();
+    std::vector<std::string> drives;
+    for (const Mount& mount : mounts_) {
+        if (mount.device && mount.mountPoint != "/")
+            drives.push_back(mount.mountPoint);
+    }
+    return drives;
+}
+
+std::string LinuxDrives::DriveOfPath(const std::string& absolutePath)
+{
+    ReadMountTable();
+    if (!absolutePath.starts_with('/'))
+        return {};
+    const std::string path = NormalPath(absolutePath);
+    const Mount* holder = nullptr;
+    for (const Mount& mount : mounts_) {
+        if (MountHolds(mount.mountPoint, path) && (!holder || mount.mountPoint.size() > holder->mountPoint.size()))
+            holder = &mount;
+    }
+    return holder ? holder->mountPoint : std::string();
+}
+
+const LinuxDrives::Mount* LinuxDrives::DriveMount(const std::string& drive)
+{
+    if (!tableRead_)
+        ReadMountTable();
+    for (const Mount& mount : mounts_) {
+        if (mount.device && mount.mountPoint == drive)
+            return &mount;
+    }
+    return nullptr;
+}
+
+bool LinuxDrives::IsDrive(const std::string& drive)
+{
+    return DriveMount(drive) != nullptr;
+}
+
+bool LinuxDrives::DriveAnswers(const std::string& drive)
+{
+    return IsDrive(drive) && probes_.answers && probes_.answers(drive);
+}
+
+bool LinuxDrives::DriveRemovable(const std::string& drive)
+{
+    const Mount* mount = DriveMount(drive);
+    if (!mount)
+        return false;
+    DeviceFacts& facts = FactsOf(*mount->device);
+    if (!facts.removable)
+        facts.removable = Removable(facts);
+    return *facts.removable;
+}
+
+// /sys/dev/block/MAJ:MIN links to the device's folder below /sys/devices; a partition's folder holds
+// a "partition" file and sits in its disk's folder, which carries the attributes.
+LinuxDrives::DeviceFacts& LinuxDrives::FactsOf(DeviceNumber device)
+{
+    const auto known = deviceFacts_.find(device);
+    if (known != deviceFacts_.end())
+        return known->second;
+    DeviceFacts facts;
+    const fs::path link = root_ / "sys/dev/block" / DeviceNumberText(device);
+    std::error_code error;
+    const fs::path target = fs::read_symlink(link, error);
+    if (!error && target.is_relative()) {
+        const fs::path folder = (link.parent_path() / target).lexically_normal();
+        facts.kernelName = folder.filename().native();
+        facts.sysDisk = fs::exists(folder / "partition", error) ? folder.parent_path() : folder;
+    }
+    return deviceFacts_.emplace(device, std::move(facts)).first->second;
+}
+
+// Removable as a card: a loop device (a card image the user attached), the kernel's removable flag
+// (USB card readers set it even with an empty slot), an SD card in an MMC slot (internal readers
+// leave the flag 0; soldered eMMC reports type MMC), or a disk that sits on USB or FireWire.
+bool LinuxDrives::Removable(const DeviceFacts& facts) const
+{
+    if (facts.sysDisk.empty())
+        return false;
+    if (facts.sysDisk.filename().native().starts_with("loop"))
+        return true;
+    if (ReadAttribute(facts.sysDisk / "removable") == "1")
+        return true;
+    if (ReadAttribute(facts.sysDisk / "device/type") == "SD")
+        return true;
+    const fs::path devices = root_ / "sys/devices";
+    std::error_code error;
+    for (fs::path folder = facts.sysDisk.parent_path(); IsUnder(folder, devices); folder = folder.parent_path()) {
+        const fs::path subsystem = fs::read_symlink(folder / "subsystem", error);
+        if (!error && (subsystem.filename() == "usb" || subsystem.filename() == "firewire"))
+            return true;
+    }
+    return false;
+}
+
+const std::map<DeviceNumber, std::string>& LinuxDrives::LabelLinks()
+{
+    if (labelLinks_)
+        return *labelLinks_;
+    labelLinks_.emplace();
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(root_ / "dev/disk/by-label", error)) {
+        if (const auto device = DeviceOfNode(entry.path()))
+            labelLinks_->emplace(*device, DecodeLabelText(entry.path().filename().native()));
+    }
+    return *labelLinks_;
+}
+
+std::optional<std::string> LinuxDrives::UdevLabel(DeviceNumber device) const
+{
+    const std::optional<std::string> data = ReadSmallFile(root_ / "run/udev/data" / ('b' + DeviceNumberText(device)));
+    if (!data)
+        return std::nullopt;
+    constexpr std::string_view key = "E:ID_FS_LABEL_ENC=";
+    std::size_t start = 0;
+    while (start < data->size()) {
+        const std::size_t end = std::min(data->find('\n', start), data->size());
+        const std::string_view line(data->data() + start, end - start);
+        if (line.starts_with(key))
+            return DecodeLabelText(line.substr(key.size()));
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxDrives::VolumeLabelOf(const std::string& drive)
+{
+    const Mount* mount = DriveMount(drive);
+    if (!mount)
+        return std::nullopt;
+    const DeviceNumber device = *mount->device;
+    const auto& links = LabelLinks();
+    if (const auto link = links.find(device); link != links.end())
+        return link->second;
+    if (auto label = UdevLabel(device))
+        return label;
+    const DeviceFacts& facts = FactsOf(device);
+    if (facts.kernelName.empty() || !probes_.readLabel)
+        return std::nullopt;
+    return probes_.readLabel((root_ / "dev" / facts.kernelName).native());
+}
+
+} // namespace sheetlark
