@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+namespace sheetlark {
+
+// A bank's patch list: single selection, rows of one fixed height, drawn as the recorder's names are
+// (an ampersand is an ampersand). It raises Click when the user selects a row, by mouse (also the row
+// that is already selected) or by keyboard, and never when the program selects one.
+class PatchListBox final : public QListWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kItemHeight = 13;
+
+    explicit PatchListBox(QWidget* parent = nullptr);
+
+    // The selected row, or -1 when no row is selected (Ctrl+click clears the selection).
+    int SelectedRow() const;
+
+signals:
+    void Click();
+    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int rowAtPress_ = -1;
+    bool pressedOnRow_ = false;
+};
+
+// Draws a row the way a fixed-height owner-drawn list box does by default: the row filled with the
+// list's background or the highlight, the text 2 pixels in from the edge and centred vertically,
+// a focus frame around the current row.
+class PatchRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace sheetlark

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+
+namespace sheetlark {
+
+// A status bar with one text area that stays until the program replaces it (a QStatusBar message
+// would give way to menu hints).
+class SimpleStatusBar final : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit SimpleStatusBar(QWidget* parent = nullptr);
+
+    QString SimpleText() const;
+    void SetSimpleText(const QString& text);
+
+signals:
+    void DoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* simpleText_;
+};
+
+} // namespace sheetlark

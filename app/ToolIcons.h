@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+
+namespace sheetlark {
+
+// Pictures of our own for the tool buttons and the window. The desktop's icon theme is asked first;
+// these drawings stand in where it has none. Disabled states are derived by Qt.
+QIcon OpenFileIcon();
+QIcon CopyTextIcon();
+QIcon ApplicationIcon();
+
+} // namespace sheetlark

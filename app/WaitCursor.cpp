@@ -1,0 +1,18 @@
+#include "app/WaitCursor.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace sheetlark {
+
+WaitCursor::WaitCursor()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursor::~WaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace sheetlark

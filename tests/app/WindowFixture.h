@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "app/FormMain.h"
+#include "device/EffectsFile.h"
+#include "device/SongInfo.h"
+#include "tests/app/WindowDoubles.h"
+#include "tests/support/Fixtures.h"
+
+namespace sheetlark {
+class PatchListBox;
+}
+
+namespace sheetlark::testing {
+
+// The song record as the window holds it after reading a song file with this name; nullopt for a
+// folder without a song file (12 blanks, then what was there before: zeros in a fresh window).
+SongInfo SongRecord(std::optional<std::string_view> name);
+
+// The pane's text for one patch, as the sheets library writes it: what the window must show.
+QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::filesystem::path& effectsFile,
+                      std::optional<std::string_view> song);
+
+// Writes Effects3.br1 (and SONGINF2.BR0 when a song is given) into folder; returns the effects file.
+std::filesystem::path WriteEffectsFolder(const std::filesystem::path& folder, const PatchBanks& banks,
+                                         std::optional<std::string_view> song);
+
+// A shown, active main window whose temporary folder is a drive labelled "MYCARD"; the first
+// activation's scan has run (and found no Micro BR card).
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The user presses Open and the dialog answers with path.
+    void OpenAccepting(const std::filesystem::path& path);
+    void OpenCancelling();
+
+    PatchListBox& List(int bank) const;
+    void ClickRow(PatchListBox& list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void ClickTab(int index);
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    QString Pane() const;
+
+    TempDir temp;
+    std::unique_ptr<FakeDrives> drives;
+    ResponderOpenDialog dialog;
+    RecordingUrlOpener browser;
+    std::unique_ptr<TForm1> form;
+};
+
+} // namespace sheetlark::testing
