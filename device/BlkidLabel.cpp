@@ -33,7 +33,7 @@ ProbeResult ProbeFileSystem(const std::string& deviceNode, char** types)
         return {};
     if (blkid_do_safeprobe(probe.get()) != 0)
         return {};
-    ProbeResult result{true, std::nullopt};
+    ProbeResult result {true, std::nullopt};
     const char* label = nullptr;
     if (blkid_probe_lookup_value(probe.get(), "LABEL", &label, nullptr) == 0 && label)
         result.label = label;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -21,26 +23,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) { }
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // Whole small files of /proc and /sys (which report a size of 0), read with plain system calls.
 std::optional<std::string> ReadSmallFile(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0)
         return std::nullopt;
     std::string text;
-    std::array<char, 16384> buffer{};
+    std::array<char, 16384> buffer {};
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
         if (got == 0)
-            break;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
+            return text;
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        if (got > 0)
+            text.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return text;
 }
 
 std::string ReadAttribute(const fs::path& path)
@@ -51,7 +66,10 @@ std::string ReadAttribute(const fs::path& path)
     return text;
 }
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 // The kernel writes blank, tab, newline and backslash in mount points and sources as \ooo.
 std::string DecodeMountText(std::string_view text)
@@ -59,8 +77,8 @@ std::string DecodeMountText(std::string_view text)
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && IsOctalDigit(text[i + 1]) && IsOctalDigit(text[i + 2]) &&
-            IsOctalDigit(text[i + 3])) {
+        if (text[i] == '\\' && i + 3 < text.size() && IsOctalDigit(text[i + 1]) && IsOctalDigit(text[i + 2])
+            && IsOctalDigit(text[i + 3])) {
             const int value = (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0');
             decoded.push_back(static_cast<char>(static_cast<unsigned char>(value)));
             i += 3;
@@ -88,8 +106,8 @@ std::string DecodeLabelText(std::string_view text)
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0 &&
-            HexValue(text[i + 3]) >= 0) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0
+            && HexValue(text[i + 3]) >= 0) {
             decoded.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
             i += 3;
         } else {
@@ -118,7 +136,7 @@ std::optional<DeviceNumber> ParseDeviceNumber(std::string_view text)
     const auto minor = ParseUnsigned(text.substr(colon + 1));
     if (!major || !minor)
         return std::nullopt;
-    return DeviceNumber{*major, *minor};
+    return DeviceNumber {*major, *minor};
 }
 
 std::string DeviceNumberText(DeviceNumber device)
@@ -141,6 +159,18 @@ std::vector<std::string_view> SplitFields(std::string_view line)
 bool IsFuse(std::string_view type)
 {
     return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
+}
+
+// A FUSE mount's source is whatever its daemon chose. It is taken for a device node only where no
+// user can mount anything: /dev itself and udev's link folders (not /dev/shm, for one), so that
+// looking at it can never reach a hung mount.
+bool IsDeviceNodePath(const std::string& source)
+{
+    const fs::path path(source);
+    if (path.lexically_normal() != path)
+        return false;
+    const fs::path folder = path.parent_path();
+    return folder == "/dev" || folder == "/dev/mapper" || folder.parent_path() == "/dev/disk";
 }
 
 // One line of mountinfo: "ID PARENT MAJ:MIN ROOT MOUNTPOINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER".
@@ -166,8 +196,8 @@ std::optional<MountLine> ParseMountLine(std::string_view line)
     const auto device = ParseDeviceNumber(fields[2]);
     if (!id || !parent || !device || !fields[4].starts_with('/'))
         return std::nullopt;
-    return MountLine{*id, *parent, *device, DecodeMountText(fields[4]), std::string(fields[separator + 1]),
-                     DecodeMountText(fields[separator + 2])};
+    return MountLine {*id, *parent, *device, DecodeMountText(fields[4]), std::string(fields[separator + 1]),
+        DecodeMountText(fields[separator + 2])};
 }
 
 std::vector<MountLine> ParseMountTable(std::string_view text)
@@ -190,10 +220,9 @@ std::vector<bool> HiddenMounts(const std::vector<MountLine>& lines)
 {
     const std::size_t count = lines.size();
     std::vector<bool> covered(count, false);
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = i + 1; j < count && !covered[i]; ++j)
-            covered[i] = lines[j].mountPoint == lines[i].mountPoint;
-    }
+    std::set<std::string_view> laterMountPoints;
+    for (std::size_t i = count; i-- > 0;)
+        covered[i] = !laterMountPoints.insert(lines[i].mountPoint).second;
     std::map<unsigned, std::size_t> indexOfId;
     for (std::size_t i = 0; i < count; ++i)
         indexOfId.emplace(lines[i].id, i);
@@ -218,20 +247,15 @@ fs::path BelowRoot(const fs::path& root, const fs::path& absolute)
     return root / absolute.relative_path();
 }
 
-bool IsUnder(const fs::path& path, const fs::path& folder)
+bool IsBelow(std::string_view path, std::string_view folder)
 {
-    const std::string& p = path.native();
-    const std::string& f = folder.native();
-    return p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '/';
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
-// The mount point that holds path, both absolute and lexically normal.
+// Whether a mount point holds a path; both absolute and lexically normal.
 bool MountHolds(const std::string& mountPoint, const std::string& path)
 {
-    if (mountPoint == "/")
-        return true;
-    return path == mountPoint || (path.size() > mountPoint.size() && path.compare(0, mountPoint.size(), mountPoint) == 0 &&
-                                  path[mountPoint.size()] == '/');
+    return mountPoint == "/" || path == mountPoint || IsBelow(path, mountPoint);
 }
 
 std::string NormalPath(const std::string& path)
@@ -244,7 +268,7 @@ std::string NormalPath(const std::string& path)
 
 bool AnswersSizeQuery(const std::string& mountPoint)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     return ::statvfs(mountPoint.c_str(), &info) == 0;
 }
 
@@ -252,10 +276,10 @@ bool AnswersSizeQuery(const std::string& mountPoint)
 
 VolumeProbes SystemVolumeProbes()
 {
-    return VolumeProbes{AnswersSizeQuery, ReadBlkidLabel};
+    return VolumeProbes {AnswersSizeQuery, ReadBlkidLabel};
 }
 
-LinuxDrives::LinuxDrives(fs::path root, VolumeProbes probes) : root_(std::move(root)), probes_(std::move(probes)) {}
+LinuxDrives::LinuxDrives(fs::path root, VolumeProbes probes) : root_(std::move(root)), probes_(std::move(probes)) { }
 
 void LinuxDrives::ReadMountTable()
 {
@@ -272,10 +296,10 @@ void LinuxDrives::ReadMountTable()
         if (hidden[i])
             continue;
         const MountLine& line = lines[i];
-        Mount mount{line.mountPoint, std::nullopt};
+        Mount mount {line.mountPoint, std::nullopt};
         if (line.device.major != 0)
             mount.device = line.device;
-        else if (IsFuse(line.type) && line.source.starts_with("/dev/"))
+        else if (IsFuse(line.type) && IsDeviceNodePath(line.source))
             mount.device = DeviceOfNode(BelowRoot(root_, line.source));
         mounts_.push_back(std::move(mount));
     }
@@ -286,10 +310,10 @@ void LinuxDrives::ReadMountTable()
 // system without devtmpfs) the node's kernel name is looked up in sysfs instead.
 std::optional<DeviceNumber> LinuxDrives::DeviceOfNode(const fs::path& node) const
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(node.c_str(), &info) == 0) {
         if (S_ISBLK(info.st_mode))
-            return DeviceNumber{::major(info.st_rdev), ::minor(info.st_rdev)};
+            return DeviceNumber {::major(info.st_rdev), ::minor(info.st_rdev)};
         if (!S_ISREG(info.st_mode))
             return std::nullopt;
     }
@@ -397,7 +421,8 @@ bool LinuxDrives::Removable(const DeviceFacts& facts) const
         return true;
     const fs::path devices = root_ / "sys/devices";
     std::error_code error;
-    for (fs::path folder = facts.sysDisk.parent_path(); IsUnder(folder, devices); folder = folder.parent_path()) {
+    for (fs::path folder = facts.sysDisk.parent_path(); IsBelow(folder.native(), devices.native());
+         folder = folder.parent_path()) {
         const fs::path subsystem = fs::read_symlink(folder / "subsystem", error);
         if (!error && (subsystem.filename() == "usb" || subsystem.filename() == "firewire"))
             return true;

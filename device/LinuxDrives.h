@@ -58,7 +58,7 @@ private:
 
     struct DeviceFacts {
         std::filesystem::path sysDisk; // the whole disk's folder in sysfs; empty when unknown
-        std::string kernelName;        // of the device itself (a partition's own name)
+        std::string kernelName; // of the device itself (a partition's own name)
         std::optional<bool> removable;
     };
 

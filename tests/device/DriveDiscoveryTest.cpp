@@ -66,9 +66,18 @@ TEST(DeviceKindOfLabel, ComparesTheRecordersLabelsExactly)
         const char* label;
         unsigned kind;
     } rows[] = {
-        {"BOSS_BR-532", kBr532}, {"BOSS_BR-864", kBr864}, {"BOSS_BR-900", kBr900},   {"BOSS_BR-600", kBr600},
-        {"MICRO_BR", kMicroBr},  {"micro_br", 0},         {"MICRO_BR ", 0},          {" MICRO_BR", 0},
-        {"MICRO_B", 0},          {"", 0},                 {"xxxx", 0},               {"BOSS_BR-864 ", 0},
+        {"BOSS_BR-532", kBr532},
+        {"BOSS_BR-864", kBr864},
+        {"BOSS_BR-900", kBr900},
+        {"BOSS_BR-600", kBr600},
+        {"MICRO_BR", kMicroBr},
+        {"micro_br", 0},
+        {"MICRO_BR ", 0},
+        {" MICRO_BR", 0},
+        {"MICRO_B", 0},
+        {"", 0},
+        {"xxxx", 0},
+        {"BOSS_BR-864 ", 0},
     };
     for (const auto& row : rows)
         EXPECT_EQ(DeviceKindOfLabel(row.label), row.kind) << '"' << row.label << '"';
@@ -90,9 +99,16 @@ TEST(DriveDiscovery, ScanAsksReadinessThenTypeThenLabelAndStopsAtTheFirstCard)
 
     const std::vector<std::string> expected = {
         "Answers /media/silent",
-        "Answers /data",         "Removable /data",
-        "Answers /media/br864",  "Removable /media/br864", "Answers /media/br864", "Label /media/br864",
-        "Answers /media/card",   "Removable /media/card",  "Answers /media/card",  "Label /media/card",
+        "Answers /data",
+        "Removable /data",
+        "Answers /media/br864",
+        "Removable /media/br864",
+        "Answers /media/br864",
+        "Label /media/br864",
+        "Answers /media/card",
+        "Removable /media/card",
+        "Answers /media/card",
+        "Label /media/card",
     };
     EXPECT_EQ(services.log, expected);
     EXPECT_EQ(discovery.VolumeLabel(), "MICRO_BR");
@@ -119,8 +135,7 @@ TEST(DriveDiscovery, ProbeKeepsTheLastResultUnlessTheDriveAnswers)
 {
     FakeServices services;
     services.drives = {{"/media/card", {.label = "MICRO_BR"}},
-                       {"/media/silent", {.answers = false, .label = "BOSS_BR-600"}},
-                       {"/media/unlabelled", {.label = std::nullopt}}};
+        {"/media/silent", {.answers = false, .label = "BOSS_BR-600"}}, {"/media/unlabelled", {.label = std::nullopt}}};
     DriveDiscovery discovery(services);
     EXPECT_EQ(discovery.VolumeLabel(), "");
     EXPECT_EQ(discovery.DeviceKind(), kUnknownDevice);

@@ -36,18 +36,27 @@ std::string EscapeMountText(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case ' ': escaped += "\\040"; break;
-        case '\t': escaped += "\\011"; break;
-        case '\n': escaped += "\\012"; break;
-        case '\\': escaped += "\\134"; break;
-        default: escaped += c;
+        case ' ':
+            escaped += "\\040";
+            break;
+        case '\t':
+            escaped += "\\011";
+            break;
+        case '\n':
+            escaped += "\\012";
+            break;
+        case '\\':
+            escaped += "\\134";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
 }
 
 struct Ancestor {
-    const char* folder;    // below sys/devices
+    const char* folder; // below sys/devices
     const char* subsystem; // what its subsystem link names, or nullptr
 };
 
@@ -56,42 +65,35 @@ struct Ancestor {
 struct Layout {
     std::vector<Ancestor> ancestors;
     std::string diskParent; // below sys/devices; the disk folder is <diskParent>/block/<name>
-    std::string cardType;   // the parent device's "type" attribute, empty for none
+    std::string cardType; // the parent device's "type" attribute, empty for none
 };
 
 Layout LayoutOf(Attachment attachment)
 {
     switch (attachment) {
     case Attachment::UsbReader:
-        return {{{"pci0000:00/0000:00:14.0", "pci"},
-                 {"pci0000:00/0000:00:14.0/usb1", "usb"},
-                 {"pci0000:00/0000:00:14.0/usb1/1-2", "usb"},
-                 {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0", "usb"},
-                 {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6", "scsi"},
-                 {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0", "scsi"}},
-                "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0",
-                "0"};
+        return {{{"pci0000:00/0000:00:14.0", "pci"}, {"pci0000:00/0000:00:14.0/usb1", "usb"},
+                    {"pci0000:00/0000:00:14.0/usb1/1-2", "usb"}, {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0", "usb"},
+                    {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6", "scsi"},
+                    {"pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0", "scsi"}},
+            "pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0", "0"};
     case Attachment::FirewireReader:
-        return {{{"pci0000:00/0000:00:1e.0/0000:05:00.0", "pci"},
-                 {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1", "firewire"},
-                 {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0", "firewire"},
-                 {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0/host7/target7:0:0/7:0:0:0", "scsi"}},
-                "pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0/host7/target7:0:0/7:0:0:0",
-                "0"};
+        return {
+            {{"pci0000:00/0000:00:1e.0/0000:05:00.0", "pci"}, {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1", "firewire"},
+                {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0", "firewire"},
+                {"pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0/host7/target7:0:0/7:0:0:0", "scsi"}},
+            "pci0000:00/0000:00:1e.0/0000:05:00.0/fw1/fw1.0/host7/target7:0:0/7:0:0:0", "0"};
     case Attachment::SdCardSlot:
         return {{{"pci0000:00/0000:00:1c.0/0000:02:00.0", "pci"},
-                 {"pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa", "mmc"}},
-                "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa",
-                "SD"};
+                    {"pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa", "mmc"}},
+            "pci0000:00/0000:00:1c.0/0000:02:00.0/mmc_host/mmc0/mmc0:aaaa", "SD"};
     case Attachment::Emmc:
         return {{{"platform/soc/7c4000.mmc/mmc_host/mmc1/mmc1:0001", "mmc"}},
-                "platform/soc/7c4000.mmc/mmc_host/mmc1/mmc1:0001",
-                "MMC"};
+            "platform/soc/7c4000.mmc/mmc_host/mmc1/mmc1:0001", "MMC"};
     case Attachment::InternalDisk:
-        return {{{"pci0000:00/0000:00:17.0", "pci"},
-                 {"pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0", "scsi"}},
-                "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0",
-                "0"};
+        return {
+            {{"pci0000:00/0000:00:17.0", "pci"}, {"pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0", "scsi"}},
+            "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0", "0"};
     case Attachment::Loop:
     case Attachment::DeviceMapper:
     case Attachment::Zram:
@@ -147,17 +149,16 @@ void DriveTree::AddLabelLink(const std::string& encodedLabel, const std::string&
 void DriveTree::AddUdevLabel(DeviceNumber number, const std::string& encodedLabel)
 {
     WriteText(Root() / "run/udev/data" / ("b" + NumberText(number)),
-              "S:disk/by-uuid/1234-ABCD\nE:ID_FS_TYPE=vfat\nE:ID_FS_LABEL=" + encodedLabel +
-                  "\nE:ID_FS_LABEL_ENC=" + encodedLabel + "\nG:systemd\n");
+        "S:disk/by-uuid/1234-ABCD\nE:ID_FS_TYPE=vfat\nE:ID_FS_LABEL=" + encodedLabel
+            + "\nE:ID_FS_LABEL_ENC=" + encodedLabel + "\nG:systemd\n");
 }
 
 unsigned DriveTree::Mount(const MountSpec& spec)
 {
     const unsigned id = nextMountId_++;
-    const std::string line = std::to_string(id) + ' ' + std::to_string(spec.parent.value_or(kRootMountId)) + ' ' +
-                             NumberText(spec.device) + " / " + EscapeMountText(spec.mountPoint) +
-                             " rw,nosuid,nodev,relatime shared:" + std::to_string(id) + " - " + spec.type + ' ' +
-                             EscapeMountText(spec.source) + " rw\n";
+    const std::string line = std::to_string(id) + ' ' + std::to_string(spec.parent.value_or(kRootMountId)) + ' '
+        + NumberText(spec.device) + " / " + EscapeMountText(spec.mountPoint) + " rw,nosuid,nodev,relatime shared:"
+        + std::to_string(id) + " - " + spec.type + ' ' + EscapeMountText(spec.source) + " rw\n";
     mountLines_.emplace_back(id, line);
     WriteMountInfo();
     return id;
@@ -201,17 +202,17 @@ void DriveTree::AddDesktop()
 
 VolumeProbes FakeVolumes::Probes()
 {
-    return VolumeProbes{[this](const std::string& mountPoint) {
-                            answersAsked.push_back(mountPoint);
-                            return !silent.contains(mountPoint);
-                        },
-                        [this](const std::string& node) -> std::optional<std::string> {
-                            nodesRead.push_back(node);
-                            const auto found = blkidLabels.find(fs::path(node).filename().string());
-                            if (found == blkidLabels.end())
-                                return std::nullopt;
-                            return found->second;
-                        }};
+    return VolumeProbes {[this](const std::string& mountPoint) {
+                             answersAsked.push_back(mountPoint);
+                             return !silent.contains(mountPoint);
+                         },
+        [this](const std::string& node) -> std::optional<std::string> {
+            nodesRead.push_back(node);
+            const auto found = blkidLabels.find(fs::path(node).filename().string());
+            if (found == blkidLabels.end())
+                return std::nullopt;
+            return found->second;
+        }};
 }
 
 } // namespace sheetlark::testing

@@ -16,8 +16,8 @@ namespace sheetlark::testing {
 enum class Attachment { UsbReader, FirewireReader, SdCardSlot, Emmc, InternalDisk, Loop, DeviceMapper, Zram };
 
 struct MountSpec {
-    std::string mountPoint;              // as the system sees it; escaped in the table like the kernel does
-    DeviceNumber device;                 // major 0 for device-less mounts
+    std::string mountPoint; // as the system sees it; escaped in the table like the kernel does
+    DeviceNumber device; // major 0 for device-less mounts
     std::string type = "vfat";
     std::string source = "/dev/sdb1";
     std::optional<unsigned> parent = {}; // the mount it hangs from; the root mount when not given
@@ -62,10 +62,10 @@ private:
 
 // Stands in for statvfs and libblkid, and records what was asked of them.
 struct FakeVolumes {
-    std::set<std::string> silent;                    // mount points that do not answer
+    std::set<std::string> silent; // mount points that do not answer
     std::map<std::string, std::string> blkidLabels; // kernel name -> label found on the node
-    std::vector<std::string> answersAsked;          // mount points, in order
-    std::vector<std::string> nodesRead;             // device nodes, in order
+    std::vector<std::string> answersAsked; // mount points, in order
+    std::vector<std::string> nodesRead; // device nodes, in order
 
     VolumeProbes Probes();
 };

@@ -17,9 +17,9 @@ using testing::Attachment;
 using testing::DriveTree;
 using testing::FakeVolumes;
 
-constexpr DeviceNumber kSdb{8, 16};
-constexpr DeviceNumber kSdb1{8, 17};
-constexpr DeviceNumber kSdc1{8, 33};
+constexpr DeviceNumber kSdb {8, 16};
+constexpr DeviceNumber kSdb1 {8, 17};
+constexpr DeviceNumber kSdc1 {8, 33};
 constexpr const char* kCardMount = "/media/u/MICRO_BR";
 
 // A USB card reader's card, partition sdb1, with the given removable flag and no label yet.
@@ -35,8 +35,8 @@ void MountCard(DriveTree& tree, DeviceNumber device = kSdb1, const std::string& 
 }
 
 // A disk of the given attachment holding one partition, labelled MICRO_BR and mounted at kCardMount.
-std::function<void(DriveTree&, FakeVolumes&)> LabelledCardOn(Attachment attachment, const std::string& disk,
-                                                              const std::string& partition, unsigned major)
+std::function<void(DriveTree&, FakeVolumes&)> LabelledCardOn(
+    Attachment attachment, const std::string& disk, const std::string& partition, unsigned major)
 {
     return [=](DriveTree& tree, FakeVolumes&) {
         tree.AddDisk(disk, {major, 0}, attachment);
@@ -49,8 +49,8 @@ std::function<void(DriveTree&, FakeVolumes&)> LabelledCardOn(Attachment attachme
 struct ScanCase {
     const char* name;
     std::function<void(DriveTree&, FakeVolumes&)> build; // on top of a desktop without a card
-    std::string drive;                                    // what the scan finds
-    std::string label;                                    // VolumeLabel after the scan
+    std::string drive; // what the scan finds
+    std::string label; // VolumeLabel after the scan
 };
 
 void PrintTo(const ScanCase& row, std::ostream* out)
@@ -58,7 +58,7 @@ void PrintTo(const ScanCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class CardScan : public ::testing::TestWithParam<ScanCase> {};
+class CardScan : public ::testing::TestWithParam<ScanCase> { };
 
 TEST_P(CardScan, FindsTheFirstRemovableMicroBrCard)
 {
@@ -75,155 +75,167 @@ TEST_P(CardScan, FindsTheFirstRemovableMicroBrCard)
 
 const ScanCase kScanCases[] = {
     {"UsbReader",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         MountCard(tree);
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            MountCard(tree);
+        },
+        kCardMount, "MICRO_BR"},
     {"UsbReaderWithoutRemovableFlag",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree, false);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         MountCard(tree);
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree, false);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            MountCard(tree);
+        },
+        kCardMount, "MICRO_BR"},
     {"FirewireReaderWithUnpartitionedCard",
-     [](DriveTree& tree, FakeVolumes&) {
-         tree.AddDisk("sdc", {8, 32}, Attachment::FirewireReader);
-         tree.AddLabelLink("MICRO_BR", "sdc");
-         MountCard(tree, {8, 32});
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("sdc", {8, 32}, Attachment::FirewireReader);
+            tree.AddLabelLink("MICRO_BR", "sdc");
+            MountCard(tree, {8, 32});
+        },
+        kCardMount, "MICRO_BR"},
     {"InternalSdSlotWithRemovableZero", LabelledCardOn(Attachment::SdCardSlot, "mmcblk0", "mmcblk0p1", 179), kCardMount,
-     "MICRO_BR"},
+        "MICRO_BR"},
     {"LoopDeviceCardImage",
-     [](DriveTree& tree, FakeVolumes&) {
-         tree.AddDisk("loop0", {7, 0}, Attachment::Loop);
-         tree.AddLabelLink("MICRO_BR", "loop0");
-         MountCard(tree, {7, 0});
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("loop0", {7, 0}, Attachment::Loop);
+            tree.AddLabelLink("MICRO_BR", "loop0");
+            MountCard(tree, {7, 0});
+        },
+        kCardMount, "MICRO_BR"},
     {"FuseDriverServingLoopDevice",
-     [](DriveTree& tree, FakeVolumes&) {
-         tree.AddDisk("loop3", {7, 3}, Attachment::Loop);
-         tree.AddUdevLabel({7, 3}, "MICRO_BR");
-         tree.Mount({.mountPoint = kCardMount, .device = {0, 52}, .type = "fuse", .source = "/dev/loop3"});
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("loop3", {7, 3}, Attachment::Loop);
+            tree.AddUdevLabel({7, 3}, "MICRO_BR");
+            tree.Mount({.mountPoint = kCardMount, .device = {0, 52}, .type = "fuse", .source = "/dev/loop3"});
+        },
+        kCardMount, "MICRO_BR"},
+    {"FuseDriverServingLabelLink",
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("loop3", {7, 3}, Attachment::Loop);
+            tree.AddLabelLink("MICRO_BR", "loop3");
+            tree.Mount(
+                {.mountPoint = kCardMount, .device = {0, 52}, .type = "fuse", .source = "/dev/disk/by-label/MICRO_BR"});
+        },
+        kCardMount, "MICRO_BR"},
     {"EmmcLabelledMicroBr", LabelledCardOn(Attachment::Emmc, "mmcblk1", "mmcblk1p1", 179), "", ""},
     {"InternalDiskLabelledMicroBr", LabelledCardOn(Attachment::InternalDisk, "sda", "sda1", 8), "", ""},
     {"DeviceMapperLabelledMicroBr",
-     [](DriveTree& tree, FakeVolumes&) {
-         tree.AddDisk("dm-0", {254, 0}, Attachment::DeviceMapper);
-         tree.AddLabelLink("MICRO_BR", "dm-0");
-         MountCard(tree, {254, 0});
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("dm-0", {254, 0}, Attachment::DeviceMapper);
+            tree.AddLabelLink("MICRO_BR", "dm-0");
+            MountCard(tree, {254, 0});
+        },
+        "", ""},
     {"ZramLabelledMicroBr",
-     [](DriveTree& tree, FakeVolumes&) {
-         tree.AddDisk("zram0", {252, 0}, Attachment::Zram);
-         tree.AddLabelLink("MICRO_BR", "zram0");
-         MountCard(tree, {252, 0});
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes&) {
+            tree.AddDisk("zram0", {252, 0}, Attachment::Zram);
+            tree.AddLabelLink("MICRO_BR", "zram0");
+            MountCard(tree, {252, 0});
+        },
+        "", ""},
     {"LabelFromUdevDatabaseWithEscapes",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddUdevLabel(kSdb1, "MICRO\\x5fBR");
-         MountCard(tree);
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddUdevLabel(kSdb1, "MICRO\\x5fBR");
+            MountCard(tree);
+        },
+        kCardMount, "MICRO_BR"},
     {"LabelFromBlkidWhenUdevKnowsNone",
-     [](DriveTree& tree, FakeVolumes& volumes) {
-         AddUsbCard(tree);
-         volumes.blkidLabels["sdb1"] = "MICRO_BR";
-         MountCard(tree);
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes& volumes) {
+            AddUsbCard(tree);
+            volumes.blkidLabels["sdb1"] = "MICRO_BR";
+            MountCard(tree);
+        },
+        kCardMount, "MICRO_BR"},
     {"NoLabelAnywhere",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         MountCard(tree);
-     },
-     "", "xxxx"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            MountCard(tree);
+        },
+        "", "xxxx"},
     {"LowerCaseLabel",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("micro_br", "sdb1");
-         MountCard(tree);
-     },
-     "", "micro_br"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("micro_br", "sdb1");
+            MountCard(tree);
+        },
+        "", "micro_br"},
     {"BlankSuffixedLabel",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR\\x20", "sdb1");
-         MountCard(tree);
-     },
-     "", "MICRO_BR "},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR\\x20", "sdb1");
+            MountCard(tree);
+        },
+        "", "MICRO_BR "},
     {"Br864CardPassedOverForLaterMicroBr",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("BOSS_BR-864", "sdb1");
-         MountCard(tree, kSdb1, "/media/u/BOSS_BR-864");
-         tree.AddDisk("sdc", {8, 32}, Attachment::UsbReader, true);
-         tree.AddPartition("sdc", "sdc1", kSdc1);
-         tree.AddLabelLink("MICRO_BR", "sdc1");
-         MountCard(tree, kSdc1);
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("BOSS_BR-864", "sdb1");
+            MountCard(tree, kSdb1, "/media/u/BOSS_BR-864");
+            tree.AddDisk("sdc", {8, 32}, Attachment::UsbReader, true);
+            tree.AddPartition("sdc", "sdc1", kSdc1);
+            tree.AddLabelLink("MICRO_BR", "sdc1");
+            MountCard(tree, kSdc1);
+        },
+        kCardMount, "MICRO_BR"},
     {"EscapedMountPoint",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         MountCard(tree, kSdb1, "/media/u/MY CARD\t2\\b\nc");
-     },
-     "/media/u/MY CARD\t2\\b\nc", "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            MountCard(tree, kSdb1, "/media/u/MY CARD\t2\\b\nc");
+        },
+        "/media/u/MY CARD\t2\\b\nc", "MICRO_BR"},
     {"CardOverMountedByTmpfs",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         const unsigned card = tree.Mount({.mountPoint = kCardMount, .device = kSdb1});
-         tree.Mount({.mountPoint = kCardMount, .device = {0, 60}, .type = "tmpfs", .source = "tmpfs", .parent = card});
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            const unsigned card = tree.Mount({.mountPoint = kCardMount, .device = kSdb1});
+            tree.Mount(
+                {.mountPoint = kCardMount, .device = {0, 60}, .type = "tmpfs", .source = "tmpfs", .parent = card});
+        },
+        "", ""},
     {"CardMountedOverTmpfs",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         const unsigned tmpfs = tree.Mount({.mountPoint = kCardMount, .device = {0, 60}, .type = "tmpfs", .source = "tmpfs"});
-         tree.Mount({.mountPoint = kCardMount, .device = kSdb1, .parent = tmpfs});
-     },
-     kCardMount, "MICRO_BR"},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            const unsigned tmpfs
+                = tree.Mount({.mountPoint = kCardMount, .device = {0, 60}, .type = "tmpfs", .source = "tmpfs"});
+            tree.Mount({.mountPoint = kCardMount, .device = kSdb1, .parent = tmpfs});
+        },
+        kCardMount, "MICRO_BR"},
     {"CardBelowOverMountedFolder",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         const unsigned media = tree.Mount({.mountPoint = "/media/u", .device = {0, 61}, .type = "tmpfs", .source = "tmpfs"});
-         tree.Mount({.mountPoint = kCardMount, .device = kSdb1, .parent = media});
-         tree.Mount({.mountPoint = "/media/u", .device = {0, 62}, .type = "tmpfs", .source = "tmpfs", .parent = media});
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            const unsigned media
+                = tree.Mount({.mountPoint = "/media/u", .device = {0, 61}, .type = "tmpfs", .source = "tmpfs"});
+            tree.Mount({.mountPoint = kCardMount, .device = kSdb1, .parent = media});
+            tree.Mount(
+                {.mountPoint = "/media/u", .device = {0, 62}, .type = "tmpfs", .source = "tmpfs", .parent = media});
+        },
+        "", ""},
     {"CardAsRootFilesystem",
-     [](DriveTree& tree, FakeVolumes&) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         tree.Mount({.mountPoint = "/", .device = kSdb1});
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            tree.Mount({.mountPoint = "/", .device = kSdb1});
+        },
+        "", ""},
     {"SilentCardSkipped",
-     [](DriveTree& tree, FakeVolumes& volumes) {
-         AddUsbCard(tree);
-         tree.AddLabelLink("MICRO_BR", "sdb1");
-         MountCard(tree, kSdb1, "/media/u/first");
-         volumes.silent.insert("/media/u/first");
-     },
-     "", ""},
+        [](DriveTree& tree, FakeVolumes& volumes) {
+            AddUsbCard(tree);
+            tree.AddLabelLink("MICRO_BR", "sdb1");
+            MountCard(tree, kSdb1, "/media/u/first");
+            volumes.silent.insert("/media/u/first");
+        },
+        "", ""},
     {"NoRemovableVolume", [](DriveTree&, FakeVolumes&) {}, "", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Trees, CardScan, ::testing::ValuesIn(kScanCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Trees, CardScan, ::testing::ValuesIn(kScanCases), [](const auto& row) { return std::string(row.param.name); });
 
 TEST(LinuxDrives, FirstCardWinsAndTheSecondIsNeverTouched)
 {
@@ -242,7 +254,7 @@ TEST(LinuxDrives, FirstCardWinsAndTheSecondIsNeverTouched)
     EXPECT_EQ(discovery.FindDeviceDrive(), "/media/u/first");
 
     EXPECT_EQ(std::count(volumes.answersAsked.begin(), volumes.answersAsked.end(), "/media/u/second"), 0);
-    EXPECT_EQ(volumes.nodesRead, std::vector<std::string>{(tree.Root() / "dev/sdb1").string()});
+    EXPECT_EQ(volumes.nodesRead, std::vector<std::string> {(tree.Root() / "dev/sdb1").string()});
 }
 
 // A hung NFS server or a stopped FUSE daemon would stall any call that reaches the mount.
@@ -253,19 +265,24 @@ TEST(LinuxDrives, AsksOnlyBlockBackedMountsWhetherTheyAnswer)
     tree.Mount({.mountPoint = "/mnt/cifs", .device = {0, 70}, .type = "cifs", .source = "//server/share"});
     tree.Mount({.mountPoint = "/mnt/image", .device = {0, 71}, .type = "fuse", .source = "/home/u/card.img"});
     tree.Mount({.mountPoint = "/mnt/fusedev", .device = {0, 72}, .type = "fuse.fuse-ext2", .source = "/dev/fuse"});
+    // A user may mount FUSE below /dev/shm; a source there is not looked at, even naming a device.
+    tree.AddDisk("loop3", {7, 3}, Attachment::Loop);
+    tree.AddLabelLink("MICRO_BR", "loop3");
+    tree.Mount({.mountPoint = "/mnt/shm", .device = {0, 73}, .type = "fuse", .source = "/dev/shm/loop3"});
+    tree.Mount({.mountPoint = "/mnt/up", .device = {0, 74}, .type = "fuse", .source = "/dev/../dev/loop3"});
     FakeVolumes volumes;
     LinuxDrives drives(tree.Root(), volumes.Probes());
     DriveDiscovery discovery(drives);
 
-    EXPECT_EQ(drives.MountedDrives(), std::vector<std::string>{"/boot/efi"});
+    EXPECT_EQ(drives.MountedDrives(), std::vector<std::string> {"/boot/efi"});
     EXPECT_EQ(discovery.FindDeviceDrive(), "");
     for (const char* deviceLess : {"/net/server/share", "/home/u/remote", "/mnt/cifs", "/mnt/image", "/mnt/fusedev",
-                                   "/run/user/1000/doc", "/proc"}) {
+             "/mnt/shm", "/mnt/up", "/run/user/1000/doc", "/proc"}) {
         EXPECT_FALSE(discovery.ProbeDrive(deviceLess)) << deviceLess;
         EXPECT_FALSE(drives.DriveRemovable(deviceLess)) << deviceLess;
         EXPECT_EQ(drives.VolumeLabelOf(deviceLess), std::nullopt) << deviceLess;
     }
-    EXPECT_EQ(volumes.answersAsked, std::vector<std::string>{"/boot/efi"});
+    EXPECT_EQ(volumes.answersAsked, std::vector<std::string> {"/boot/efi"});
     EXPECT_TRUE(volumes.nodesRead.empty());
 }
 
@@ -275,7 +292,8 @@ TEST(LinuxDrives, DriveOfPathIsTheLongestMountPointHoldingThePath)
     tree.AddDesktop();
     AddUsbCard(tree);
     MountCard(tree, kSdb1, "/media/u/MY CARD");
-    const unsigned hidden = tree.Mount({.mountPoint = "/mnt/over", .device = {8, 1}, .type = "ext4", .source = "/dev/sda1"});
+    const unsigned hidden
+        = tree.Mount({.mountPoint = "/mnt/over", .device = {8, 1}, .type = "ext4", .source = "/dev/sda1"});
     tree.Mount({.mountPoint = "/mnt/over", .device = {0, 80}, .type = "tmpfs", .source = "tmpfs", .parent = hidden});
     FakeVolumes volumes;
     LinuxDrives drives(tree.Root(), volumes.Probes());
@@ -286,8 +304,8 @@ TEST(LinuxDrives, DriveOfPathIsTheLongestMountPointHoldingThePath)
     } rows[] = {
         {"/media/u/MY CARD/ROLAND/BR0/Effects3.br1", "/media/u/MY CARD"},
         {"/media/u/MY CARD", "/media/u/MY CARD"},
-        {"/media/u/MY CARDS/Effects3.br1", "/"},                  // a longer name is no prefix
-        {"/media/u/MY CARD/../other/Effects3.br1", "/"},          // resolved lexically
+        {"/media/u/MY CARDS/Effects3.br1", "/"}, // a longer name is no prefix
+        {"/media/u/MY CARD/../other/Effects3.br1", "/"}, // resolved lexically
         {"/media/u//MY CARD/./ROLAND/Effects3.br1", "/media/u/MY CARD"},
         {"/net/server/share/songs/Effects3.br1", "/net/server/share"},
         {"/run/user/1000/doc/x/Effects3.br1", "/run/user/1000/doc"},

@@ -88,11 +88,20 @@ std::string EscapeMountText(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case ' ': escaped += "\\040"; break;
-        case '\t': escaped += "\\011"; break;
-        case '\n': escaped += "\\012"; break;
-        case '\\': escaped += "\\134"; break;
-        default: escaped += c;
+        case ' ':
+            escaped += "\\040";
+            break;
+        case '\t':
+            escaped += "\\011";
+            break;
+        case '\n':
+            escaped += "\\012";
+            break;
+        case '\\':
+            escaped += "\\134";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -109,8 +118,8 @@ void Unmount(const fs::path& mountPoint, bool byFuse)
             std::this_thread::sleep_for(200ms);
     }
     if (IsMountPoint(mountPoint))
-        RunQuietly(byFuse ? std::vector<std::string>{"fusermount", "-u", "-z", mountPoint.string()}
-                          : std::vector<std::string>{"umount", "-l", mountPoint.string()});
+        RunQuietly(byFuse ? std::vector<std::string> {"fusermount", "-u", "-z", mountPoint.string()}
+                          : std::vector<std::string> {"umount", "-l", mountPoint.string()});
 }
 
 } // namespace
@@ -145,12 +154,12 @@ bool HasTool(const std::string& name)
 void RequireCardTools()
 {
     if (::geteuid() != 0)
-        throw Unavailable{"attaching a loop device and mounting it needs root"};
+        throw Unavailable {"attaching a loop device and mounting it needs root"};
     if (::access("/dev/loop-control", R_OK | W_OK) != 0)
-        throw Unavailable{"no loop devices here (/dev/loop-control is missing)"};
+        throw Unavailable {"no loop devices here (/dev/loop-control is missing)"};
     for (const char* tool : {"mkfs.vfat", "mmd", "mcopy", "losetup"}) {
         if (!HasTool(tool))
-            throw Unavailable{std::string(tool) + " is not installed (dosfstools, mtools, util-linux)"};
+            throw Unavailable {std::string(tool) + " is not installed (dosfstools, mtools, util-linux)"};
     }
 }
 
@@ -164,9 +173,10 @@ void MakeCardImage(const fs::path& image, const std::string& label, const fs::pa
     testing::WriteSampleCard(files);
     const std::string img = image.string();
     const fs::path br0 = files / "ROLAND/BR0";
-    const bool made = Run({"mkfs.vfat", "-n", label, img}) == 0 && Run({"mmd", "-i", img, "::/ROLAND", "::/ROLAND/BR0"}) == 0 &&
-                      Run({"mcopy", "-i", img, (br0 / "Effects3.br1").string(), (br0 / "SONGINF2.BR0").string(),
-                           "::/ROLAND/BR0/"}) == 0;
+    const bool made = Run({"mkfs.vfat", "-n", label, img}) == 0
+        && Run({"mmd", "-i", img, "::/ROLAND", "::/ROLAND/BR0"}) == 0
+        && Run({"mcopy", "-i", img, (br0 / "Effects3.br1").string(), (br0 / "SONGINF2.BR0").string(), "::/ROLAND/BR0/"})
+            == 0;
     if (!made)
         throw std::runtime_error("cannot make the card image " + img);
 }
@@ -175,7 +185,7 @@ LoopDevice::LoopDevice(const fs::path& image)
 {
     std::string output;
     if (Run({"losetup", "--find", "--show", image.string()}, &output) != 0)
-        throw Unavailable{"losetup could not attach a loop device"};
+        throw Unavailable {"losetup could not attach a loop device"};
     while (!output.empty() && (output.back() == '\n' || output.back() == ' '))
         output.pop_back();
     node_ = output;
@@ -189,14 +199,15 @@ LoopDevice::~LoopDevice()
 MountedCard::MountedCard(const std::string& source, const fs::path& mountPoint) : mountPoint_(mountPoint)
 {
     fs::create_directories(mountPoint);
-    if (HasTool("mount") && RunQuietly({"mount", "-t", "vfat", "-o", "ro", source, mountPoint.string()}) == 0 &&
-        IsMountPoint(mountPoint))
+    if (HasTool("mount") && RunQuietly({"mount", "-t", "vfat", "-o", "ro", source, mountPoint.string()}) == 0
+        && IsMountPoint(mountPoint))
         return;
     if (!HasTool("fusefat") || !HasTool("fusermount") || ::access("/dev/fuse", R_OK | W_OK) != 0)
-        throw Unavailable{"the kernel has no vfat driver and FUSE is missing (fusefat, fusermount, /dev/fuse)"};
+        throw Unavailable {"the kernel has no vfat driver and FUSE is missing (fusefat, fusermount, /dev/fuse)"};
     byFuse_ = true;
-    if (RunQuietly({"fusefat", "-o", "ro,fsname=" + source, source, mountPoint.string()}) != 0 || !IsMountPoint(mountPoint))
-        throw Unavailable{"fusefat could not mount " + source};
+    if (RunQuietly({"fusefat", "-o", "ro,fsname=" + source, source, mountPoint.string()}) != 0
+        || !IsMountPoint(mountPoint))
+        throw Unavailable {"fusefat could not mount " + source};
 }
 
 MountedCard::~MountedCard()
@@ -207,22 +218,22 @@ MountedCard::~MountedCard()
 StoppableFuseMount::StoppableFuseMount(const fs::path& image, const fs::path& mountPoint) : mountPoint_(mountPoint)
 {
     if (!HasTool("fusefat") || !HasTool("fusermount") || ::access("/dev/fuse", R_OK | W_OK) != 0)
-        throw Unavailable{"FUSE is missing (fusefat, fusermount, /dev/fuse)"};
+        throw Unavailable {"FUSE is missing (fusefat, fusermount, /dev/fuse)"};
     fs::create_directories(mountPoint);
     const std::string img = image.string();
     daemon_ = Spawn({"fusefat", "-f", "-o", "ro,fsname=" + img, img, mountPoint.string()}, -1, true, true);
     if (daemon_ < 0)
-        throw Unavailable{"cannot start fusefat"};
+        throw Unavailable {"cannot start fusefat"};
     for (int tries = 0; tries < 100 && !IsMountPoint(mountPoint); ++tries) {
         int status = 0;
         if (::waitpid(daemon_, &status, WNOHANG) == daemon_) {
             daemon_ = -1;
-            throw Unavailable{"fusefat could not mount " + img};
+            throw Unavailable {"fusefat could not mount " + img};
         }
         std::this_thread::sleep_for(100ms);
     }
     if (!IsMountPoint(mountPoint))
-        throw Unavailable{"fusefat did not mount " + img + " in 10 s"};
+        throw Unavailable {"fusefat did not mount " + img + " in 10 s"};
 }
 
 void StoppableFuseMount::Stop()

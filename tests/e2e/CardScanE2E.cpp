@@ -37,7 +37,7 @@ struct ScanResult {
     unsigned kind = 0;
     std::string driveOfFile;
     std::string labelOfFile;
-    Timings full;         // as the window runs it
+    Timings full; // as the window runs it
     Timings withoutBlkid; // the same scan, the label read from the device node left out
 };
 
@@ -120,7 +120,7 @@ int RunCardScan()
     const fs::path mountPoint = media / "MICRO BR card"; // a blank, written \040 in mountinfo
     const MountedCard card(loop.Node(), mountPoint);
     std::printf("card image on %s mounted at '%s' by %s\n", loop.Node().c_str(), mountPoint.c_str(),
-                card.ByFuse() ? "fusefat" : "the kernel's vfat");
+        card.ByFuse() ? "fusefat" : "the kernel's vfat");
     if (stopped)
         stopped->Stop();
 
@@ -131,17 +131,20 @@ int RunCardScan()
     const ScanResult result = scan.get();
     Expect(returned, "the scan returns while a FUSE daemon is stopped");
 
-    Expect(result.drive == mountPoint.string(), "FindDeviceDrive gives the card's mount point (got '" + result.drive + "')");
-    Expect(result.label == "MICRO_BR" && result.kind == kMicroBr, "VolumeLabel MICRO_BR, DeviceKind 5 (got '" + result.label + "')");
-    Expect(result.driveOfFile == mountPoint.string(), "DriveOfPath of the effects file (got '" + result.driveOfFile + "')");
+    Expect(result.drive == mountPoint.string(),
+        "FindDeviceDrive gives the card's mount point (got '" + result.drive + "')");
+    Expect(result.label == "MICRO_BR" && result.kind == kMicroBr,
+        "VolumeLabel MICRO_BR, DeviceKind 5 (got '" + result.label + "')");
+    Expect(result.driveOfFile == mountPoint.string(),
+        "DriveOfPath of the effects file (got '" + result.driveOfFile + "')");
     Expect(result.labelOfFile == "MICRO_BR", "ProbeDrive of the file's drive (got '" + result.labelOfFile + "')");
     Expect(fs::exists(mountPoint / "ROLAND/BR0"), "the card holds ROLAND/BR0");
     std::printf("%zu mounts (%zu tmpfs added)%s; %d scans each:\n", MountCount(), tmpfs.Count(),
-                stopped ? ", one FUSE daemon stopped" : "", kScanRounds);
+        stopped ? ", one FUSE daemon stopped" : "", kScanRounds);
     std::printf("  full scan:                 first %6.0f us, median %6.0f us, worst %6.0f us\n", result.full.first,
-                result.full.median, result.full.worst);
+        result.full.median, result.full.worst);
     std::printf("  without the libblkid read: first %6.0f us, median %6.0f us, worst %6.0f us\n",
-                result.withoutBlkid.first, result.withoutBlkid.median, result.withoutBlkid.worst);
+        result.withoutBlkid.first, result.withoutBlkid.median, result.withoutBlkid.worst);
     return failures == 0 ? 0 : 1;
 }
 
