@@ -12,8 +12,8 @@ namespace {
 
 using Drawing = std::function<void(QPainter&)>;
 
-// Draws on a 16 x 16 grid, rendered at each of the given pixel sizes.
-QIcon DrawnIcon(const Drawing& draw, std::initializer_list<int> sizes)
+// Draws on a grid x grid square, rendered at each of the given pixel sizes.
+QIcon DrawnIcon(const Drawing& draw, double grid, std::initializer_list<int> sizes)
 {
     QIcon icon;
     for (const int size : sizes) {
@@ -21,7 +21,7 @@ QIcon DrawnIcon(const Drawing& draw, std::initializer_list<int> sizes)
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
+        painter.scale(size / grid, size / grid);
         draw(painter);
         painter.end();
         icon.addPixmap(pixmap);
@@ -69,48 +69,65 @@ void DrawCopy(QPainter& painter)
     DrawSheet(painter, QRectF(6.0, 4.5, 8.5, 10.0));
 }
 
-// A patch sheet with a lark perched on its top edge.
+// A patch sheet with a lark perched on its top edge: packaging/sheetlark.svg, on its 64 x 64 grid.
 void DrawApplication(QPainter& painter)
 {
-    painter.setPen(QPen(QColor(0x50, 0x50, 0x60), 0.6));
-    painter.setBrush(QColor(0xfb, 0xf8, 0xf0));
-    painter.drawRoundedRect(QRectF(2.0, 4.5, 12.0, 11.0), 1.0, 1.0);
-    painter.setPen(QPen(QColor(0x40, 0x60, 0xa0), 0.7));
-    for (double y = 8.0; y < 15.0; y += 2.0)
-        painter.drawLine(QPointF(3.5, y), QPointF(y < 10.0 ? 9.0 : 12.5, y));
-    QPainterPath bird;
-    bird.moveTo(6.0, 4.6);
-    bird.cubicTo(6.5, 2.2, 9.5, 1.2, 11.3, 2.2);
-    bird.lineTo(13.2, 1.9);
-    bird.lineTo(11.9, 3.0);
-    bird.cubicTo(12.0, 4.2, 11.0, 4.8, 9.5, 4.6);
-    bird.closeSubpath();
-    painter.setPen(QPen(QColor(0x5a, 0x3c, 0x1e), 0.4));
-    painter.setBrush(QColor(0xa8, 0x74, 0x3c));
-    painter.drawPath(bird);
+    painter.setPen(QPen(QColor(0x4f, 0x50, 0x60), 2.0));
+    painter.setBrush(QColor(0xf6, 0xf2, 0xe6));
+    painter.drawRoundedRect(QRectF(9, 19, 46, 42), 3, 3);
+    painter.setPen(QPen(QColor(0x3f, 0x60, 0xa0), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(15, 30), QPointF(35, 30));
+    painter.drawLine(QPointF(15, 37), QPointF(47, 37));
+    painter.drawLine(QPointF(15, 44), QPointF(43, 44));
+    painter.drawLine(QPointF(15, 51), QPointF(47, 51));
+
+    painter.setPen(QPen(QColor(0x5a, 0x3c, 0x1e), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(0xa3, 0x70, 0x3a));
     QPainterPath tail;
-    tail.moveTo(6.4, 3.9);
-    tail.lineTo(3.4, 2.6);
-    tail.lineTo(6.1, 4.6);
+    tail.moveTo(26, 17);
+    tail.lineTo(12, 10);
+    tail.lineTo(25, 20);
     tail.closeSubpath();
     painter.drawPath(tail);
+    QPainterPath body;
+    body.moveTo(24, 19.5);
+    body.cubicTo(25, 10, 36, 4.5, 44, 8.5);
+    body.lineTo(46.5, 5.5);
+    body.lineTo(47, 9.5);
+    body.lineTo(53, 9);
+    body.lineTo(47.5, 12.5);
+    body.cubicTo(48.5, 17.5, 44, 20, 38, 19.8);
+    body.closeSubpath();
+    painter.drawPath(body);
+    QPainterPath wing;
+    wing.moveTo(29, 15.5);
+    wing.cubicTo(32, 11.5, 37, 11, 40, 13.5);
+    wing.cubicTo(36, 15.5, 32, 16.5, 29, 15.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x6e, 0x45, 0x22));
+    painter.drawPath(wing);
+    painter.setBrush(QColor(0x1e, 0x14, 0x08));
+    painter.drawEllipse(QPointF(45, 10.5), 1.2, 1.2);
+    painter.setPen(QPen(QColor(0x5a, 0x3c, 0x1e), 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(34, 19.5), QPointF(33, 22));
+    painter.drawLine(QPointF(39, 19.5), QPointF(39, 22));
 }
 
 } // namespace
 
 QIcon OpenFileIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("document-open"), DrawnIcon(DrawFolder, {16, 32}));
+    return QIcon::fromTheme(QStringLiteral("document-open"), DrawnIcon(DrawFolder, 16, {16, 32}));
 }
 
 QIcon CopyTextIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("edit-copy"), DrawnIcon(DrawCopy, {16, 32}));
+    return QIcon::fromTheme(QStringLiteral("edit-copy"), DrawnIcon(DrawCopy, 16, {16, 32}));
 }
 
 QIcon ApplicationIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("sheetlark"), DrawnIcon(DrawApplication, {16, 32, 48, 64}));
+    return QIcon::fromTheme(QStringLiteral("sheetlark"), DrawnIcon(DrawApplication, 64, {16, 32, 48, 64}));
 }
 
 } // namespace sheetlark
