@@ -1,6 +1,6 @@
 // The program entry of the window: the application object, the main window, then the About box,
 // which reads the main window's version text.
-#include <QIcon>
+#include <exception>
 
 #include "app/AboutForm.h"
 #include "app/Application.h"
@@ -13,16 +13,21 @@
 int main(int argc, char** argv)
 {
     sheetlark::Application application(argc, argv);
-    sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
-    sheetlark::Application::setDesktopFileName(QStringLiteral("sheetlark"));
-    sheetlark::Application::setWindowIcon(sheetlark::ApplicationIcon());
+    try {
+        sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
+        sheetlark::Application::setDesktopFileName(QStringLiteral("sheetlark"));
+        sheetlark::Application::setWindowIcon(sheetlark::ApplicationIcon());
 
-    sheetlark::LinuxDrives drives;
-    sheetlark::FileOpenDialog openDialog;
-    sheetlark::DesktopUrlOpener urlOpener;
-    sheetlark::TForm1 form1(drives, openDialog, urlOpener);
-    sheetlark::TFormAbout formAbout(form1);
-    form1.SetFormAbout(&formAbout);
-    form1.show();
-    return sheetlark::Application::exec();
+        sheetlark::LinuxDrives drives;
+        sheetlark::FileOpenDialog openDialog;
+        sheetlark::DesktopUrlOpener urlOpener;
+        sheetlark::TForm1 form1(drives, openDialog, urlOpener);
+        sheetlark::TFormAbout formAbout(form1);
+        form1.SetFormAbout(&formAbout);
+        form1.show();
+        sheetlark::Application::exec();
+    } catch (const std::exception& error) {
+        application.Report(error);
+    }
+    return 0;
 }
