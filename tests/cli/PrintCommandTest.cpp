@@ -1,18 +1,12 @@
 #include "cli/PrintCommand.h"
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 #include "sheets/PatchSheet.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProgramRun.h"
 
 namespace sheetlark {
 namespace {
@@ -164,27 +158,9 @@ TEST(PrintProgramTest, FifoAsTheEffectsFileFailsAtOnce)
     const std::string fifo = (dir.Path() / "Effects3.br1").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
-    const std::string program = SHEETLARK_PRINT_PROGRAM;
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(fifo.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "sheetlark-print blocked on a FIFO";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kPrintCannotOpen);
+    const testing::ProgramRun run = testing::RunProgram(SHEETLARK_PRINT_PROGRAM, {fifo});
+    ASSERT_TRUE(run.finished) << "sheetlark-print blocked on a FIFO";
+    EXPECT_EQ(run.status, kPrintCannotOpen);
 }
 
 } // namespace
