@@ -50,6 +50,13 @@ bool IsControl(char32_t c)
     return c < 0x20 || c == 0x7F;
 }
 
+// What a folder name must not bring into a line besides the C0 controls: the C1 controls, among them
+// NEL (U+0085), and the line and paragraph separators, which text widgets show as line breaks.
+bool BreaksOrControlsLine(char32_t c)
+{
+    return IsControl(c) || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 char32_t Windows1252CodePoint(std::uint8_t byte)
 {
     if (IsControl(byte))
@@ -149,7 +156,7 @@ std::string FileSystemText(std::string_view fileSystemName)
     text.reserve(fileSystemName.size());
     while (!fileSystemName.empty()) {
         const Decoded decoded = DecodeUtf8(fileSystemName);
-        AppendUtf8(text, IsControl(decoded.codePoint) ? kReplacement : decoded.codePoint);
+        AppendUtf8(text, BreaksOrControlsLine(decoded.codePoint) ? kReplacement : decoded.codePoint);
         fileSystemName.remove_prefix(decoded.length);
     }
     return text;

@@ -126,6 +126,11 @@ TEST(FileSystemText, KeepsValidUtf8AndReplacesTheRest)
         {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
         {"a line feed cannot forge a line", "BR0\nSong: X", "BR0" + r + "Song: X"},
         {"DEL", "\x7F", r},
+        {"NEL, a C1 control that ends a line", "BR0\xC2\x85Song: X", "BR0" + r + "Song: X"},
+        {"the last C1 control", "\xC2\x9F", r},
+        {"the first character after the C1 controls is kept", "\xC2\xA0", "\xC2\xA0"},
+        {"a line separator cannot forge a line", "BR0\xE2\x80\xA8Song: X", "BR0" + r + "Song: X"},
+        {"a paragraph separator cannot forge a line", "\xE2\x80\xA9", r},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.catches);
