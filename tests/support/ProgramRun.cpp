@@ -45,7 +45,7 @@ private:
         fd = -1;
     }
 
-    std::array<int, 2> fds_{-1, -1};
+    std::array<int, 2> fds_ {-1, -1};
 };
 
 class SpawnActions {
@@ -57,7 +57,7 @@ public:
     posix_spawn_file_actions_t* Get() { return &actions_; }
 
 private:
-    posix_spawn_file_actions_t actions_{};
+    posix_spawn_file_actions_t actions_ {};
 };
 
 int MillisecondsUntil(Clock::time_point deadline)
@@ -69,9 +69,9 @@ int MillisecondsUntil(Clock::time_point deadline)
 // Reads both pipes until the program closes them or the deadline passes; false at the deadline.
 bool CollectOutputs(Pipe& out, Pipe& err, ProgramRun& run, Clock::time_point deadline)
 {
-    std::array<pollfd, 2> fds{pollfd{out.ReadEnd(), POLLIN, 0}, pollfd{err.ReadEnd(), POLLIN, 0}};
-    std::array<std::string*, 2> into{&run.out, &run.err};
-    std::array<char, 65536> buffer{};
+    std::array<pollfd, 2> fds {pollfd {out.ReadEnd(), POLLIN, 0}, pollfd {err.ReadEnd(), POLLIN, 0}};
+    std::array<std::string*, 2> into {&run.out, &run.err};
+    std::array<char, 65536> buffer {};
     while (fds[0].fd >= 0 || fds[1].fd >= 0) {
         const int waitMs = MillisecondsUntil(deadline);
         if (waitMs == 0)
@@ -112,8 +112,7 @@ void Reap(pid_t pid, ProgramRun& run, Clock::time_point deadline)
 
 } // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::milliseconds limit)
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, std::chrono::milliseconds limit)
 {
     const auto deadline = Clock::now() + limit;
     Pipe out;
@@ -123,7 +122,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     ::posix_spawn_file_actions_adddup2(actions.Get(), out.WriteEnd(), STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(actions.Get(), err.WriteEnd(), STDERR_FILENO);
 
-    std::vector<std::string> words{program};
+    std::vector<std::string> words {program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words)
