@@ -47,7 +47,7 @@ TFormAbout::TFormAbout(TForm1& mainForm) : QDialog(&mainForm)
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("About Sheetlark"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     // A light 3-D face, a shade darker than the window's.
     QPalette face = palette();
@@ -56,17 +56,18 @@ TFormAbout::TFormAbout(TForm1& mainForm) : QDialog(&mainForm)
     setAutoFillBackground(true);
     resize(kClientSize);
 
-    LabelFernwick = MakeLabel(this, "LabelFernwick", QStringLiteral("Fernwick'"),
-                              PixelFont(QStringLiteral("Cooper Black"), 35, true, true));
+    LabelFernwick = MakeLabel(
+        this, "LabelFernwick", QStringLiteral("Fernwick'"), PixelFont(QStringLiteral("Cooper Black"), 35, true, true));
     LabelFernwick->setGeometry(104, 6, 247, 40);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), PixelFont(QStringLiteral("Arial"), 32, true));
     CentreAcross(Label1, 57);
-    lblAboutVersion = MakeLabel(this, "lblAboutVersion", QString(), PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
+    lblAboutVersion
+        = MakeLabel(this, "lblAboutVersion", QString(), PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
     lblAboutVersion->setGeometry(3, 100, 449, 28);
     lblAboutCompiled = MakeLabel(this, "lblAboutCompiled", QString(), PixelFont(QStringLiteral("MS Sans Serif"), 11));
     lblAboutCompiled->setGeometry(3, 132, 449, 16);
     lblCopyright = MakeLabel(this, "lblCopyright", QStringLiteral("\u00a9 2026 The Sheetlark developers"),
-                             PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
+        PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
     CentreAcross(lblCopyright, 153);
 
     btnAboutOK = new QPushButton(QStringLiteral("OK"), this);

@@ -16,9 +16,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyleOptionTab>
 #include <QStylePainter>
-#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -100,7 +100,7 @@ private:
         initStyleOption(&option, index);
         painter.drawControl(QStyle::CE_TabBarTabShape, option);
         painter.drawItemText(option.rect, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
-                             option.state.testFlag(QStyle::State_Enabled), option.text, QPalette::WindowText);
+            option.state.testFlag(QStyle::State_Enabled), option.text, QPalette::WindowText);
         if (option.state.testFlag(QStyle::State_HasFocus)) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
@@ -153,7 +153,7 @@ TForm1::TForm1(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpen
     const std::array<PatchListBox*, effects_layout::kBankCount> lists
         = {ListBoxPatchGT, ListBoxPatchMC, ListBoxPatchLN, ListBoxPatchEX, ListBoxPatchMTK};
     for (std::size_t bank = 0; bank < bankSlots_.size(); ++bank) {
-        bankSlots_[bank] = BankSlot{effects_layout::kPatchCounts[bank], lists[bank], false};
+        bankSlots_[bank] = BankSlot {effects_layout::kPatchCounts[bank], lists[bank], false};
         patchBanks_[bank].clear();
     }
     ConnectHandlers();
@@ -227,9 +227,9 @@ void TForm1::BuildToolBar()
         return button;
     };
     ButtonOpen = addButton("ButtonOpen", QStringLiteral("Open"),
-                           QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"), OpenFileIcon());
+        QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"), OpenFileIcon());
     SpeedButtonCopy = addButton("SpeedButtonCopy", QStringLiteral("Copy"),
-                                QStringLiteral("Copy patch text to Windows Clipboard"), CopyTextIcon());
+        QStringLiteral("Copy patch text to Windows Clipboard"), CopyTextIcon());
     SpeedButtonCopy->setEnabled(false);
 }
 
@@ -291,8 +291,7 @@ void TForm1::BuildStatusBar()
     setStatusBar(StatusBar1);
 }
 
-template <typename Handler>
-void TForm1::Guarded(Handler&& handler)
+template <typename Handler> void TForm1::Guarded(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();
@@ -317,7 +316,8 @@ void TForm1::ConnectHandlers()
     connect(PageControl1, &QTabWidget::currentChanged, this, run(&TForm1::PageControl1Change));
     for (const BankSlot& slot : bankSlots_) {
         PatchListBox* list = slot.ListBox;
-        connect(list, &PatchListBox::Click, this, [this, list] { Guarded([this, list] { ListBoxPatchClick(*list); }); });
+        connect(
+            list, &PatchListBox::Click, this, [this, list] { Guarded([this, list] { ListBoxPatchClick(*list); }); });
         connect(list, &PatchListBox::KeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
             Guarded([this, key, modifiers] { ListBoxPatchKeyUp(key, modifiers); });
         });
@@ -335,7 +335,8 @@ bool TForm1::event(QEvent* event)
     // only the first activation is the one that looks for a card.
     if (event->type() == QEvent::WindowActivate && !activatedBefore_) {
         activatedBefore_ = true;
-        QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
@@ -363,7 +364,8 @@ std::string TForm1::FindCardDrive()
 
 void TForm1::SetInitialFolder(const std::string& cardDrive)
 {
-    OpenDialog1.initialDir = cardDrive.empty() ? QString() : QDir(QFile::decodeName(cardDrive.c_str())).filePath(kCardFolder);
+    OpenDialog1.initialDir
+        = cardDrive.empty() ? QString() : QDir(QFile::decodeName(cardDrive.c_str())).filePath(kCardFolder);
 }
 
 void TForm1::ExitProgram()
@@ -399,9 +401,7 @@ void TForm1::WebsiteClick()
     urlOpener_.Open(QUrl(QString::fromUtf8(build::kProductPageAddress)));
 }
 
-void TForm1::ListBoxPatchKeyUp(int, Qt::KeyboardModifiers)
-{
-}
+void TForm1::ListBoxPatchKeyUp(int, Qt::KeyboardModifiers) { }
 
 void TForm1::OpenEffectsFile()
 {
@@ -419,7 +419,7 @@ void TForm1::OpenEffectsFile()
     const std::string drive = discovery_.Services().DriveOfPath(effectsFileName);
     discovery_.ProbeDrive(drive);
     StatusBar1->SetSimpleText(QStringLiteral(" ") + QString::fromStdString(discovery_.VolumeLabel())
-                              + QStringLiteral(" (") + QFile::decodeName(drive.c_str()) + QStringLiteral(")"));
+        + QStringLiteral(" (") + QFile::decodeName(drive.c_str()) + QStringLiteral(")"));
     SpeedButtonCopy->setEnabled(true);
 }
 
@@ -466,7 +466,7 @@ void TForm1::ListBoxPatchClick(PatchListBox& sender)
     const PatchRecord& record = records[static_cast<std::size_t>(row)];
 
     const std::string effectsFileName = EffectsFileName();
-    const SheetContext context{bank, row + 1, songInfo_, effectsFileName};
+    const SheetContext context {bank, row + 1, songInfo_, effectsFileName};
     MemoPatch->clear();
     AppendLines(PatchHeaderLines(context, record));
     switch (const std::int32_t algorithm = record.Word(effects_layout::kAlgorithmWord)) {

@@ -134,8 +134,7 @@ private:
     void ConnectHandlers();
 
     // Runs a handler; an exception it lets escape is shown and the window goes on.
-    template <typename Handler>
-    void Guarded(Handler&& handler);
+    template <typename Handler> void Guarded(Handler&& handler);
 
     std::string FindCardDrive();
     void SetInitialFolder(const std::string& cardDrive);
@@ -153,9 +152,9 @@ private:
 
     BankSlots bankSlots_;
     PatchBanks patchBanks_;
-    EffectsHeader effectsHeader_{};
-    SongInfoHead songInfoHead_{};
-    SongInfo songInfo_{};
+    EffectsHeader effectsHeader_ {};
+    SongInfoHead songInfoHead_ {};
+    SongInfo songInfo_ {};
 };
 
 } // namespace sheetlark

@@ -16,9 +16,9 @@ public:
     virtual ~OpenDialog() = default;
 
     const QString title = QStringLiteral("Open BR Effects File");
-    QString fileName;   // the name the dialog proposes
+    QString fileName; // the name the dialog proposes
     QString defaultExt; // appended to a typed name without an extension
-    QString filter;     // "Description (name)"; the name matches in any letter case
+    QString filter; // "Description (name)"; the name matches in any letter case
     QString initialDir; // empty: the dialog's own choice of folder
 
     // Shows the dialog modally over parent. True when the user accepted an existing file, whose

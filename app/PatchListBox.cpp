@@ -15,9 +15,8 @@ constexpr int kTextIndent = 2;
 // does not put its current row on the clipboard as a Qt item view would.
 bool IsEditKey(const QKeyEvent& event)
 {
-    return event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut)
-        || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Delete)
-        || event.key() == Qt::Key_Delete;
+    return event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::Paste)
+        || event.matches(QKeySequence::Delete) || event.key() == Qt::Key_Delete;
 }
 
 } // namespace
@@ -91,21 +90,22 @@ void PatchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QPalette& palette = option.palette;
     painter->save();
-    painter->fillRect(option.rect, selected ? palette.brush(QPalette::Active, QPalette::Highlight)
-                                            : palette.brush(QPalette::Active, QPalette::Base));
+    painter->fillRect(option.rect,
+        selected ? palette.brush(QPalette::Active, QPalette::Highlight)
+                 : palette.brush(QPalette::Active, QPalette::Base));
     painter->setFont(option.font);
     painter->setPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect textRect = option.rect.adjusted(kTextIndent, 0, -kTextIndent, 0);
     const Qt::Alignment side = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     painter->drawText(textRect, static_cast<int>(side | Qt::AlignVCenter | Qt::TextSingleLine),
-                      index.data(Qt::DisplayRole).toString());
+        index.data(Qt::DisplayRole).toString());
     painter->restore();
 
     // The dotted frame of the row that has the keyboard focus.
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         painter->save();
-        painter->setPen(QPen(palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text), 1,
-                             Qt::DotLine));
+        painter->setPen(QPen(
+            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();

@@ -24,7 +24,7 @@ void PressOkWhenShown(TFormAbout& about)
 
 class ActivationTest : public ::testing::Test {
 protected:
-    FakeDrives drives{{{"/media/stick", "BACKUP"}, {"/media/card", "MICRO_BR"}, {"/media/card2", "MICRO_BR"}}};
+    FakeDrives drives {{{"/media/stick", "BACKUP"}, {"/media/card", "MICRO_BR"}, {"/media/card2", "MICRO_BR"}}};
     ResponderOpenDialog dialog;
     RecordingUrlOpener browser;
 };
@@ -59,7 +59,7 @@ TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce
 
 TEST_F(ActivationTest, WithoutACardActivationOnlyScans)
 {
-    FakeDrives noCard{{{"/media/stick", "BACKUP"}, {"/media/old", "BOSS_BR-864"}, {"/media/lower", "micro_br"}}};
+    FakeDrives noCard {{{"/media/stick", "BACKUP"}, {"/media/old", "BOSS_BR-864"}, {"/media/lower", "micro_br"}}};
     TForm1 form(noCard, dialog, browser);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -12,9 +12,8 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    sheetlark::Application application(argc, argv, [](const QString& message) {
-        sheetlark::testing::ReportedExceptions().push_back(message);
-    });
+    sheetlark::Application application(
+        argc, argv, [](const QString& message) { sheetlark::testing::ReportedExceptions().push_back(message); });
     sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
     return RUN_ALL_TESTS();
 }

@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, OpenFillsEveryListAndShowsGtPatchOne)
         EXPECT_EQ(List(bank).SelectedRow(), 0) << bank;
         const int last = List(bank).count();
         EXPECT_EQ(List(bank).item(last - 1)->text(),
-                  QString::fromStdString(PatchListRow(last, sample[static_cast<std::size_t>(bank)].back())));
+            QString::fromStdString(PatchListRow(last, sample[static_cast<std::size_t>(bank)].back())));
     }
     EXPECT_EQ(List(kGT).item(14)->text(), "015  ROCK&RLL");
     EXPECT_EQ(form->PageControl1->currentIndex(), kGT);
@@ -318,7 +318,7 @@ void PrintTo(const EditKey& key, std::ostream* out)
     *out << key.name;
 }
 
-class EditKeysTest : public MainWindowTest, public ::testing::WithParamInterface<EditKey> {};
+class EditKeysTest : public MainWindowTest, public ::testing::WithParamInterface<EditKey> { };
 
 TEST_P(EditKeysTest, DoNothingWithAPatchListFocused)
 {
@@ -336,11 +336,10 @@ TEST_P(EditKeysTest, DoNothingWithAPatchListFocused)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EditKeysTest,
-                         ::testing::Values(EditKey{"CtrlC", Qt::Key_C, Qt::ControlModifier},
-                                           EditKey{"CtrlX", Qt::Key_X, Qt::ControlModifier},
-                                           EditKey{"Del", Qt::Key_Delete, Qt::NoModifier},
-                                           EditKey{"CtrlV", Qt::Key_V, Qt::ControlModifier}),
-                         [](const ::testing::TestParamInfo<EditKey>& key) { return std::string(key.param.name); });
+    ::testing::Values(EditKey {"CtrlC", Qt::Key_C, Qt::ControlModifier},
+        EditKey {"CtrlX", Qt::Key_X, Qt::ControlModifier}, EditKey {"Del", Qt::Key_Delete, Qt::NoModifier},
+        EditKey {"CtrlV", Qt::Key_V, Qt::ControlModifier}),
+    [](const ::testing::TestParamInfo<EditKey>& key) { return std::string(key.param.name); });
 
 TEST_F(MainWindowTest, EditKeysActOnTheFocusedPane)
 {

@@ -38,8 +38,8 @@ std::string FakeDrives::DriveOfPath(const std::string& absolutePath)
 
 const FakeDrive* FakeDrives::Find(const std::string& drive) const
 {
-    const auto found = std::find_if(drives_.begin(), drives_.end(),
-                                    [&](const FakeDrive& d) { return d.mountPoint == drive; });
+    const auto found
+        = std::find_if(drives_.begin(), drives_.end(), [&](const FakeDrive& d) { return d.mountPoint == drive; });
     return found == drives_.end() ? nullptr : &*found;
 }
 

@@ -11,8 +11,8 @@
 // inside a sheetlark::Application on the offscreen platform.
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,7 +47,7 @@ struct FakeDrive {
 class FakeDrives final : public DriveServices {
 public:
     FakeDrives() = default;
-    explicit FakeDrives(std::vector<FakeDrive> drives) : drives_(std::move(drives)) {}
+    explicit FakeDrives(std::vector<FakeDrive> drives) : drives_(std::move(drives)) { }
 
     std::vector<std::string> MountedDrives() override;
     std::string DriveOfPath(const std::string& absolutePath) override;

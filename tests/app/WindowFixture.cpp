@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 SongInfo SongRecord(std::optional<std::string_view> name)
 {
-    SongInfo record{};
+    SongInfo record {};
     if (!name) {
-        std::fill_n(record.begin(), song_layout::kBlankedBytes, std::uint8_t{' '});
+        std::fill_n(record.begin(), song_layout::kBlankedBytes, std::uint8_t {' '});
         return record;
     }
     const Bytes file = SongFileBytes(*name);
@@ -29,14 +29,15 @@ SongInfo SongRecord(std::optional<std::string_view> name)
     return record;
 }
 
-QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const fs::path& effectsFile,
-                      std::optional<std::string_view> song)
+QString ExpectedSheet(
+    const PatchBanks& banks, int bank, int patch, const fs::path& effectsFile, std::optional<std::string_view> song)
 {
     const SongInfo record = SongRecord(song);
     const std::string fileName = effectsFile.string();
-    const SheetContext context{bank, patch, record, fileName};
+    const SheetContext context {bank, patch, record, fileName};
     QStringList lines;
-    for (const std::string& line : PatchSheetLines(context, banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(patch - 1)]))
+    for (const std::string& line :
+        PatchSheetLines(context, banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(patch - 1)]))
         lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
 }
@@ -52,7 +53,7 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
 
 void WindowTest::SetUp()
 {
-    drives = std::make_unique<FakeDrives>(std::vector<FakeDrive>{{temp.Path().string(), "MYCARD"}});
+    drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
     form = std::make_unique<TForm1>(*drives, dialog, browser);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -78,8 +79,8 @@ void WindowTest::OpenCancelling()
 
 PatchListBox& WindowTest::List(int bank) const
 {
-    const std::array<PatchListBox*, 5> lists = {form->ListBoxPatchGT, form->ListBoxPatchMC, form->ListBoxPatchLN,
-                                                form->ListBoxPatchEX, form->ListBoxPatchMTK};
+    const std::array<PatchListBox*, 5> lists = {
+        form->ListBoxPatchGT, form->ListBoxPatchMC, form->ListBoxPatchLN, form->ListBoxPatchEX, form->ListBoxPatchMTK};
     return *lists.at(static_cast<std::size_t>(bank));
 }
 

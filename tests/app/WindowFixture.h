@@ -27,11 +27,11 @@ SongInfo SongRecord(std::optional<std::string_view> name);
 
 // The pane's text for one patch, as the sheets library writes it: what the window must show.
 QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::filesystem::path& effectsFile,
-                      std::optional<std::string_view> song);
+    std::optional<std::string_view> song);
 
 // Writes Effects3.br1 (and SONGINF2.BR0 when a song is given) into folder; returns the effects file.
-std::filesystem::path WriteEffectsFolder(const std::filesystem::path& folder, const PatchBanks& banks,
-                                         std::optional<std::string_view> song);
+std::filesystem::path WriteEffectsFolder(
+    const std::filesystem::path& folder, const PatchBanks& banks, std::optional<std::string_view> song);
 
 // A shown, active main window whose temporary folder is a drive labelled "MYCARD"; the first
 // activation's scan has run (and found no Micro BR card).
