@@ -1,0 +1,196 @@
+// The sheets and the card scan, without Qt: one sheet of each algorithm, all 130 sheets of the
+// sample card, and the scan of a machine with 100 mounts.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "device/DriveDiscovery.h"
+#include "device/LinuxDrives.h"
+#include "device/SongInfo.h"
+#include "sheets/PatchSheet.h"
+#include "tests/device/DriveFixtures.h"
+#include "tests/support/Fixtures.h"
+
+namespace {
+
+using namespace sheetlark;
+using namespace sheetlark::testing;
+
+constexpr std::string_view kEffectsFileName = "/media/user/MICRO_BR/ROLAND/BR0/Effects3.br1";
+
+const PatchBanks& SampleBanks()
+{
+    static const PatchBanks banks = SampleCardBanks();
+    return banks;
+}
+
+const SongInfo& SampleSong()
+{
+    static const SongInfo song = [] {
+        const Bytes file = SongFileBytes(kSampleSongName);
+        SongInfoHead head {};
+        SongInfo info {};
+        SongInfoFromBytes(file, head, info);
+        return info;
+    }();
+    return song;
+}
+
+struct PatchAt {
+    int bank = 0;
+    int patch = 1;
+};
+
+SheetLines SheetOf(PatchAt at)
+{
+    const SheetContext context {at.bank, at.patch, SampleSong(), kEffectsFileName};
+    return PatchSheetLines(
+        context, SampleBanks()[static_cast<std::size_t>(at.bank)][static_cast<std::size_t>(at.patch - 1)]);
+}
+
+// The sample card's longest sheet of an algorithm: the one with the most blocks switched on.
+PatchAt LongestSheetOf(std::int32_t algorithm)
+{
+    PatchAt longest {-1, 0};
+    std::size_t mostLines = 0;
+    for (int bank = 0; bank < effects_layout::kBankCount; ++bank) {
+        const auto& records = SampleBanks()[static_cast<std::size_t>(bank)];
+        for (int patch = 1; patch <= static_cast<int>(records.size()); ++patch) {
+            if (records[static_cast<std::size_t>(patch - 1)].Word(effects_layout::kAlgorithmWord) != algorithm)
+                continue;
+            const std::size_t lines = SheetOf({bank, patch}).size();
+            if (lines > mostLines) {
+                mostLines = lines;
+                longest = {bank, patch};
+            }
+        }
+    }
+    if (longest.bank < 0) {
+        std::fprintf(stderr, "sheet_bench: the sample card has no patch of algorithm %d\n", algorithm);
+        std::exit(1);
+    }
+    return longest;
+}
+
+void BM_PatchSheet(benchmark::State& state, std::int32_t algorithm)
+{
+    const PatchAt at = LongestSheetOf(algorithm);
+    std::size_t bytes = 0;
+    for (const std::string& line : SheetOf(at))
+        bytes += line.size() + 1;
+    for (auto _ : state) {
+        SheetLines lines = SheetOf(at);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetLabel(std::string(effects_layout::kBankCaptions[static_cast<std::size_t>(at.bank)]) + " "
+        + std::to_string(at.patch) + ", " + std::to_string(SheetOf(at).size()) + " lines");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+// The algorithm words 0, 1 and 2.
+BENCHMARK_CAPTURE(BM_PatchSheet, CosmGtrAmp, 0)->Name("PatchSheetLines/CosmGtrAmp");
+BENCHMARK_CAPTURE(BM_PatchSheet, VocalMulti, 1)->Name("PatchSheetLines/VocalMulti");
+BENCHMARK_CAPTURE(BM_PatchSheet, MasterToolKit, 2)->Name("PatchSheetLines/MasterToolKit");
+
+void BM_AllSheets(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int bank = 0; bank < effects_layout::kBankCount; ++bank) {
+            for (int patch = 1; patch <= effects_layout::kPatchCounts[static_cast<std::size_t>(bank)]; ++patch) {
+                SheetLines lines = SheetOf({bank, patch});
+                benchmark::DoNotOptimize(lines.data());
+            }
+        }
+    }
+}
+BENCHMARK(BM_AllSheets)->Name("PatchSheetLines/All130");
+
+// A busy desktop with 100 mounts: the usual root, boot and pseudo file systems, 40 snap images on
+// loop devices (removable as far as the scan can tell, so each has its label looked up), tmpfs and
+// cgroup mounts, partitions of a second internal disk, and the Micro BR card in a USB reader as the
+// very last mount, so that the scan looks at everything before it finds the card.
+class BusyDesktop {
+public:
+    static constexpr int kMounts = 100;
+    static constexpr const char* kCardMount = "/media/user/MICRO_BR";
+
+    BusyDesktop()
+    {
+        tree_.AddDesktop(); // 10 mounts
+        int mounts = 10;
+        for (unsigned loop = 0; loop < 40; ++loop, ++mounts) {
+            const std::string name = "loop" + std::to_string(loop);
+            tree_.AddDisk(name, {7, loop}, Attachment::Loop);
+            tree_.Mount({.mountPoint = "/snap/app" + std::to_string(loop) + "/123",
+                .device = {7, loop},
+                .type = "squashfs",
+                .source = "/dev/" + name});
+        }
+        for (unsigned n = 0; n < 30; ++n, ++mounts)
+            tree_.Mount({.mountPoint = "/sys/fs/cgroup/unit" + std::to_string(n),
+                .device = {0, 100 + n},
+                .type = n % 2 == 0 ? "tmpfs" : "cgroup2",
+                .source = "none"});
+        tree_.AddDisk("sda", {8, 0}, Attachment::InternalDisk);
+        for (unsigned n = 1; mounts < kMounts - 1; ++n, ++mounts) {
+            const std::string name = "sda" + std::to_string(n);
+            tree_.AddPartition("sda", name, {8, n});
+            tree_.AddUdevLabel({8, n}, "DATA" + std::to_string(n));
+            tree_.Mount({.mountPoint = "/srv/data" + std::to_string(n),
+                .device = {8, n},
+                .type = "ext4",
+                .source = "/dev/" + name});
+        }
+        tree_.AddDisk("sdz", {65, 160}, Attachment::UsbReader, true);
+        tree_.AddPartition("sdz", "sdz1", {65, 161});
+        tree_.AddLabelLink("MICRO_BR", "sdz1");
+        tree_.Mount({.mountPoint = kCardMount, .device = {65, 161}, .source = "/dev/sdz1"});
+    }
+
+    const std::filesystem::path& Root() const { return tree_.Root(); }
+
+    int MountCount() const
+    {
+        std::ifstream table(Root() / "proc/self/mountinfo");
+        return static_cast<int>(
+            std::count(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>(), '\n'));
+    }
+
+private:
+    DriveTree tree_;
+};
+
+void BM_CardScan(benchmark::State& state)
+{
+    const BusyDesktop desktop;
+    if (desktop.MountCount() != BusyDesktop::kMounts) {
+        state.SkipWithError("the fixture does not hold 100 mounts");
+        return;
+    }
+    // Every volume answers its size query and no device node holds a label for blkid to find; the
+    // labels come from the fixture's udev links and database, as on a desktop.
+    const VolumeProbes probes {
+        [](const std::string&) { return true; }, [](const std::string&) { return std::optional<std::string>(); }};
+    LinuxDrives drives(desktop.Root(), probes);
+    DriveDiscovery discovery(drives);
+    if (discovery.FindDeviceDrive() != BusyDesktop::kCardMount) {
+        state.SkipWithError("the scan did not find the card");
+        return;
+    }
+    for (auto _ : state) {
+        std::string drive = discovery.FindDeviceDrive();
+        benchmark::DoNotOptimize(drive.data());
+    }
+    state.SetLabel(std::to_string(BusyDesktop::kMounts) + " mounts, card last");
+}
+BENCHMARK(BM_CardScan)->Name("CardScan/100Mounts")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
