@@ -286,6 +286,7 @@ void LinuxDrives::ReadMountTable()
     tableRead_ = true;
     mounts_.clear();
     deviceFacts_.clear();
+    diskRemovable_.clear();
     labelLinks_.reset();
     const std::optional<std::string> text = ReadSmallFile(root_ / "proc/self/mountinfo");
     if (!text)
@@ -383,7 +384,7 @@ bool LinuxDrives::DriveRemovable(const std::string& drive)
         return false;
     DeviceFacts& facts = FactsOf(*mount->device);
     if (!facts.removable)
-        facts.removable = Removable(facts);
+        facts.removable = DiskRemovable(facts);
     return *facts.removable;
 }
 
@@ -404,6 +405,15 @@ LinuxDrives::DeviceFacts& LinuxDrives::FactsOf(DeviceNumber device)
         facts.sysDisk = fs::exists(folder / "partition", error) ? folder.parent_path() : folder;
     }
     return deviceFacts_.emplace(device, std::move(facts)).first->second;
+}
+
+// The partitions of one disk share its answer, which walks up the disk's sysfs ancestors.
+bool LinuxDrives::DiskRemovable(const DeviceFacts& facts)
+{
+    const auto known = diskRemovable_.find(facts.sysDisk);
+    if (known != diskRemovable_.end())
+        return known->second;
+    return diskRemovable_.emplace(facts.sysDisk, Removable(facts)).first->second;
 }
 
 // Removable as a card: a loop device (a card image the user attached), the kernel's removable flag

@@ -66,6 +66,7 @@ private:
     const Mount* DriveMount(const std::string& drive);
     DeviceFacts& FactsOf(DeviceNumber device);
     bool Removable(const DeviceFacts& facts) const;
+    bool DiskRemovable(const DeviceFacts& facts);
     std::optional<DeviceNumber> DeviceOfNode(const std::filesystem::path& node) const;
     const std::map<DeviceNumber, std::string>& LabelLinks();
     std::optional<std::string> UdevLabel(DeviceNumber device) const;
@@ -75,6 +76,7 @@ private:
     bool tableRead_ = false;
     std::vector<Mount> mounts_; // visible mounts in mount table order
     std::map<DeviceNumber, DeviceFacts> deviceFacts_;
+    std::map<std::filesystem::path, bool> diskRemovable_; // by the whole disk's folder, which partitions share
     std::optional<std::map<DeviceNumber, std::string>> labelLinks_;
 };
 
