@@ -1,5 +1,7 @@
 #include "sheets/CosmGtrAmpSheet.h"
 
+#include <array>
+
 #include "sheets/SheetBlocks.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
@@ -198,8 +200,9 @@ SheetLines PreampLines(const PatchRecord& record)
 
 SheetLines CosmGtrAmpLines(const PatchRecord& record)
 {
-    return sheet_blocks::JoinBlocks({PreampLines(record), SpeakerSimulatorLines(record), NoiseSuppressorLines(record),
-        FxLines(record), DelayLines(record)});
+    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record), NoiseSuppressorLines(record),
+        FxLines(record), DelayLines(record)};
+    return sheet_blocks::JoinBlocks(blocks);
 }
 
 } // namespace sheetlark

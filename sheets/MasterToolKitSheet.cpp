@@ -1,5 +1,7 @@
 #include "sheets/MasterToolKitSheet.h"
 
+#include <array>
+
 #include "sheets/SheetBlocks.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
@@ -162,8 +164,9 @@ SheetLines OutputLines(const PatchRecord& record)
 
 SheetLines MasterToolKitLines(const PatchRecord& record)
 {
-    return sheet_blocks::JoinBlocks(
-        {InputLines(record), CompressorLines(record), MixerLines(record), LimiterLines(record), OutputLines(record)});
+    std::array blocks {
+        InputLines(record), CompressorLines(record), MixerLines(record), LimiterLines(record), OutputLines(record)};
+    return sheet_blocks::JoinBlocks(blocks);
 }
 
 } // namespace sheetlark

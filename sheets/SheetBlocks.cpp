@@ -20,9 +20,13 @@ std::string Line(std::string_view label, std::string_view value, std::string_vie
     return line;
 }
 
-SheetLines JoinBlocks(std::vector<SheetLines> blocks)
+SheetLines JoinBlocks(std::span<SheetLines> blocks)
 {
     SheetLines lines;
+    std::size_t count = blocks.size();
+    for (const auto& block : blocks)
+        count += block.size();
+    lines.reserve(count);
     for (auto& block : blocks) {
         if (&block != &blocks.front())
             lines.emplace_back();

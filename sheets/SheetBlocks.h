@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +28,8 @@ void AppendNumbers(SheetLines& lines, const PatchRecord& record, std::initialize
 // The label followed directly by the value text, then the unit.
 std::string Line(std::string_view label, std::string_view value, std::string_view unit = {});
 
-// The blocks in order, one empty line between two of them and none after the last.
-SheetLines JoinBlocks(std::vector<SheetLines> blocks);
+// The blocks in order, one empty line between two of them and none after the last. The blocks' lines
+// are moved, not copied.
+SheetLines JoinBlocks(std::span<SheetLines> blocks);
 
 } // namespace sheetlark::sheet_blocks

@@ -1,5 +1,7 @@
 #include "sheets/VocalMultiSheet.h"
 
+#include <array>
+
 #include "sheets/SheetBlocks.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
@@ -131,8 +133,9 @@ SheetLines DelayLines(const PatchRecord& record)
 
 SheetLines VocalMultiLines(const PatchRecord& record)
 {
-    return sheet_blocks::JoinBlocks({CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
-        NoiseSuppressorLines(record), DelayLines(record)});
+    std::array blocks {CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
+        NoiseSuppressorLines(record), DelayLines(record)};
+    return sheet_blocks::JoinBlocks(blocks);
 }
 
 } // namespace sheetlark
