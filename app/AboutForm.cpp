@@ -12,6 +12,7 @@ namespace {
 
 // The box's client area: the controls below are placed for this width, centred on 227.
 constexpr QSize kClientSize(455, 230);
+constexpr int kLabel1Top = 57;
 constexpr int kCopyrightTop = 146;
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false)
@@ -33,11 +34,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
-// A label sized to its text, standing centred across the box.
-void CentreAcross(QLabel* label, int top)
+// A label sized to its text, standing centred across the box at the height it has.
+void CentreAcross(QLabel* label)
 {
     label->adjustSize();
-    label->move((kClientSize.width() - label->width()) / 2, top);
+    label->move((kClientSize.width() - label->width()) / 2, label->y());
 }
 
 } // namespace
@@ -60,7 +61,8 @@ TFormAbout::TFormAbout(TForm1& mainForm) : QDialog(&mainForm)
         this, "LabelFernwick", QStringLiteral("Fernwick'"), PixelFont(QStringLiteral("Cooper Black"), 35, true, true));
     LabelFernwick->setGeometry(104, 6, 247, 40);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), PixelFont(QStringLiteral("Arial"), 32, true));
-    CentreAcross(Label1, 57);
+    // Centred across when first shown; see showEvent.
+    Label1->move(0, kLabel1Top);
     lblAboutVersion
         = MakeLabel(this, "lblAboutVersion", QString(), PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
     lblAboutVersion->setGeometry(3, 100, 449, 28);
@@ -68,7 +70,7 @@ TFormAbout::TFormAbout(TForm1& mainForm) : QDialog(&mainForm)
     lblAboutCompiled->setGeometry(3, 132, 449, 16);
     lblCopyright = MakeLabel(this, "lblCopyright", QStringLiteral("\u00a9 2026 The Sheetlark developers"),
         PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
-    CentreAcross(lblCopyright, 153);
+    lblCopyright->move(0, 153);
 
     btnAboutOK = new QPushButton(QStringLiteral("OK"), this);
     btnAboutOK->setObjectName(QStringLiteral("btnAboutOK"));
@@ -82,6 +84,18 @@ TFormAbout::TFormAbout(TForm1& mainForm) : QDialog(&mainForm)
     lblAboutVersion->setText(mainForm.VersionText());
     lblAboutCompiled->setText(QString());
     lblCopyright->move(lblCopyright->x(), kCopyrightTop);
+}
+
+// Sizing a label to its text loads the label's font. The two centred labels are sized when the box
+// is first shown, so that starting the program does not load fonts that only the About box uses.
+void TFormAbout::showEvent(QShowEvent* event)
+{
+    if (!labelsCentred_) {
+        labelsCentred_ = true;
+        CentreAcross(Label1);
+        CentreAcross(lblCopyright);
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormAbout::btnAboutOKClick()

@@ -29,6 +29,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool labelsCentred_ = false;
 };
 
 } // namespace sheetlark
