@@ -16,28 +16,13 @@
 #include <utility>
 
 #include "device/BlkidLabel.h"
+#include "device/FileDescriptor.h"
 
 namespace sheetlark {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) { }
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Whole small files of /proc and /sys (which report a size of 0), read with plain system calls.
 std::optional<std::string> ReadSmallFile(const fs::path& path)

@@ -6,25 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "device/FileDescriptor.h"
+
 namespace sheetlark {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int NotRegularFileError(const struct stat& status)
 {

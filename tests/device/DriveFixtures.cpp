@@ -30,31 +30,6 @@ std::string NumberText(DeviceNumber number)
     return std::to_string(number.major) + ':' + std::to_string(number.minor);
 }
 
-// Blank, tab, newline and backslash as the kernel writes them in mountinfo.
-std::string EscapeMountText(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case ' ':
-            escaped += "\\040";
-            break;
-        case '\t':
-            escaped += "\\011";
-            break;
-        case '\n':
-            escaped += "\\012";
-            break;
-        case '\\':
-            escaped += "\\134";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 struct Ancestor {
     const char* folder; // below sys/devices
     const char* subsystem; // what its subsystem link names, or nullptr

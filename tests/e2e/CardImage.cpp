@@ -83,30 +83,6 @@ int RunQuietly(const std::vector<std::string>& argv)
     return pid < 0 ? -1 : Wait(pid);
 }
 
-std::string EscapeMountText(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case ' ':
-            escaped += "\\040";
-            break;
-        case '\t':
-            escaped += "\\011";
-            break;
-        case '\n':
-            escaped += "\\012";
-            break;
-        case '\\':
-            escaped += "\\134";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 void Unmount(const fs::path& mountPoint, bool byFuse)
 {
     for (int attempt = 0; attempt < 10 && IsMountPoint(mountPoint); ++attempt) {
@@ -285,7 +261,7 @@ TmpfsMounts::~TmpfsMounts()
 bool IsMountPoint(const fs::path& mountPoint)
 {
     std::ifstream table("/proc/self/mountinfo");
-    const std::string field = ' ' + EscapeMountText(mountPoint.string()) + ' ';
+    const std::string field = ' ' + testing::EscapeMountText(mountPoint.string()) + ' ';
     std::string line;
     while (std::getline(table, line)) {
         // The mount point is the fifth field; the root field before it is a path too.

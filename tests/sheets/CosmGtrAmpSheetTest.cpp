@@ -16,14 +16,8 @@ using testing::BlockStartingWith;
 using testing::MakeRecord;
 using testing::SetWord;
 
-using Words = std::vector<std::pair<int, std::int32_t>>;
-
-PatchRecord WithWords(PatchRecord record, const Words& words)
-{
-    for (const auto& [n, value] : words)
-        SetWord(record, n, value);
-    return record;
-}
+using testing::Words;
+using testing::WithWords;
 
 // A guitar patch with every block on and a distinct value in every word the sheet can show.
 PatchRecord EverythingOn()

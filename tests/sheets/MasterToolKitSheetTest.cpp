@@ -17,14 +17,8 @@ using testing::LineStartingWith;
 using testing::MakeRecord;
 using testing::SetWord;
 
-using Words = std::vector<std::pair<int, std::int32_t>>;
-
-PatchRecord WithWords(PatchRecord record, const Words& words)
-{
-    for (const auto& [n, value] : words)
-        SetWord(record, n, value);
-    return record;
-}
+using testing::Words;
+using testing::WithWords;
 
 // A mastering patch with both switches on; each band's settings differ, so a band mix-up shows.
 PatchRecord EverythingOn()

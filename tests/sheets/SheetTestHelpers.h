@@ -1,12 +1,26 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sheets/PatchSheet.h"
+#include "tests/support/Fixtures.h"
 
 namespace sheetlark::testing {
+
+using Words = std::vector<std::pair<int, std::int32_t>>;
+
+// record with the given words set on top of what it holds
+inline PatchRecord WithWords(PatchRecord record, const Words& words)
+{
+    for (const auto& [n, value] : words)
+        SetWord(record, n, value);
+    return record;
+}
 
 // The block whose header line begins with header, up to the next empty line or the end.
 inline SheetLines BlockStartingWith(const SheetLines& lines, std::string_view header)

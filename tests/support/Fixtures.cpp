@@ -82,6 +82,30 @@ void WriteFile(const fs::path& path, const Bytes& bytes)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string EscapeMountText(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case ' ':
+            escaped += "\\040";
+            break;
+        case '\t':
+            escaped += "\\011";
+            break;
+        case '\n':
+            escaped += "\\012";
+            break;
+        case '\\':
+            escaped += "\\134";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 TempDir::TempDir()
 {
     std::random_device random;

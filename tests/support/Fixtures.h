@@ -36,6 +36,9 @@ Bytes SongFileBytes(std::string_view name);
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 
+// text as the kernel writes it in mountinfo: blank, tab, newline and backslash as \040 \011 \012 \134
+std::string EscapeMountText(const std::string& text);
+
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:
