@@ -430,10 +430,12 @@ const std::map<DeviceNumber, std::string>& LinuxDrives::LabelLinks()
     if (labelLinks_)
         return *labelLinks_;
     labelLinks_.emplace();
+    // stepped with an error code: a folder that fails while it is read ends the list, it never throws
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(root_ / "dev/disk/by-label", error)) {
-        if (const auto device = DeviceOfNode(entry.path()))
-            labelLinks_->emplace(*device, DecodeLabelText(entry.path().filename().native()));
+    for (fs::directory_iterator entry(root_ / "dev/disk/by-label", error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        if (const auto device = DeviceOfNode(entry->path()))
+            labelLinks_->emplace(*device, DecodeLabelText(entry->path().filename().native()));
     }
     return *labelLinks_;
 }
