@@ -7,7 +7,7 @@
 namespace sheetlark {
 
 Application::Application(int& argc, char** argv, ExceptionReporter reporter)
-    : QApplication(argc, argv), reporter_(std::move(reporter))
+    : QApplication(argc, argv), m_reporter(std::move(reporter))
 {
 }
 
@@ -16,27 +16,27 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        Report(error);
+        report(error);
         return false;
     }
 }
 
-void Application::Report(const std::exception& error) const
+void Application::report(const std::exception& error) const
 {
-    reporter_(QString::fromLocal8Bit(error.what()));
+    m_reporter(QString::fromLocal8Bit(error.what()));
 }
 
-void Application::ShowExceptionMessage(const QString& message)
+void Application::showExceptionMessage(const QString& message)
 {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
-void ReportException(const std::exception& error)
+void reportException(const std::exception& error)
 {
     if (const auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
-        application->Report(error);
+        application->report(error);
     else
-        Application::ShowExceptionMessage(QString::fromLocal8Bit(error.what()));
+        Application::showExceptionMessage(QString::fromLocal8Bit(error.what()));
 }
 
 } // namespace sheetlark

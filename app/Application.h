@@ -17,20 +17,31 @@ public:
     // Receives the message of an exception that a handler let escape.
     using ExceptionReporter = std::function<void(const QString& message)>;
 
-    Application(int& argc, char** argv, ExceptionReporter reporter = ShowExceptionMessage);
+    Application(int& argc, char** argv, ExceptionReporter reporter = showExceptionMessage);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    void Report(const std::exception& error) const;
+    void report(const std::exception& error) const;
 
-    static void ShowExceptionMessage(const QString& message);
+    static void showExceptionMessage(const QString& message);
 
 private:
-    ExceptionReporter reporter_;
+    ExceptionReporter m_reporter;
 };
 
 // Reports an exception through the running Application, or in a message box when the application
 // object is a plain QApplication.
-void ReportException(const std::exception& error);
+void reportException(const std::exception& error);
+
+// Runs work; an exception it lets escape is reported and goes no further, so that none crosses the
+// event loop.
+template <typename Work> void runGuarded(Work&& work) noexcept
+{
+    try {
+        std::forward<Work>(work)();
+    } catch (const std::exception& error) {
+        reportException(error);
+    }
+}
 
 } // namespace sheetlark

@@ -6,16 +6,16 @@
 
 namespace sheetlark {
 
-bool OpenDialog::Execute(QWidget* parent)
+bool OpenDialog::exec(QWidget* parent)
 {
-    const std::optional<QString> chosen = Choose(parent);
+    const std::optional<QString> chosen = choose(parent);
     if (!chosen)
         return false;
-    acceptedFileName_ = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
+    m_acceptedFileName = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
     return true;
 }
 
-std::optional<QString> FileOpenDialog::Choose(QWidget* parent)
+std::optional<QString> FileOpenDialog::choose(QWidget* parent)
 {
     QFileDialog dialog(parent, title, initialDir, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);

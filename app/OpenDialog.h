@@ -22,24 +22,24 @@ public:
     QString initialDir; // empty: the dialog's own choice of folder
 
     // Shows the dialog modally over parent. True when the user accepted an existing file, whose
-    // absolute, lexically normalised name then becomes AcceptedFileName().
-    bool Execute(QWidget* parent);
+    // absolute, lexically normalised name then becomes acceptedFileName().
+    bool exec(QWidget* parent);
 
-    const QString& AcceptedFileName() const { return acceptedFileName_; }
+    const QString& acceptedFileName() const { return m_acceptedFileName; }
 
 protected:
     // The file the user chose, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> Choose(QWidget* parent) = 0;
+    virtual std::optional<QString> choose(QWidget* parent) = 0;
 
 private:
-    QString acceptedFileName_;
+    QString m_acceptedFileName;
 };
 
 // The real dialog: Qt's own file dialog (the same on every desktop), refusing names of files that do
 // not exist.
 class FileOpenDialog final : public OpenDialog {
 protected:
-    std::optional<QString> Choose(QWidget* parent) override;
+    std::optional<QString> choose(QWidget* parent) override;
 };
 
 } // namespace sheetlark

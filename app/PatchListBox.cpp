@@ -30,7 +30,7 @@ PatchListBox::PatchListBox(QWidget* parent) : QListWidget(parent)
     setItemDelegate(new PatchRowDelegate(this));
 }
 
-int PatchListBox::SelectedRow() const
+int PatchListBox::selectedRow() const
 {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.constFirst().row();
@@ -42,16 +42,10 @@ void PatchListBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const int before = SelectedRow();
+    const int before = selectedRow();
     QListWidget::keyPressEvent(event);
-    if (SelectedRow() != before)
-        emit Click();
-}
-
-void PatchListBox::keyReleaseEvent(QKeyEvent* event)
-{
-    QListWidget::keyReleaseEvent(event);
-    emit KeyUp(event->key(), event->modifiers());
+    if (selectedRow() != before)
+        emit rowChosen();
 }
 
 void PatchListBox::mousePressEvent(QMouseEvent* event)
@@ -61,8 +55,8 @@ void PatchListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    rowAtPress_ = SelectedRow();
-    pressedOnRow_ = indexAt(event->position().toPoint()).isValid();
+    m_rowAtPress = selectedRow();
+    m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
     QListWidget::mousePressEvent(event);
 }
 
@@ -73,10 +67,10 @@ void PatchListBox::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mouseReleaseEvent(event);
-    const bool clicked = pressedOnRow_ || SelectedRow() != rowAtPress_;
-    pressedOnRow_ = false;
+    const bool clicked = m_pressedOnRow || selectedRow() != m_rowAtPress;
+    m_pressedOnRow = false;
     if (clicked)
-        emit Click();
+        emit rowChosen();
 }
 
 void PatchListBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -6,8 +6,8 @@
 namespace sheetlark {
 
 // A bank's patch list: single selection, rows of one fixed height, drawn as the recorder's names are
-// (an ampersand is an ampersand). It raises Click when the user selects a row, by mouse (also the row
-// that is already selected) or by keyboard, and never when the program selects one.
+// (an ampersand is an ampersand). It raises rowChosen when the user selects a row, by mouse (also the
+// row that is already selected) or by keyboard, and never when the program selects one.
 class PatchListBox final : public QListWidget {
     Q_OBJECT
 
@@ -17,22 +17,20 @@ public:
     explicit PatchListBox(QWidget* parent = nullptr);
 
     // The selected row, or -1 when no row is selected (Ctrl+click clears the selection).
-    int SelectedRow() const;
+    int selectedRow() const;
 
 signals:
-    void Click();
-    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void rowChosen();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    int rowAtPress_ = -1;
-    bool pressedOnRow_ = false;
+    int m_rowAtPress = -1;
+    bool m_pressedOnRow = false;
 };
 
 // Draws a row the way a fixed-height owner-drawn list box does by default: the row filled with the

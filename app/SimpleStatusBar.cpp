@@ -5,26 +5,26 @@
 
 namespace sheetlark {
 
-SimpleStatusBar::SimpleStatusBar(QWidget* parent) : QStatusBar(parent), simpleText_(new QLabel(this))
+SimpleStatusBar::SimpleStatusBar(QWidget* parent) : QStatusBar(parent), m_text(new QLabel(this))
 {
-    simpleText_->setTextFormat(Qt::PlainText);
-    addWidget(simpleText_, 1);
+    m_text->setTextFormat(Qt::PlainText);
+    addWidget(m_text, 1);
 }
 
-QString SimpleStatusBar::SimpleText() const
+QString SimpleStatusBar::simpleText() const
 {
-    return simpleText_->text();
+    return m_text->text();
 }
 
-void SimpleStatusBar::SetSimpleText(const QString& text)
+void SimpleStatusBar::setSimpleText(const QString& text)
 {
-    simpleText_->setText(text);
+    m_text->setText(text);
 }
 
 void SimpleStatusBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QStatusBar::mouseDoubleClickEvent(event);
-    emit DoubleClicked();
+    emit doubleClicked();
 }
 
 } // namespace sheetlark

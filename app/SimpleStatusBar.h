@@ -14,17 +14,17 @@ class SimpleStatusBar final : public QStatusBar {
 public:
     explicit SimpleStatusBar(QWidget* parent = nullptr);
 
-    QString SimpleText() const;
-    void SetSimpleText(const QString& text);
+    QString simpleText() const;
+    void setSimpleText(const QString& text);
 
 signals:
-    void DoubleClicked();
+    void doubleClicked();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QLabel* simpleText_;
+    QLabel* m_text;
 };
 
 } // namespace sheetlark

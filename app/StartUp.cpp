@@ -2,9 +2,8 @@
 
 #include <exception>
 
-#include "app/AboutForm.h"
 #include "app/Application.h"
-#include "app/FormMain.h"
+#include "app/MainWindow.h"
 #include "app/OpenDialog.h"
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
@@ -12,26 +11,24 @@
 
 namespace sheetlark {
 
-bool RunWindowProgram(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow)
+bool runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
 {
     Application application(argc, argv);
     try {
         Application::setApplicationName(QStringLiteral("Sheetlark"));
         Application::setDesktopFileName(QStringLiteral("sheetlark"));
-        Application::setWindowIcon(ApplicationIcon());
+        Application::setWindowIcon(applicationIcon());
 
         LinuxDrives drives;
         FileOpenDialog openDialog;
         DesktopUrlOpener urlOpener;
-        TForm1 form1(drives, openDialog, urlOpener);
-        TFormAbout formAbout(form1);
-        form1.SetFormAbout(&formAbout);
+        MainWindow window(drives, openDialog, urlOpener);
         if (beforeShow)
-            beforeShow(form1);
-        form1.show();
+            beforeShow(window);
+        window.show();
         Application::exec();
     } catch (const std::exception& error) {
-        application.Report(error);
+        application.report(error);
         return false;
     }
     return true;

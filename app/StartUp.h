@@ -4,13 +4,12 @@
 
 namespace sheetlark {
 
-class TForm1;
+class MainWindow;
 
 // The window program from start to end: the application object titled "Sheetlark", the main window
-// with the real Linux drive services, open dialog and browser, then the About box, which reads the
-// main window's version text; then the event loop until the main window closes. beforeShow, when
-// given, sees the main window just before it is first shown. An exception that escapes is shown;
-// the result says whether the run ended without one.
-bool RunWindowProgram(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow = {});
+// with the real Linux drive services, open dialog and browser, then the event loop until the main
+// window closes. beforeShow, when given, sees the main window just before it is first shown. An
+// exception that escapes is shown; the result says whether the run ended without one.
+bool runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
 
 } // namespace sheetlark

@@ -115,17 +115,17 @@ void DrawApplication(QPainter& painter)
 
 } // namespace
 
-QIcon OpenFileIcon()
+QIcon openFileIcon()
 {
     return QIcon::fromTheme(QStringLiteral("document-open"), DrawnIcon(DrawFolder, 16, {16, 32}));
 }
 
-QIcon CopyTextIcon()
+QIcon copyTextIcon()
 {
     return QIcon::fromTheme(QStringLiteral("edit-copy"), DrawnIcon(DrawCopy, 16, {16, 32}));
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
     return QIcon::fromTheme(QStringLiteral("sheetlark"), DrawnIcon(DrawApplication, 64, {16, 32, 48, 64}));
 }

@@ -6,8 +6,8 @@ namespace sheetlark {
 
 // Pictures of our own for the tool buttons and the window. The desktop's icon theme is asked first;
 // these drawings stand in where it has none. Disabled states are derived by Qt.
-QIcon OpenFileIcon();
-QIcon CopyTextIcon();
-QIcon ApplicationIcon();
+QIcon openFileIcon();
+QIcon copyTextIcon();
+QIcon applicationIcon();
 
 } // namespace sheetlark

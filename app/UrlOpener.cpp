@@ -4,7 +4,7 @@
 
 namespace sheetlark {
 
-void DesktopUrlOpener::Open(const QUrl& address)
+void DesktopUrlOpener::open(const QUrl& address)
 {
     QDesktopServices::openUrl(address);
 }

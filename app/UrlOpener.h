@@ -10,12 +10,12 @@ public:
     virtual ~UrlOpener() = default;
 
     // The result is not looked at: a missing browser goes unreported.
-    virtual void Open(const QUrl& address) = 0;
+    virtual void open(const QUrl& address) = 0;
 };
 
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    void Open(const QUrl& address) override;
+    void open(const QUrl& address) override;
 };
 
 } // namespace sheetlark

@@ -3,6 +3,6 @@
 
 int main(int argc, char** argv)
 {
-    sheetlark::RunWindowProgram(argc, argv);
+    sheetlark::runWindowProgram(argc, argv);
     return 0;
 }

@@ -1,11 +1,11 @@
-// The window's start-up as the program runs it (the same RunWindowProgram as app/main.cpp, with the
+// The window's start-up as the program runs it (the same runWindowProgram as app/main.cpp, with the
 // real drive services, open dialog and browser), ended by the probe once the window is shown and idle.
 // The shipping program has no such ending; this launcher exists so that it needs none.
-#include "app/FormMain.h"
+#include "app/MainWindow.h"
 #include "app/StartUp.h"
 #include "bench/IdleProbe.h"
 
 int main(int argc, char** argv)
 {
-    return sheetlark::RunWindowProgram(argc, argv, sheetlark::bench::ExitWhenShownAndIdle) ? 0 : 1;
+    return sheetlark::runWindowProgram(argc, argv, sheetlark::bench::ExitWhenShownAndIdle) ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// The loaded window on Qt's offscreen platform: FillPatchLists, one ListBoxPatchClick, and the walk
+// The loaded window on Qt's offscreen platform: ShowBanks, one showChosenPatch, and the walk
 // through GT 1 to 80 with the down-arrow key, the way a user holds the key down.
 #include <algorithm>
 #include <chrono>
@@ -20,8 +20,9 @@
 #include <QTextDocument>
 
 #include "app/Application.h"
-#include "app/FormMain.h"
+#include "app/MainWindow.h"
 #include "app/OpenDialog.h"
+#include "app/PatchBrowser.h"
 #include "app/PatchListBox.h"
 #include "app/UrlOpener.h"
 #include "device/DriveDiscovery.h"
@@ -38,7 +39,7 @@ public:
     explicit AcceptingDialog(QString file) : file_(std::move(file)) { }
 
 protected:
-    std::optional<QString> Choose(QWidget*) override { return file_; }
+    std::optional<QString> choose(QWidget*) override { return file_; }
 
 private:
     QString file_;
@@ -46,7 +47,7 @@ private:
 
 class NoBrowser final : public UrlOpener {
 public:
-    void Open(const QUrl&) override { }
+    void open(const QUrl&) override { }
 };
 
 // Notes the paints of the widgets of one window.
@@ -93,18 +94,26 @@ public:
         form_.show();
         if (!QTest::qWaitForWindowActive(&form_))
             Fail("the window never became active");
-        form_.ButtonOpenClick();
-        if (form_.ListBoxPatchGT->count() != 80 || form_.MemoPatch->document()->isEmpty())
+        form_.openEffectsFile();
+        if (GT().count() != 80 || Pane().document()->isEmpty())
             Fail("the sample card did not load");
         FlushPaint();
     }
 
-    TForm1& Form() { return form_; }
-    PatchListBox& GT() { return *form_.ListBoxPatchGT; }
+    MainWindow& Form() { return form_; }
+    PatchListBox& GT() { return *form_.findChild<PatchListBox*>(QStringLiteral("ListBoxPatchGT")); }
+    QPlainTextEdit& Pane() { return *form_.findChild<QPlainTextEdit*>(QStringLiteral("MemoPatch")); }
+
+    // What the window does with a file's banks once it has read them: every list filled, GT 1 shown.
+    void ShowBanks()
+    {
+        form_.findChild<PatchBrowser*>(QStringLiteral("PageControl1"))->showBanks(banks_);
+        form_.showChosenPatch();
+    }
 
     // Runs the event loop until the pane (or another widget that changed) has been painted again;
     // Qt paints from its event loop, all that changed in one go.
-    void FlushPaint() { FlushPaintOf(form_.MemoPatch->viewport()); }
+    void FlushPaint() { FlushPaintOf(Pane().viewport()); }
 
     void FlushPaintOf(const QWidget* widget)
     {
@@ -144,7 +153,8 @@ private:
     NoDrives drives_;
     AcceptingDialog dialog_;
     NoBrowser browser_;
-    TForm1 form_;
+    MainWindow form_;
+    PatchBanks banks_ = testing::SampleCardBanks();
     PaintWatch paintWatch_;
 };
 
@@ -162,18 +172,18 @@ double Median(std::vector<double> values)
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void BM_FillPatchLists(benchmark::State& state)
+void BM_ShowBanks(benchmark::State& state)
 {
     for (auto _ : state)
-        window->Form().FillPatchLists();
+        window->ShowBanks();
 }
 
 // The same, with the repaint that follows it on screen.
-void BM_FillPatchListsPainted(benchmark::State& state)
+void BM_ShowBanksPainted(benchmark::State& state)
 {
     for (auto _ : state) {
         const auto start = Clock::now();
-        window->Form().FillPatchLists();
+        window->ShowBanks();
         window->FlushPaint();
         state.SetIterationTime(Seconds(Clock::now() - start));
     }
@@ -181,7 +191,7 @@ void BM_FillPatchListsPainted(benchmark::State& state)
 
 // The handler alone, on GT patches 1 to 80 in turn; the row is selected from code beforehand, which
 // raises no handler.
-void BM_ListBoxPatchClick(benchmark::State& state)
+void BM_ShowChosenPatch(benchmark::State& state)
 {
     PatchListBox& list = window->GT();
     int row = 0;
@@ -191,7 +201,7 @@ void BM_ListBoxPatchClick(benchmark::State& state)
             list.setCurrentRow(row);
         }
         const auto start = Clock::now();
-        window->Form().ListBoxPatchClick(list);
+        window->Form().showChosenPatch();
         state.SetIterationTime(Seconds(Clock::now() - start));
         row = (row + 1) % 80;
     }
@@ -199,7 +209,7 @@ void BM_ListBoxPatchClick(benchmark::State& state)
 
 // One iteration is one walk: the GT list has no current row, and 80 presses of the down-arrow key
 // select GT 1, 2, ... 80 in turn, each showing its sheet. Per key, "click" is the key press as the
-// window receives it (the list moves, ListBoxPatchClick fills the pane); "key to paint" adds the key's
+// window receives it (the list moves, showChosenPatch fills the pane); "key to paint" adds the key's
 // release and the repaint of the window.
 void BM_DownArrowWalk(benchmark::State& state)
 {
@@ -227,7 +237,7 @@ void BM_DownArrowWalk(benchmark::State& state)
             QTest::keyRelease(focused, Qt::Key_Down);
             window->FlushPaint();
             const auto done = Clock::now();
-            if (list.SelectedRow() != row)
+            if (list.selectedRow() != row)
                 Fail("the down-arrow key did not move to the next patch");
             clicks.push_back(Seconds(pressed - start));
             painted.push_back(Seconds(done - start));
@@ -236,7 +246,7 @@ void BM_DownArrowWalk(benchmark::State& state)
         walks.push_back(walk);
         state.SetIterationTime(walk);
     }
-    if (window->Form().MemoPatch->toPlainText() != window->ExpectedGtSheet(80))
+    if (window->Pane().toPlainText() != window->ExpectedGtSheet(80))
         Fail("the pane does not show GT 80 after the walk");
     state.counters["click_median_ms"] = Median(clicks) * 1e3;
     state.counters["click_worst_ms"] = *std::max_element(clicks.begin(), clicks.end()) * 1e3;
@@ -264,14 +274,14 @@ int main(int argc, char** argv)
     LoadedWindow loaded;
     window = &loaded;
 
-    benchmark::RegisterBenchmark("FillPatchLists", BM_FillPatchLists)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("FillPatchLists/Painted", BM_FillPatchListsPainted)
+    benchmark::RegisterBenchmark("ShowBanks", BM_ShowBanks)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ShowBanks/Painted", BM_ShowBanksPainted)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ListBoxPatchClick/GT1to80", BM_ListBoxPatchClick)
+    benchmark::RegisterBenchmark("showChosenPatch/GT1to80", BM_ShowChosenPatch)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("ListBoxPatchClick/DownArrowWalk", BM_DownArrowWalk)
+    benchmark::RegisterBenchmark("showChosenPatch/DownArrowWalk", BM_DownArrowWalk)
         ->UseManualTime()
         ->Iterations(25)
         ->Unit(benchmark::kMillisecond);

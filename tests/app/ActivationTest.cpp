@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -7,19 +8,32 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/AboutForm.h"
-#include "app/FormMain.h"
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
 #include "tests/app/WindowDoubles.h"
+#include "tests/app/WindowFixture.h"
 
 namespace sheetlark::testing {
 namespace {
 
-// Answers the About box's next showing by pressing OK; closes it anyway after a while so that a
-// fault cannot hang the test.
-void PressOkWhenShown(TFormAbout& about)
+// Answers the next modal About box by pressing OK; closes it anyway after a while so that a fault
+// cannot hang the test.
+void PressOkWhenShown(QObject& context)
 {
-    QTimer::singleShot(0, &about, [&about] { QTest::mouseClick(about.btnAboutOK, Qt::LeftButton); });
-    QTimer::singleShot(5000, &about, [&about] { about.done(QDialog::Rejected); });
+    QTimer::singleShot(0, &context, [] {
+        if (auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("btnAboutOK")), Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, &context, [] {
+        if (auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget()))
+            about->done(QDialog::Rejected);
+    });
+}
+
+// Lets every queued call run, such as the scan that the first activation queues.
+void RunQueuedCalls()
+{
+    QCoreApplication::processEvents();
 }
 
 class ActivationTest : public ::testing::Test {
@@ -31,28 +45,26 @@ protected:
 
 TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce)
 {
-    TForm1 form(drives, dialog, browser);
-    TFormAbout about(form);
-    form.SetFormAbout(&about);
+    MainWindow window(drives, dialog, browser);
 
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTRY_COMPARE(dialog.requests.size(), 1U);
     EXPECT_EQ(dialog.requests[0].initialDir, "/media/card/ROLAND/BR0") << "the first Micro BR card wins";
     EXPECT_EQ(drives.Scans(), 2) << "activation scans, then the Open command scans again";
 
-    PressOkWhenShown(about);
-    form.About1Click();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(50);
+    PressOkWhenShown(window);
+    WindowAction(window, "About1").trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RunQueuedCalls();
     EXPECT_EQ(dialog.requests.size(), 1U) << "closing the About box does not scan again";
 
     QWidget otherApplication;
     otherApplication.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&otherApplication));
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(50);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RunQueuedCalls();
     EXPECT_EQ(dialog.requests.size(), 1U) << "coming back to the window does not scan again";
     EXPECT_EQ(drives.Scans(), 2);
 }
@@ -60,40 +72,44 @@ TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce
 TEST_F(ActivationTest, WithoutACardActivationOnlyScans)
 {
     FakeDrives noCard {{{"/media/stick", "BACKUP"}, {"/media/old", "BOSS_BR-864"}, {"/media/lower", "micro_br"}}};
-    TForm1 form(noCard, dialog, browser);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    MainWindow window(noCard, dialog, browser);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTRY_COMPARE(noCard.Scans(), 1);
-    QTest::qWait(50);
+    RunQueuedCalls();
     EXPECT_TRUE(dialog.requests.empty());
+}
+
+QLabel& Label(const AboutBox& about, const char* objectName)
+{
+    auto* label = about.findChild<QLabel*>(QString::fromLatin1(objectName));
+    if (!label)
+        throw std::logic_error(std::string("no label ") + objectName);
+    return *label;
 }
 
 TEST(AboutBoxTest, ShowsTheVersionAndClosesOnlyByOkOrTheCloseBox)
 {
-    FakeDrives drives;
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
-    TForm1 form(drives, dialog, browser);
-    TFormAbout about(form);
+    AboutBox about(QStringLiteral("Version 1.01"));
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("btnAboutOK"));
+    ASSERT_NE(ok, nullptr);
 
     EXPECT_EQ(about.windowTitle(), "About Sheetlark");
-    EXPECT_EQ(about.lblAboutVersion->text(), form.VersionText());
-    EXPECT_TRUE(about.lblAboutCompiled->text().isEmpty());
-    EXPECT_EQ(about.lblCopyright->y(), 146);
-    EXPECT_EQ(about.LabelFernwick->text(), "Fernwick'");
-    EXPECT_EQ(about.Label1->text(), "Sheetlark");
-    EXPECT_EQ(about.btnAboutOK->text(), "OK");
-    EXPECT_FALSE(about.btnAboutOK->isDefault());
+    EXPECT_EQ(Label(about, "lblAboutVersion").text(), "Version 1.01");
+    EXPECT_EQ(Label(about, "lblCopyright").y(), 146);
+    EXPECT_EQ(Label(about, "LabelFernwick").text(), "Fernwick'");
+    EXPECT_EQ(Label(about, "Label1").text(), "Sheetlark");
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_FALSE(ok->isDefault());
 
     PressOkWhenShown(about);
     EXPECT_EQ(about.exec(), QDialog::Accepted);
-    EXPECT_EQ(about.lblAboutVersion->text(), "Version 1.01") << "every showing shows the same version";
 
     about.open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
     QTest::keyClick(about.windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(about.isVisible()) << "Escape does nothing";
-    about.btnAboutOK->setFocus();
+    ok->setFocus();
     QTest::keyClick(about.windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(about.isVisible()) << "Enter on the focused OK closes";
     EXPECT_EQ(about.result(), QDialog::Accepted);
@@ -102,6 +118,23 @@ TEST(AboutBoxTest, ShowsTheVersionAndClosesOnlyByOkOrTheCloseBox)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
     EXPECT_TRUE(about.close());
     EXPECT_FALSE(about.isVisible()) << "the close box closes";
+}
+
+TEST(AboutBoxTest, TheWindowShowsItsBuildVersion)
+{
+    FakeDrives drives;
+    ResponderOpenDialog dialog;
+    RecordingUrlOpener browser;
+    MainWindow window(drives, dialog, browser);
+    QString shown;
+    QTimer::singleShot(0, &window, [&shown] {
+        if (auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {
+            shown = Label(*about, "lblAboutVersion").text();
+            about->accept();
+        }
+    });
+    WindowAction(window, "About1").trigger();
+    EXPECT_EQ(shown, "Version 1.01");
 }
 
 } // namespace

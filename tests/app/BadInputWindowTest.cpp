@@ -140,7 +140,7 @@ TEST_P(BadInputWindowTest, ShowsWhatItCanOrKeepsWhatItHad)
 
     OpenAccepting(path);
 
-    EXPECT_TRUE(form->SpeedButtonCopy->isEnabled());
+    EXPECT_TRUE(Button("SpeedButtonCopy").isEnabled());
     if (input.outcome == Outcome::KeepsTheOldBanks) {
         EXPECT_EQ(List(0).item(0)->text(), "001  OLD");
         EXPECT_EQ(Pane(), oldPane);
@@ -162,7 +162,7 @@ TEST_F(WindowTest, FileDeletedBetweenTheDialogAndTheReadKeepsTheOldBanks)
         fs::remove(doomed);
         return std::optional<QString>(QString::fromStdString(doomed.string()));
     };
-    QTest::mouseClick(form->ButtonOpen, Qt::LeftButton);
+    QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
 
     EXPECT_EQ(Pane(), pane);
     EXPECT_EQ(List(0).item(0)->text(), "001  CLEAN");

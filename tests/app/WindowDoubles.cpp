@@ -66,7 +66,7 @@ std::optional<std::string> FakeDrives::VolumeLabelOf(const std::string& drive)
     return found ? found->label : std::nullopt;
 }
 
-std::optional<QString> ResponderOpenDialog::Choose(QWidget*)
+std::optional<QString> ResponderOpenDialog::choose(QWidget*)
 {
     requests.push_back({title, fileName, defaultExt, filter, initialDir});
     return respond();

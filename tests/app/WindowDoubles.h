@@ -1,11 +1,11 @@
 #pragma once
 
-// Stand-ins for the window's services, for tests that build a TForm1 without a desktop:
+// Stand-ins for the window's services, for tests that build a MainWindow without a desktop:
 //
 //   FakeDrives drives;                 // or the real LinuxDrives
 //   ResponderOpenDialog dialog;        // dialog.respond = AcceptFile("/path/Effects3.br1");
 //   RecordingUrlOpener browser;
-//   TForm1 form(drives, dialog, browser);
+//   MainWindow window(drives, dialog, browser);
 //
 // Link sheetlark_app_test_support; sheetlark_app_test_main provides a main() that runs GoogleTest
 // inside a sheetlark::Application on the offscreen platform.
@@ -87,7 +87,7 @@ public:
     std::vector<Request> requests;
 
 protected:
-    std::optional<QString> Choose(QWidget* parent) override;
+    std::optional<QString> choose(QWidget* parent) override;
 };
 
 ResponderOpenDialog::Responder AcceptFile(const QString& path);
@@ -95,7 +95,7 @@ ResponderOpenDialog::Responder CancelDialog();
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    void Open(const QUrl& address) override { opened.push_back(address); }
+    void open(const QUrl& address) override { opened.push_back(address); }
     std::vector<QUrl> opened;
 };
 

@@ -1,7 +1,9 @@
 #include "tests/app/WindowFixture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -11,11 +13,24 @@
 #include <QToolButton>
 
 #include "app/PatchListBox.h"
+#include "app/SimpleStatusBar.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+template <typename Widget> Widget& Found(const QWidget& window, const QString& objectName)
+{
+    auto* found = window.findChild<Widget*>(objectName);
+    if (!found)
+        throw std::logic_error("the window has no " + objectName.toStdString());
+    return *found;
+}
+
+} // namespace
 
 SongInfo SongRecord(std::optional<std::string_view> name)
 {
@@ -51,37 +66,70 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
     return folder / "Effects3.br1";
 }
 
+PatchListBox& PatchList(const QWidget& window, int bank)
+{
+    const std::string_view caption = effects_layout::kBankCaptions.at(static_cast<std::size_t>(bank));
+    return Found<PatchListBox>(window, QStringLiteral("ListBoxPatch") + QString::fromLatin1(caption.data(), 
+        static_cast<qsizetype>(caption.size())));
+}
+
+QPlainTextEdit& SheetEditor(const QWidget& window)
+{
+    return Found<QPlainTextEdit>(window, QStringLiteral("MemoPatch"));
+}
+
+QTabWidget& BankTabs(const QWidget& window)
+{
+    return Found<QTabWidget>(window, QStringLiteral("PageControl1"));
+}
+
+QToolButton& ToolButton(const QWidget& window, const char* objectName)
+{
+    return Found<QToolButton>(window, QString::fromLatin1(objectName));
+}
+
+QAction& WindowAction(const QWidget& window, const char* objectName)
+{
+    auto* found = window.findChild<QAction*>(QString::fromLatin1(objectName));
+    if (!found)
+        throw std::logic_error(std::string("the window has no action ") + objectName);
+    return *found;
+}
+
+QString StatusText(const QWidget& window)
+{
+    return Found<SimpleStatusBar>(window, QStringLiteral("StatusBar1")).simpleText();
+}
+
 void WindowTest::SetUp()
 {
     drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
-    form = std::make_unique<TForm1>(*drives, dialog, browser);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTRY_COMPARE(drives->Scans(), 1);
 }
 
 void WindowTest::TearDown()
 {
-    form.reset();
+    window.reset();
 }
 
 void WindowTest::OpenAccepting(const fs::path& path)
 {
     dialog.respond = AcceptFile(QString::fromStdString(path.string()));
-    QTest::mouseClick(form->ButtonOpen, Qt::LeftButton);
+    QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
 }
 
 void WindowTest::OpenCancelling()
 {
     dialog.respond = CancelDialog();
-    QTest::mouseClick(form->ButtonOpen, Qt::LeftButton);
+    QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
 }
 
 PatchListBox& WindowTest::List(int bank) const
 {
-    const std::array<PatchListBox*, 5> lists = {
-        form->ListBoxPatchGT, form->ListBoxPatchMC, form->ListBoxPatchLN, form->ListBoxPatchEX, form->ListBoxPatchMTK};
-    return *lists.at(static_cast<std::size_t>(bank));
+    return PatchList(*window, bank);
 }
 
 void WindowTest::ClickRow(PatchListBox& list, int row, Qt::KeyboardModifiers modifiers)
@@ -92,19 +140,39 @@ void WindowTest::ClickRow(PatchListBox& list, int row, Qt::KeyboardModifiers mod
 
 void WindowTest::ClickTab(int index)
 {
-    QTabBar* tabs = form->PageControl1->tabBar();
+    QTabBar* tabs = Tabs().tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
 }
 
 void WindowTest::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     // Through the window, as a real key press goes: shortcuts get their turn before the focused control.
-    QTest::keyClick(form->windowHandle(), key, modifiers);
+    QTest::keyClick(window->windowHandle(), key, modifiers);
 }
 
 QString WindowTest::Pane() const
 {
-    return form->MemoPatch->toPlainText();
+    return Editor().toPlainText();
+}
+
+QPlainTextEdit& WindowTest::Editor() const
+{
+    return SheetEditor(*window);
+}
+
+QTabWidget& WindowTest::Tabs() const
+{
+    return BankTabs(*window);
+}
+
+QToolButton& WindowTest::Button(const char* objectName) const
+{
+    return ToolButton(*window, objectName);
+}
+
+QString WindowTest::Status() const
+{
+    return StatusText(*window);
 }
 
 } // namespace sheetlark::testing

@@ -9,11 +9,17 @@
 
 #include <QString>
 
-#include "app/FormMain.h"
+#include "app/MainWindow.h"
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
 #include "tests/app/WindowDoubles.h"
 #include "tests/support/Fixtures.h"
+
+class QAction;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
 
 namespace sheetlark {
 class PatchListBox;
@@ -33,6 +39,14 @@ QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::f
 std::filesystem::path WriteEffectsFolder(
     const std::filesystem::path& folder, const PatchBanks& banks, std::optional<std::string_view> song);
 
+// A window's parts, found by their objectNames as a user finds them by sight.
+PatchListBox& PatchList(const QWidget& window, int bank);
+QPlainTextEdit& SheetEditor(const QWidget& window);
+QTabWidget& BankTabs(const QWidget& window);
+QToolButton& ToolButton(const QWidget& window, const char* objectName);
+QAction& WindowAction(const QWidget& window, const char* objectName);
+QString StatusText(const QWidget& window);
+
 // A shown, active main window whose temporary folder is a drive labelled "MYCARD"; the first
 // activation's scan has run (and found no Micro BR card).
 class WindowTest : public ::testing::Test {
@@ -49,12 +63,16 @@ protected:
     void ClickTab(int index);
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QString Pane() const;
+    QPlainTextEdit& Editor() const;
+    QTabWidget& Tabs() const;
+    QToolButton& Button(const char* objectName) const;
+    QString Status() const;
 
     TempDir temp;
     std::unique_ptr<FakeDrives> drives;
     ResponderOpenDialog dialog;
     RecordingUrlOpener browser;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 };
 
 } // namespace sheetlark::testing

@@ -19,10 +19,11 @@
 #include <QtGlobal>
 
 #include "app/Application.h"
-#include "app/FormMain.h"
+#include "app/MainWindow.h"
 #include "app/SimpleStatusBar.h"
 #include "device/LinuxDrives.h"
 #include "tests/app/WindowDoubles.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/e2e/CardImage.h"
 #include "tests/support/Fixtures.h"
 
@@ -61,17 +62,17 @@ TEST(WindowOnACard, OpensTheDialogInTheCardsFolderAndNamesTheCardInTheStatusBar)
             return std::nullopt;
         return folder.filePath(names.front());
     };
-    TForm1 form(drives, dialog, browser);
+    MainWindow window(drives, dialog, browser);
 
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(WaitFor([&] { return !dialog.requests.empty(); })) << "the window did not open its dialog";
     EXPECT_EQ(dialog.requests.front().initialDir, Native(cardMountPoint / "ROLAND/BR0"));
 
-    ASSERT_TRUE(WaitFor([&] { return !form.StatusBar1->SimpleText().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !testing::StatusText(window).isEmpty(); }));
     EXPECT_EQ(
-        form.StatusBar1->SimpleText(), QStringLiteral(" MICRO_BR (") + Native(cardMountPoint) + QStringLiteral(")"));
-    EXPECT_TRUE(form.MemoPatch->toPlainText().contains(QString::fromLatin1(testing::kSampleSongName)))
+        testing::StatusText(window), QStringLiteral(" MICRO_BR (") + Native(cardMountPoint) + QStringLiteral(")"));
+    EXPECT_TRUE(testing::SheetEditor(window).toPlainText().contains(QString::fromLatin1(testing::kSampleSongName)))
         << "the sheet shows the song of the card's song file";
     EXPECT_EQ(dialog.requests.size(), 1U);
 }

@@ -81,20 +81,19 @@ TEST_F(MainWindowTest, StartsWithEmptyListsPaneAndStatusAndNoDialog)
     for (int bank = 0; bank < 5; ++bank)
         EXPECT_EQ(List(bank).count(), 0) << bank;
     EXPECT_TRUE(Pane().isEmpty());
-    EXPECT_TRUE(form->StatusBar1->SimpleText().isEmpty());
-    EXPECT_FALSE(form->SpeedButtonCopy->isEnabled());
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_FALSE(Button("SpeedButtonCopy").isEnabled());
     EXPECT_TRUE(dialog.requests.empty());
-    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Tabs().currentIndex(), 0);
 
-    EXPECT_EQ(form->windowTitle(), "Sheetlark");
-    EXPECT_EQ(form->size(), QSize(370, 670));
-    EXPECT_EQ(form->minimumSize(), QSize(370, 370));
-    EXPECT_EQ(form->VersionText(), "Version 1.01");
+    EXPECT_EQ(window->windowTitle(), "Sheetlark");
+    EXPECT_EQ(window->size(), QSize(370, 670));
+    EXPECT_EQ(window->minimumSize(), QSize(370, 370));
     const std::array<const char*, 5> captions = {"GT", "MC", "LN", "EX", "MTK"};
     for (int tab = 0; tab < 5; ++tab)
-        EXPECT_EQ(form->PageControl1->tabText(tab), captions[static_cast<std::size_t>(tab)]);
-    EXPECT_EQ(form->ButtonOpen->toolTip(), "Open the Micro BR's \"EFFECTS3.BR1\" file");
-    EXPECT_EQ(form->SpeedButtonCopy->toolTip(), "Copy patch text to Windows Clipboard");
+        EXPECT_EQ(Tabs().tabText(tab), captions[static_cast<std::size_t>(tab)]);
+    EXPECT_EQ(Button("ButtonOpen").toolTip(), "Open the Micro BR's \"EFFECTS3.BR1\" file");
+    EXPECT_EQ(Button("SpeedButtonCopy").toolTip(), "Copy patch text to Windows Clipboard");
 }
 
 TEST_F(MainWindowTest, OpenFillsEveryListAndShowsGtPatchOne)
@@ -112,24 +111,24 @@ TEST_F(MainWindowTest, OpenFillsEveryListAndShowsGtPatchOne)
     EXPECT_EQ(shown.defaultExt, "BR1");
     EXPECT_EQ(shown.filter, "Micro BR Effects files (Effects3.br1)");
     EXPECT_EQ(shown.initialDir, "") << "no Micro BR card: the dialog chooses its folder";
-    EXPECT_EQ(form->OpenDialog1.AcceptedFileName(), Native(file));
+    EXPECT_EQ(dialog.acceptedFileName(), Native(file));
 
     const std::array<int, 5> counts = {80, 20, 10, 10, 10};
     for (int bank = 0; bank < 5; ++bank) {
         ASSERT_EQ(List(bank).count(), counts[static_cast<std::size_t>(bank)]) << bank;
-        EXPECT_EQ(List(bank).SelectedRow(), 0) << bank;
+        EXPECT_EQ(List(bank).selectedRow(), 0) << bank;
         const int last = List(bank).count();
         EXPECT_EQ(List(bank).item(last - 1)->text(),
             QString::fromStdString(PatchListRow(last, sample[static_cast<std::size_t>(bank)].back())));
     }
     EXPECT_EQ(List(kGT).item(14)->text(), "015  ROCK&RLL");
-    EXPECT_EQ(form->PageControl1->currentIndex(), kGT);
+    EXPECT_EQ(Tabs().currentIndex(), kGT);
     EXPECT_EQ(Pane(), SampleSheet(kGT, 1, file));
     EXPECT_TRUE(List(kGT).hasFocus());
-    EXPECT_EQ(form->MemoPatch->textCursor().position(), 0);
-    EXPECT_FALSE(form->MemoPatch->textCursor().hasSelection());
-    EXPECT_EQ(form->StatusBar1->SimpleText(), " MYCARD (" + Native(temp.Path()) + ")");
-    EXPECT_TRUE(form->SpeedButtonCopy->isEnabled());
+    EXPECT_EQ(Editor().textCursor().position(), 0);
+    EXPECT_FALSE(Editor().textCursor().hasSelection());
+    EXPECT_EQ(Status(), " MYCARD (" + Native(temp.Path()) + ")");
+    EXPECT_TRUE(Button("SpeedButtonCopy").isEnabled());
 }
 
 TEST_F(MainWindowTest, CancelledDialogChangesNothingAndSheetsKeepTheAcceptedFolder)
@@ -138,16 +137,16 @@ TEST_F(MainWindowTest, CancelledDialogChangesNothingAndSheetsKeepTheAcceptedFold
     ClickTab(kMC);
     ClickRow(List(kMC), 3);
     const QString pane = Pane();
-    const QString status = form->StatusBar1->SimpleText();
+    const QString status = Status();
 
     OpenCancelling();
 
     ASSERT_EQ(dialog.requests.size(), 2U);
     EXPECT_EQ(dialog.requests[1].fileName, "Effects3.br1") << "the dialog proposes the name, not the last file";
     EXPECT_EQ(Pane(), pane);
-    EXPECT_EQ(form->StatusBar1->SimpleText(), status);
-    EXPECT_EQ(List(kMC).SelectedRow(), 3);
-    EXPECT_EQ(form->PageControl1->currentIndex(), kMC);
+    EXPECT_EQ(Status(), status);
+    EXPECT_EQ(List(kMC).selectedRow(), 3);
+    EXPECT_EQ(Tabs().currentIndex(), kMC);
     ClickTab(kLN);
     EXPECT_EQ(Pane(), SampleSheet(kLN, 1, file));
 }
@@ -160,16 +159,16 @@ TEST_F(MainWindowTest, SecondOpenReplacesEveryRowAndReturnsToGtPatchOne)
     ClickRow(List(kMC), 6);
     const PatchBanks second = SecondCardBanks();
     const fs::path secondFile = WriteEffectsFolder(temp.Path() / "SECOND", second, "SONG TWO");
-    QSignalSpy tabChanges(form->PageControl1, &QTabWidget::currentChanged);
-    QSignalSpy rowClicks(&List(kGT), &PatchListBox::Click);
+    QSignalSpy tabChanges(&Tabs(), &QTabWidget::currentChanged);
+    QSignalSpy rowClicks(&List(kGT), &PatchListBox::rowChosen);
 
     OpenAccepting(secondFile);
 
-    EXPECT_EQ(form->PageControl1->currentIndex(), kGT);
+    EXPECT_EQ(Tabs().currentIndex(), kGT);
     EXPECT_EQ(tabChanges.count(), 0) << "selecting the tab from code raises no handler";
     EXPECT_EQ(rowClicks.count(), 0) << "selecting a row from code raises no handler";
     for (int bank = 0; bank < 5; ++bank) {
-        EXPECT_EQ(List(bank).SelectedRow(), 0) << bank;
+        EXPECT_EQ(List(bank).selectedRow(), 0) << bank;
         EXPECT_EQ(List(bank).item(0)->text(), "001  NEW 1") << bank;
     }
     EXPECT_EQ(Pane(), ExpectedSheet(second, kGT, 1, secondFile, "SONG TWO"));
@@ -196,8 +195,8 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheListsButTheNextSheetNamesTheNewFolderAn
 
     EXPECT_EQ(Pane(), pane);
     EXPECT_EQ(List(kGT).count(), 80);
-    EXPECT_EQ(List(kGT).SelectedRow(), 4);
-    EXPECT_EQ(form->StatusBar1->SimpleText(), " OTHER (" + Native(broken) + ")");
+    EXPECT_EQ(List(kGT).selectedRow(), 4);
+    EXPECT_EQ(Status(), " OTHER (" + Native(broken) + ")");
     ClickRow(List(kGT), 1);
     EXPECT_EQ(Pane(), ExpectedSheet(sample, kGT, 2, broken / "Effects3.br1", "NEWSONG"));
 }
@@ -218,14 +217,14 @@ TEST_F(MainWindowTest, TabChangesShowTheSelectedPatchOfTheNewTabOnceLoaded)
     ClickTab(kLN);
     EXPECT_EQ(Pane(), SampleSheet(kLN, 4, file));
     PressKey(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(form->PageControl1->currentIndex(), kLN + 1);
+    EXPECT_EQ(Tabs().currentIndex(), kLN + 1);
     EXPECT_EQ(Pane(), SampleSheet(kLN + 1, 1, file));
 }
 
 TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
 {
     const fs::path file = OpenSampleCard();
-    QSignalSpy clicks(&List(kGT), &PatchListBox::Click);
+    QSignalSpy clicks(&List(kGT), &PatchListBox::rowChosen);
     struct Move {
         const char* catches;
         Qt::Key key;
@@ -242,10 +241,10 @@ TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
     };
     for (const Move& move : moves) {
         clicks.clear();
-        form->MemoPatch->setPlainText("edited");
+        Editor().setPlainText("edited");
         PressKey(move.key);
         EXPECT_EQ(clicks.count(), move.clicks) << move.catches;
-        EXPECT_EQ(List(kGT).SelectedRow(), move.patch - 1) << move.catches;
+        EXPECT_EQ(List(kGT).selectedRow(), move.patch - 1) << move.catches;
         if (move.clicks > 0) {
             EXPECT_EQ(Pane(), SampleSheet(kGT, move.patch, file)) << move.catches;
         }
@@ -255,16 +254,16 @@ TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
 TEST_F(MainWindowTest, ClickOnTheSelectedRowRewritesTheSheetAndNoSelectionWritesNothing)
 {
     const fs::path file = OpenSampleCard();
-    QSignalSpy clicks(&List(kGT), &PatchListBox::Click);
-    form->MemoPatch->setPlainText("edited");
+    QSignalSpy clicks(&List(kGT), &PatchListBox::rowChosen);
+    Editor().setPlainText("edited");
 
     ClickRow(List(kGT), 0);
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(Pane(), SampleSheet(kGT, 1, file));
 
-    form->MemoPatch->setPlainText("edited");
+    Editor().setPlainText("edited");
     ClickRow(List(kGT), 0, Qt::ControlModifier);
-    ASSERT_EQ(List(kGT).SelectedRow(), -1) << "Ctrl+click clears the selection";
+    ASSERT_EQ(List(kGT).selectedRow(), -1) << "Ctrl+click clears the selection";
     EXPECT_EQ(Pane(), "edited");
     ClickTab(kMC);
     ClickTab(kGT);
@@ -274,37 +273,37 @@ TEST_F(MainWindowTest, ClickOnTheSelectedRowRewritesTheSheetAndNoSelectionWrites
 TEST_F(MainWindowTest, CopyPutsTheWholeSheetOnTheClipboardAndLeavesNothingSelected)
 {
     OpenSampleCard();
-    QTextCursor part = form->MemoPatch->textCursor();
+    QTextCursor part = Editor().textCursor();
     part.setPosition(10);
     part.setPosition(20, QTextCursor::KeepAnchor);
-    form->MemoPatch->setTextCursor(part);
+    Editor().setTextCursor(part);
 
-    QTest::mouseClick(form->SpeedButtonCopy, Qt::LeftButton);
+    QTest::mouseClick(&Button("SpeedButtonCopy"), Qt::LeftButton);
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Pane());
-    EXPECT_FALSE(form->MemoPatch->textCursor().hasSelection());
-    EXPECT_EQ(form->MemoPatch->textCursor().position(), 0);
+    EXPECT_FALSE(Editor().textCursor().hasSelection());
+    EXPECT_EQ(Editor().textCursor().position(), 0);
 }
 
 TEST_F(MainWindowTest, CopyButtonFollowsThePaneAndEveryAcceptedDialog)
 {
     OpenSampleCard();
-    form->MemoPatch->setFocus();
+    Editor().setFocus();
     PressKey(Qt::Key_A, Qt::ControlModifier);
     PressKey(Qt::Key_Delete);
     EXPECT_TRUE(Pane().isEmpty());
-    EXPECT_FALSE(form->SpeedButtonCopy->isEnabled()) << "an empty pane has nothing to copy";
+    EXPECT_FALSE(Button("SpeedButtonCopy").isEnabled()) << "an empty pane has nothing to copy";
     PressKey(Qt::Key_X);
     EXPECT_EQ(Pane(), "x");
-    EXPECT_TRUE(form->SpeedButtonCopy->isEnabled());
+    EXPECT_TRUE(Button("SpeedButtonCopy").isEnabled());
     PressKey(Qt::Key_Backspace);
-    EXPECT_FALSE(form->SpeedButtonCopy->isEnabled());
+    EXPECT_FALSE(Button("SpeedButtonCopy").isEnabled());
 
     const fs::path unreadable = temp.Path() / "NOFILE" / "Effects3.br1";
     fs::create_directories(unreadable);
     OpenAccepting(unreadable);
     EXPECT_TRUE(Pane().isEmpty());
-    EXPECT_TRUE(form->SpeedButtonCopy->isEnabled()) << "an accepted dialog enables Copy even when nothing loaded";
+    EXPECT_TRUE(Button("SpeedButtonCopy").isEnabled()) << "an accepted dialog enables Copy even when nothing loaded";
 }
 
 struct EditKey {
@@ -332,7 +331,7 @@ TEST_P(EditKeysTest, DoNothingWithAPatchListFocused)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "clipboard before") << "a list copies no row";
     EXPECT_EQ(Pane(), SampleSheet(kGT, 3, file));
     EXPECT_EQ(List(kGT).count(), 80);
-    EXPECT_EQ(List(kGT).SelectedRow(), 2);
+    EXPECT_EQ(List(kGT).selectedRow(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EditKeysTest,
@@ -344,11 +343,11 @@ INSTANTIATE_TEST_SUITE_P(, EditKeysTest,
 TEST_F(MainWindowTest, EditKeysActOnTheFocusedPane)
 {
     OpenSampleCard();
-    form->MemoPatch->setFocus();
-    QTextCursor firstWord = form->MemoPatch->textCursor();
+    Editor().setFocus();
+    QTextCursor firstWord = Editor().textCursor();
     firstWord.setPosition(0);
     firstWord.setPosition(5, QTextCursor::KeepAnchor);
-    form->MemoPatch->setTextCursor(firstWord);
+    Editor().setTextCursor(firstWord);
 
     PressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Patch");
@@ -362,25 +361,25 @@ TEST_F(MainWindowTest, EditKeysActOnTheFocusedPane)
 
 TEST_F(MainWindowTest, StatusBarDoubleClickRestoresTheStartSizeAndTheWindowKeepsItsMinimum)
 {
-    form->resize(600, 800);
-    QTest::mouseDClick(form->StatusBar1, Qt::LeftButton);
-    EXPECT_EQ(form->size(), QSize(370, 670));
+    window->resize(600, 800);
+    QTest::mouseDClick(window->statusBar(), Qt::LeftButton);
+    EXPECT_EQ(window->size(), QSize(370, 670));
 
-    form->resize(100, 100);
-    EXPECT_EQ(form->size(), QSize(370, 370));
+    window->resize(100, 100);
+    EXPECT_EQ(window->size(), QSize(370, 370));
 }
 
 TEST_F(MainWindowTest, WebsiteOpensTheProductPage)
 {
-    form->Website->trigger();
+    WindowAction(*window, "Website").trigger();
     ASSERT_EQ(browser.opened.size(), 1U);
     EXPECT_EQ(browser.opened[0], QUrl(QString::fromUtf8(build::kProductPageAddress)));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow)
 {
-    form->ActionExit->trigger();
-    EXPECT_FALSE(form->isVisible());
+    WindowAction(*window, "ActionExit").trigger();
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn)
@@ -388,7 +387,7 @@ TEST_F(MainWindowTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn)
     ReportedExceptions().clear();
     drives->onScan = [] { throw std::runtime_error("the card reader hung up"); };
 
-    QTest::mouseClick(form->ButtonOpen, Qt::LeftButton);
+    QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
 
     ASSERT_EQ(ReportedExceptions().size(), 1U);
     EXPECT_EQ(ReportedExceptions()[0], "the card reader hung up");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include "device/DriveDiscovery.h"
+
+namespace sheetlark {
+
+// The window's questions about cards and volumes, answered through the drive services it was given.
+class CardLocator {
+public:
+    explicit CardLocator(DriveServices& drives);
+
+    // The ROLAND/BR0 folder of the first Micro BR card found, or an empty text when there is none.
+    // Shows the busy cursor while it looks.
+    QString findCardFolder();
+
+    // The status bar's text for the volume that holds a file: " LABEL (MOUNT POINT)".
+    QString volumeText(const QString& fileName);
+
+private:
+    DriveDiscovery m_discovery;
+};
+
+} // namespace sheetlark

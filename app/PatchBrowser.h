@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QTabWidget>
+
+#include "device/EffectsFile.h"
+
+namespace sheetlark {
+
+class PatchListBox;
+
+// Where a patch sits in the file: bank index 0 GT .. 4 MTK, patch number counted from 1.
+struct PatchPosition {
+    int bank = 0;
+    int number = 1;
+    bool operator==(const PatchPosition&) const = default;
+};
+
+// The five tabs of patch lists, one a bank, in the recorder's order GT, MC, LN, EX, MTK. It knows
+// whether the lists hold a file's patches and which patch the user has chosen; it raises patchChosen
+// when the user selects a row or turns to another tab, never when the program fills or selects.
+class PatchBrowser final : public QTabWidget {
+    Q_OBJECT
+
+public:
+    explicit PatchBrowser(QWidget* parent = nullptr);
+
+    // Fills every list with its bank's rows and selects patch 1 of each and the GT tab, quietly.
+    void showBanks(const PatchBanks& banks);
+
+    // The selected patch of the front tab's list; nothing before a file is shown or when that list
+    // has no selection.
+    std::optional<PatchPosition> chosenPatch() const;
+
+    // Puts a patch's tab in front and selects its row, quietly.
+    void selectPatch(PatchPosition position);
+
+    void focusFrontList();
+
+signals:
+    void patchChosen();
+
+private:
+    void turnToBank();
+    PatchListBox& frontList() const;
+
+    std::array<PatchListBox*, effects_layout::kBankCount> m_lists {};
+    bool m_loaded = false;
+};
+
+} // namespace sheetlark

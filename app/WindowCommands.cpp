@@ -1,0 +1,130 @@
+#include "app/WindowCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/ToolIcons.h"
+
+namespace sheetlark {
+
+namespace {
+
+constexpr int kToolBarHeight = 28;
+constexpr QSize kToolButtonSize(76, 22);
+
+} // namespace
+
+WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
+{
+    auto* group = new QActionGroup(&window);
+    group->setObjectName(QStringLiteral("ActionList1"));
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+
+    makeAction(Command::Open, "ActionOpen", QStringLiteral("Open"));
+    makeAction(Command::Exit, "ActionExit", QStringLiteral("Exit"));
+    makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
+    makeAction(Command::Manual, "Website", QStringLiteral("Website"));
+    makeAction(Command::About, "About1", QStringLiteral("About"));
+
+    // The edit actions have no menu item or button; they live by their shortcuts, which the window
+    // takes whatever control has the focus, and they act on the sheet pane only.
+    const struct {
+        Command command;
+        const char* name;
+        QString caption;
+        QString hint;
+        QKeySequence keys;
+    } edits[] = {
+        {Command::EditCopy, "EditCopy1", QStringLiteral("&Copy"), QStringLiteral("Copy"), Qt::CTRL | Qt::Key_C},
+        {Command::EditCut, "EditCut1", QStringLiteral("Cu&t"), QStringLiteral("Cut"), Qt::CTRL | Qt::Key_X},
+        {Command::EditDelete, "EditDelete1", QStringLiteral("&Delete"), QString(), Qt::Key_Delete},
+        {Command::EditPaste, "EditPaste1", QStringLiteral("&Paste"), QStringLiteral("Paste"), Qt::CTRL | Qt::Key_V},
+        {Command::EditSelectAll, "EditSelectAll1", QStringLiteral("Select &All"), QString(), QKeySequence()},
+    };
+    for (const auto& edit : edits) {
+        QAction* action = makeAction(edit.command, edit.name, edit.caption);
+        if (!edit.hint.isEmpty())
+            action->setToolTip(edit.hint);
+        action->setShortcut(edit.keys);
+        window.addAction(action);
+    }
+    for (QAction* action : m_actions)
+        group->addAction(action);
+
+    buildMenus(window);
+    buildToolBar(window);
+}
+
+QAction* WindowCommands::action(Command command) const
+{
+    return m_actions.at(static_cast<std::size_t>(command));
+}
+
+void WindowCommands::setCopyEnabled(bool enabled)
+{
+    m_copyButton->setEnabled(enabled);
+}
+
+QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    m_actions.at(static_cast<std::size_t>(command)) = action;
+    return action;
+}
+
+void WindowCommands::buildMenus(QMainWindow& window)
+{
+    QMenuBar* bar = window.menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("File1"));
+    file->addAction(action(Command::Open));
+    file->addAction(action(Command::Exit));
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help"));
+    help->addAction(action(Command::Manual));
+    help->addAction(action(Command::About));
+}
+
+void WindowCommands::buildToolBar(QMainWindow& window)
+{
+    auto* toolBar = new QToolBar(&window);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setFixedHeight(kToolBarHeight);
+    toolBar->setContentsMargins(0, 0, 0, 0);
+    toolBar->layout()->setSpacing(0);
+    toolBar->toggleViewAction()->setVisible(false);
+    window.addToolBar(Qt::TopToolBarArea, toolBar);
+
+    // The buttons carry hints of their own, longer than the actions' captions.
+    const auto addButton = [this, toolBar](Command command, const char* name, const QString& hint, const QIcon& icon) {
+        QAction* action = this->action(command);
+        auto* button = new QToolButton(toolBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(action->text());
+        button->setToolTip(hint);
+        button->setIcon(icon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setFixedSize(kToolButtonSize);
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        toolBar->addWidget(button);
+        return button;
+    };
+    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"),
+        openFileIcon());
+    m_copyButton = addButton(Command::CopySheet, "SpeedButtonCopy",
+        QStringLiteral("Copy patch text to Windows Clipboard"), copyTextIcon());
+    m_copyButton->setEnabled(false);
+}
+
+} // namespace sheetlark

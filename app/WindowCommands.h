@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QToolButton;
+
+namespace sheetlark {
+
+// Every command of the main window: the actions with their captions and keys, the menu bar, the tool
+// bar and its two buttons. It decides where a command is offered, not what it does: the window
+// connects each action's triggered signal to the slot that carries the command out.
+class WindowCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Command {
+        Open,
+        Exit,
+        CopySheet, // the tool bar's Copy button
+        EditCopy,
+        EditCut,
+        EditDelete,
+        EditPaste,
+        EditSelectAll,
+        Manual, // Help > Website
+        About,
+    };
+
+    // Builds the actions, the menu bar and the tool bar of window.
+    explicit WindowCommands(QMainWindow& window);
+
+    QAction* action(Command command) const;
+
+    void setCopyEnabled(bool enabled);
+
+private:
+    static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;
+
+    QAction* makeAction(Command command, const char* objectName, const QString& caption);
+    void buildMenus(QMainWindow& window);
+    void buildToolBar(QMainWindow& window);
+
+    std::array<QAction*, kCommandCount> m_actions {};
+    QToolButton* m_copyButton = nullptr;
+};
+
+} // namespace sheetlark
