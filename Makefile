@@ -62,7 +62,7 @@ $(FUZZ_BUILD)/build.ninja:
 	      $(CMAKE_FLAGS)
 
 fuzz-build: deps $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_effects fuzz_song fuzz_mounts fuzz-seeds
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_effects fuzz_song fuzz_mounts fuzz_compare fuzz-seeds
 
 fuzz: fuzz-build
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)

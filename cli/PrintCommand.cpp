@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <strings.h>
+#include <vector>
 
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
-#include "sheets/PatchSheet.h"
+#include "sheets/EscapedName.h"
+#include "sheets/FileSheets.h"
+#include "sheets/PatchFinder.h"
+#include "sheets/SheetComparison.h"
 
 namespace sheetlark {
 
@@ -17,33 +21,45 @@ using namespace effects_layout;
 
 constexpr std::string_view kProgram = "sheetlark-print";
 constexpr std::string_view kVersionLine = "sheetlark-print 1.01\n";
-constexpr std::string_view kUsage =
-    "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n";
-constexpr std::string_view kHelp =
-    "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
-    "\n"
-    "  --list         print the rows of the patch lists instead of the sheets\n"
-    "  --bank NAME    only the bank GT, MC, LN, EX or MTK\n"
-    "  --patch N      only patch N of that bank (counted from 1)\n"
-    "  --help         show this help\n"
-    "  --version      show the version\n"
-    "\n"
-    "Sheets are separated by a line holding a form feed, so that a printer starts each on a new page.\n";
+constexpr std::string_view kUsage
+    = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
+      "       sheetlark-print --diff OLD NEW [--bank GT|MC|LN|EX|MTK [--patch N]]\n"
+      "       sheetlark-print --find TEXT [--bank GT|MC|LN|EX|MTK] EFFECTS_FILE\n";
+constexpr std::string_view kHelp
+    = "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
+      "\n"
+      "  --list         print the rows of the patch lists instead of the sheets\n"
+      "  --diff         compare the sheets of two effects files patch by patch; status 0 when no\n"
+      "                 patch differs, 1 when some do, 2 for trouble\n"
+      "  --find TEXT    the patches whose sheets hold TEXT in any letter case, with the lines that hold\n"
+      "                 it; status 0 when something matched, 1 when nothing did, 2 for trouble\n"
+      "  --bank NAME    only the bank GT, MC, LN, EX or MTK (also MT)\n"
+      "  --patch N      only patch N of that bank (counted from 1)\n"
+      "  --help         show this help\n"
+      "  --version      show the version\n"
+      "\n"
+      "Sheets are separated by a line holding a form feed, so that a printer starts each on a new page.\n";
 
-// Sheets follow one another separated by a line holding one form feed.
-constexpr std::string_view kSheetSeparator = "\f\n";
+enum class Mode { Sheets, List, Diff, Find };
 
 struct Selection {
-    bool list = false;
+    Mode mode = Mode::Sheets;
+    int modeOptions = 0; // how many of --list, --diff and --find were given
     std::optional<int> bank;
     std::optional<int> patch;
-    std::string file;
+    std::string findText;
+    std::vector<std::string> files;
 };
 
 struct ParsedArgs {
     std::optional<Selection> selection;
     std::optional<PrintOutcome> finished; // --help, --version or bad usage
 };
+
+std::string Quoted(std::string_view name)
+{
+    return "'" + EscapedName(name) + "'";
+}
 
 PrintOutcome UsageError(const std::string& problem)
 {
@@ -52,6 +68,9 @@ PrintOutcome UsageError(const std::string& problem)
 
 std::optional<int> BankOfCaption(std::string_view name)
 {
+    // The sheets call the MTK bank "MT", so that name is taken as well.
+    if (name.size() == 2 && ::strncasecmp(name.data(), "MT", 2) == 0)
+        return kBankCount - 1;
     for (std::size_t b = 0; b < kBankCaptions.size(); ++b) {
         const std::string_view caption = kBankCaptions[b];
         if (name.size() == caption.size() && ::strncasecmp(name.data(), caption.data(), caption.size()) == 0)
@@ -70,8 +89,8 @@ std::optional<int> PositiveNumber(std::string_view text)
 }
 
 // "--bank GT" and "--bank=GT" both give "GT"; nullopt when the option is not this one.
-std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i,
-                                            std::string_view option, bool& missing)
+std::optional<std::string_view> OptionValue(
+    std::span<const std::string_view> args, std::size_t& i, std::string_view option, bool& missing)
 {
     const std::string_view arg = args[i];
     if (arg == option) {
@@ -86,19 +105,39 @@ std::optional<std::string_view> OptionValue(std::span<const std::string_view> ar
     return std::nullopt;
 }
 
+std::optional<PrintOutcome> CheckFiles(const Selection& selection)
+{
+    const std::size_t wanted = selection.mode == Mode::Diff ? 2 : 1;
+    if (selection.files.size() < wanted)
+        return UsageError(
+            selection.mode == Mode::Diff ? "--diff needs two effects files, OLD and NEW" : "no effects file given");
+    if (selection.files.size() > wanted)
+        return UsageError(selection.mode == Mode::Diff ? "--diff takes two effects files, OLD and NEW"
+                                                       : "more than one effects file given");
+    return std::nullopt;
+}
+
 std::optional<PrintOutcome> CheckSelection(const Selection& selection)
 {
-    if (selection.file.empty())
-        return UsageError("no effects file given");
+    if (selection.modeOptions > 1)
+        return UsageError("--list, --diff and --find exclude one another");
+    if (auto problem = CheckFiles(selection))
+        return problem;
     if (selection.patch && !selection.bank)
         return UsageError("--patch needs --bank");
     if (selection.patch && selection.bank) {
         const int count = kPatchCounts[static_cast<std::size_t>(*selection.bank)];
         if (*selection.patch > count)
             return UsageError("bank " + std::string(kBankCaptions[static_cast<std::size_t>(*selection.bank)])
-                              + " has patches 1 to " + std::to_string(count));
+                + " has patches 1 to " + std::to_string(count));
     }
     return std::nullopt;
+}
+
+void SetMode(Selection& selection, Mode mode)
+{
+    selection.mode = mode;
+    ++selection.modeOptions;
 }
 
 ParsedArgs ParseArgs(std::span<const std::string_view> args)
@@ -109,17 +148,22 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         const std::string_view arg = args[i];
         bool missing = false;
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            if (!selection.file.empty())
-                return {std::nullopt, UsageError("more than one effects file given")};
-            selection.file = std::string(arg);
+            selection.files.emplace_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            return {std::nullopt, PrintOutcome{kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
+            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
         } else if (arg == "--version") {
-            return {std::nullopt, PrintOutcome{kPrintOk, std::string(kVersionLine), {}}};
+            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kVersionLine), {}}};
         } else if (arg == "--list") {
-            selection.list = true;
+            SetMode(selection, Mode::List);
+        } else if (arg == "--diff") {
+            SetMode(selection, Mode::Diff);
+        } else if (auto text = OptionValue(args, i, "--find", missing)) {
+            if (missing || text->empty())
+                return {std::nullopt, UsageError("--find takes a text to find")};
+            SetMode(selection, Mode::Find);
+            selection.findText = std::string(*text);
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
             selection.bank = missing ? std::nullopt : BankOfCaption(*bank);
             if (!selection.bank)
@@ -129,7 +173,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             if (!selection.patch)
                 return {std::nullopt, UsageError("--patch takes a patch number from 1")};
         } else {
-            return {std::nullopt, UsageError("unknown option '" + std::string(arg) + "'")};
+            return {std::nullopt, UsageError("unknown option " + Quoted(arg))};
         }
     }
     if (auto problem = CheckSelection(selection))
@@ -143,64 +187,106 @@ std::string AbsoluteFileName(const std::string& file)
     return std::filesystem::absolute(file).lexically_normal().string();
 }
 
-struct PatchRange {
-    int firstBank = 0;
-    int lastBank = kBankCount - 1;
-    std::optional<int> patch;
+// An effects file read as the window reads it, with the song file beside it.
+struct LoadedEffects {
+    std::string fileName; // absolute
+    SongInfo song {};
+    PatchBanks banks;
+    EffectsLoadResult load;
+
+    EffectsFileView View() const { return {banks, song, fileName}; }
 };
 
-PatchRange RangeOf(const Selection& selection)
+LoadedEffects LoadEffects(const std::string& file)
 {
-    if (!selection.bank)
-        return {};
-    return {*selection.bank, *selection.bank, selection.patch};
+    LoadedEffects loaded;
+    loaded.fileName = AbsoluteFileName(file);
+    // Read in the window's order: the song file first, then the effects file.
+    SongInfoHead songHead {};
+    ReadSongInfo(loaded.fileName, songHead, loaded.song);
+    EffectsHeader header {};
+    loaded.load = LoadEffectsBanks(loaded.fileName, loaded.banks, header);
+    return loaded;
 }
 
-template <typename Visit>
-void ForEachPatch(const PatchRange& range, const PatchBanks& banks, Visit visit)
+// The message for a file that did not open, or the warning for one of the wrong size, or nothing.
+std::string LoadMessage(const std::string& file, const EffectsLoadResult& load)
 {
-    for (int b = range.firstBank; b <= range.lastBank; ++b) {
-        const auto& bank = banks[static_cast<std::size_t>(b)];
-        for (int n = 1; n <= static_cast<int>(bank.size()); ++n) {
-            if (!range.patch || *range.patch == n)
-                visit(b, n, bank[static_cast<std::size_t>(n - 1)]);
+    if (!load.opened)
+        return std::string(kProgram) + ": cannot open " + Quoted(file) + ": " + load.ErrorText() + "\n";
+    if (load.fileSize != kFileSize)
+        return std::string(kProgram) + ": warning: " + Quoted(file) + " holds " + std::to_string(load.fileSize)
+            + " bytes; an effects file holds " + std::to_string(kFileSize) + "\n";
+    return {};
+}
+
+PatchSelection PatchesOf(const Selection& selection)
+{
+    return {selection.bank, selection.patch};
+}
+
+std::string DiffText(const LoadedEffects& oldFile, const LoadedEffects& newFile, PatchSelection patches)
+{
+    const std::vector<FileSheet> oldSheets = FileSheets(oldFile.View(), patches);
+    const std::vector<FileSheet> newSheets = FileSheets(newFile.View(), patches);
+    std::string out;
+    for (std::size_t s = 0; s < newSheets.size(); ++s) {
+        const std::string patch = ComparisonText(newSheets[s].listRow, oldSheets[s].lines, newSheets[s].lines);
+        if (patch.empty())
+            continue;
+        if (!out.empty())
+            out += '\n';
+        out += patch;
+    }
+    return out;
+}
+
+std::string FindText(const LoadedEffects& file, PatchSelection patches, std::string_view text)
+{
+    const std::vector<FileSheet> sheets = FileSheets(file.View(), patches);
+    std::string out;
+    for (const PatchMatch& match : FindPatches(sheets, text)) {
+        const FileSheet& sheet = sheets[match.sheet];
+        out += sheet.listRow;
+        out += '\n';
+        for (const LineMatch& line : match.lines) {
+            out += "  ";
+            out += sheet.lines[line.line];
+            out += '\n';
         }
     }
+    return out;
 }
 
-void AppendLines(std::string& out, const SheetLines& lines)
+PrintOutcome RunDiff(const Selection& selection)
 {
-    for (const std::string& line : lines) {
-        out += line;
-        out += '\n';
+    const auto oldFile = LoadEffects(selection.files[0]);
+    const auto newFile = LoadEffects(selection.files[1]);
+    std::string err = LoadMessage(selection.files[0], oldFile.load) + LoadMessage(selection.files[1], newFile.load);
+    if (!oldFile.load.opened || !newFile.load.opened)
+        return {kPrintTrouble, {}, std::move(err)};
+    std::string out = DiffText(oldFile, newFile, PatchesOf(selection));
+    return {out.empty() ? kPrintOk : kPrintFound, std::move(out), std::move(err)};
+}
+
+PrintOutcome RunSingleFile(const Selection& selection)
+{
+    const std::string& file = selection.files[0];
+    const auto loaded = LoadEffects(file);
+    std::string err = LoadMessage(file, loaded.load);
+    if (!loaded.load.opened)
+        return {selection.mode == Mode::Find ? kPrintTrouble : kPrintCannotOpen, {}, std::move(err)};
+    const PatchSelection patches = PatchesOf(selection);
+    switch (selection.mode) {
+    case Mode::List:
+        return {kPrintOk, ListDocumentText(loaded.banks, patches), std::move(err)};
+    case Mode::Find: {
+        std::string out = FindText(loaded, patches, selection.findText);
+        return {out.empty() ? kPrintFound : kPrintOk, std::move(out), std::move(err)};
     }
-}
-
-std::string ListText(const PatchRange& range, const PatchBanks& banks)
-{
-    std::string out;
-    ForEachPatch(range, banks, [&](int bank, int number, const PatchRecord& record) {
-        out += kBankCaptions[static_cast<std::size_t>(bank)];
-        out += ' ';
-        out += PatchListRow(number, record);
-        out += '\n';
-    });
-    return out;
-}
-
-std::string SheetsText(const PatchRange& range, const PatchBanks& banks, const SongInfo& song,
-                       const std::string& fileName)
-{
-    std::string out;
-    out.reserve(1024 * static_cast<std::size_t>(kTotalPatches));
-    bool first = true;
-    ForEachPatch(range, banks, [&](int bank, int number, const PatchRecord& record) {
-        if (!first)
-            out += kSheetSeparator;
-        first = false;
-        AppendLines(out, PatchSheetLines(SheetContext{bank, number, song, fileName}, record));
-    });
-    return out;
+    default:
+        return {kPrintOk, SheetsDocumentText(loaded.View(), patches), std::move(err)};
+    }
 }
 
 } // namespace
@@ -211,22 +297,7 @@ PrintOutcome RunPrintCommand(std::span<const std::string_view> args)
     if (parsed.finished)
         return *parsed.finished;
     const Selection& selection = *parsed.selection;
-
-    const std::string fileName = AbsoluteFileName(selection.file);
-    // Read in the window's order: the song file first, then the effects file.
-    SongInfoHead songHead{};
-    SongInfo song{};
-    ReadSongInfo(fileName, songHead, song);
-    PatchBanks banks;
-    EffectsHeader header{};
-    const EffectsLoadResult load = LoadEffectsBanks(fileName, banks, header);
-    if (!load.opened)
-        return {kPrintCannotOpen, {},
-                std::string(kProgram) + ": cannot open '" + selection.file + "': " + load.ErrorText() + "\n"};
-
-    const PatchRange range = RangeOf(selection);
-    const std::string out = selection.list ? ListText(range, banks) : SheetsText(range, banks, song, fileName);
-    return {kPrintOk, out, {}};
+    return selection.mode == Mode::Diff ? RunDiff(selection) : RunSingleFile(selection);
 }
 
 } // namespace sheetlark

@@ -15,8 +15,14 @@ struct PrintOutcome {
 inline constexpr int kPrintOk = 0;
 inline constexpr int kPrintCannotOpen = 1;
 inline constexpr int kPrintBadUsage = 2;
+// --diff and --find follow diff(1) and grep(1): 1 for "some patch differs" or "nothing matched",
+// 2 for trouble, a file that cannot be read as much as bad usage.
+inline constexpr int kPrintFound = 1;
+inline constexpr int kPrintTrouble = 2;
 
 // sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE
+// sheetlark-print --diff OLD NEW [--bank B [--patch N]]
+// sheetlark-print --find TEXT [--bank B] EFFECTS_FILE
 // args are the command's arguments without the program name.
 PrintOutcome RunPrintCommand(std::span<const std::string_view> args);
 

@@ -52,7 +52,7 @@ EffectsLoadResult LoadEffectsBanks(const std::string& path, PatchBanks& banks, E
     const FileReadResult read = ReadRegularFile(path, file);
     if (read.opened)
         SplitIntoBanks(file, banks, header);
-    return EffectsLoadResult{read.opened, read.bytesRead, read.error};
+    return EffectsLoadResult{read.opened, read.bytesRead, read.fileSize, read.error};
 }
 
 } // namespace sheetlark

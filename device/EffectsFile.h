@@ -101,6 +101,7 @@ using EffectsHeader = std::array<std::uint8_t, effects_layout::kHeaderSize>;
 struct EffectsLoadResult {
     bool opened = false;
     std::size_t bytesRead = 0; // at most effects_layout::kFileSize
+    std::uint64_t fileSize = 0; // the whole file's size, so that a longer file is told from an exact one
     int error = 0;             // errno of a failed open or read
     std::string ErrorText() const;
 };

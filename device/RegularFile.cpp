@@ -51,6 +51,7 @@ FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> 
         return result;
     }
     result.opened = true;
+    result.fileSize = static_cast<std::uint64_t>(status.st_size);
     result.bytesRead = ReadFully(file.Get(), into);
     return result;
 }

@@ -13,6 +13,7 @@ inline constexpr int kNotRegularFile = -1;
 struct FileReadResult {
     bool opened = false;
     std::size_t bytesRead = 0;
+    std::uint64_t fileSize = 0; // the opened file's size, which may exceed what was read
     int error = 0; // errno of the failed open, or kNotRegularFile
 };
 

@@ -83,6 +83,31 @@ void WriteSongSeeds(const fs::path& folder)
     WriteSeed(folder, "song-name-of-high-bytes", SongFileBytes("\x80\x81\x9d\xa0\xff\xe9\x85\x8d"));
 }
 
+// A length byte, the text to find, then the old and the new file.
+Bytes CompareInput(std::string_view text, const Bytes& oldFile, const Bytes& newFile)
+{
+    Bytes input {static_cast<std::uint8_t>(text.size())};
+    input.insert(input.end(), text.begin(), text.end());
+    input.insert(input.end(), oldFile.begin(), oldFile.end());
+    input.insert(input.end(), newFile.begin(), newFile.end());
+    return input;
+}
+
+void WriteCompareSeeds(const fs::path& folder)
+{
+    const Bytes sample = EffectsFileBytes(SampleCardBanks());
+    PatchBanks changed = SampleCardBanks();
+    SetWord(changed[0][2], 20, 5);
+    SetWord(changed[0][3], 31, 0);
+    SetWord(changed[1][0], kAlgorithmWord, 2);
+    SetName(changed[3][0], "CAF\xc9 \xd7");
+    WriteSeed(folder, "sample-card-against-itself", CompareInput("tap echo", sample, sample));
+    WriteSeed(folder, "value-switch-algorithm-and-name-changed",
+        CompareInput("caf\xc3\xa9", sample, EffectsFileBytes(changed)));
+    WriteSeed(folder, "odd-banks-against-the-sample-card",
+        CompareInput("\xc3\x89\xc3", EffectsFileBytes(OddBanks()), sample));
+}
+
 std::string Queries()
 {
     return std::string("path ") + kCardMount + "/ROLAND/BR0/Effects3.br1\npath /media/u/MICRO BR/ROLAND\n"
@@ -142,5 +167,6 @@ int main(int argc, char** argv)
     WriteEffectsSeeds(folder / "fuzz_effects");
     WriteSongSeeds(folder / "fuzz_song");
     WriteMountSeeds(folder / "fuzz_mounts");
+    WriteCompareSeeds(folder / "fuzz_compare");
     return 0;
 }

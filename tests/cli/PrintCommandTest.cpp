@@ -53,12 +53,12 @@ TEST_F(PrintCommandTest, OneSheetIsExactlyTheSheetLines)
     const PrintOutcome outcome = Print({"--bank", "mtk", "--patch", "3", CardFile()});
     ASSERT_EQ(outcome.status, kPrintOk) << outcome.err;
 
-    SongInfo song{};
+    SongInfo song {};
     song.fill(0);
     std::copy(testing::kSampleSongName.begin(), testing::kSampleSongName.end(), song.begin());
     const PatchRecord record = testing::SampleCardBanks()[4][2];
     std::string expected;
-    for (const std::string& line : PatchSheetLines(SheetContext{4, 3, song, CardFile()}, record))
+    for (const std::string& line : PatchSheetLines(SheetContext {4, 3, song, CardFile()}, record))
         expected += line + "\n";
     EXPECT_EQ(outcome.out, expected);
     EXPECT_EQ(outcome.out.rfind("Patch: MT03:", 0), 0u);
@@ -67,7 +67,7 @@ TEST_F(PrintCommandTest, OneSheetIsExactlyTheSheetLines)
 
 TEST_F(PrintCommandTest, BankOptionTakesAnyLetterCaseAndBothSpellings)
 {
-    for (auto args : {std::vector<std::string_view>{"--bank", "gt"}, std::vector<std::string_view>{"--bank=Gt"}}) {
+    for (auto args : {std::vector<std::string_view> {"--bank", "gt"}, std::vector<std::string_view> {"--bank=Gt"}}) {
         const std::string file = CardFile();
         args.push_back(file);
         const PrintOutcome outcome = RunPrintCommand(args);
@@ -116,7 +116,7 @@ struct UsageCase {
     const char* errPart;
 };
 
-class PrintUsageTest : public ::testing::TestWithParam<UsageCase> {};
+class PrintUsageTest : public ::testing::TestWithParam<UsageCase> { };
 
 TEST_P(PrintUsageTest, StatusAndMessage)
 {
@@ -125,9 +125,11 @@ TEST_P(PrintUsageTest, StatusAndMessage)
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.out.rfind(c.outStart, 0), 0u) << outcome.out;
     EXPECT_NE(outcome.err.find(c.errPart), std::string::npos) << outcome.err;
-    if (c.status == kPrintBadUsage) {
-        EXPECT_NE(outcome.err.find("usage: sheetlark-print"), std::string::npos);
-    }
+    // --diff and --find share status 2 between bad usage and a file that cannot be read; only bad
+    // usage shows the usage
+    const bool cannotOpen = std::string_view(c.errPart).find("cannot open") != std::string_view::npos;
+    EXPECT_EQ(
+        outcome.err.find("usage: sheetlark-print") != std::string::npos, c.status == kPrintBadUsage && !cannotOpen);
 }
 
 const UsageCase kUsageCases[] = {
@@ -143,13 +145,176 @@ const UsageCase kUsageCases[] = {
     {"PatchNotANumber", {"--bank", "GT", "--patch", "1x", "a"}, kPrintBadUsage, "", "--patch takes"},
     {"PatchBeyondBank", {"--bank", "MC", "--patch", "21", "a"}, kPrintBadUsage, "", "patches 1 to 20"},
     {"MissingFile", {"/nonexistent/Effects3.br1"}, kPrintCannotOpen, "",
-     "sheetlark-print: cannot open '/nonexistent/Effects3.br1': No such file or directory\n"},
+        "sheetlark-print: cannot open '/nonexistent/Effects3.br1': No such file or directory\n"},
     {"Folder", {"/"}, kPrintCannotOpen, "", "cannot open '/': Is a directory"},
     {"Device", {"/dev/null"}, kPrintCannotOpen, "", "cannot open '/dev/null': not a regular file"},
+    {"NameThatWouldDriveTheTerminal", {"/nonexistent/\x1b[2J\r\x7f"}, kPrintCannotOpen, "",
+        "cannot open '/nonexistent/\\033[2J\\r\\177': No such file or directory\n"},
+    {"ListAndDiffTogether", {"--list", "--diff", "a", "b"}, kPrintBadUsage, "", "exclude one another"},
+    {"ListAndFindTogether", {"--find", "x", "--list", "a"}, kPrintBadUsage, "", "exclude one another"},
+    {"DiffWithOneFile", {"--diff", "a"}, kPrintBadUsage, "", "--diff needs two effects files"},
+    {"DiffWithThreeFiles", {"--diff", "a", "b", "c"}, kPrintBadUsage, "", "--diff takes two effects files"},
+    {"FindWithoutText", {"a", "--find"}, kPrintBadUsage, "", "--find takes a text"},
+    {"FindEmptyText", {"--find=", "a"}, kPrintBadUsage, "", "--find takes a text"},
+    {"FindWithoutFile", {"--find", "x"}, kPrintBadUsage, "", "no effects file"},
+    {"DiffMissingOld", {"--diff", "/nonexistent/old.br1", "/"}, kPrintTrouble, "",
+        "sheetlark-print: cannot open '/nonexistent/old.br1': No such file or directory\n"
+        "sheetlark-print: cannot open '/': Is a directory\n"},
+    {"FindMissingFile", {"--find", "x", "/nonexistent/Effects3.br1"}, kPrintTrouble, "",
+        "cannot open '/nonexistent/Effects3.br1': No such file or directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintUsageTest, ::testing::ValuesIn(kUsageCases),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(PrintCommandTest, BankMtIsTheMtkBank)
+{
+    const PrintOutcome outcome = Print({"--bank", "mt", "--patch", "3", CardFile()});
+    ASSERT_EQ(outcome.status, kPrintOk) << outcome.err;
+    EXPECT_EQ(outcome.out, Print({"--bank", "MTK", "--patch", "3", CardFile()}).out);
+}
+
+// A file that is not 33418 bytes long prints as the window shows it, with a warning.
+TEST_F(PrintCommandTest, WrongSizeWarnsAndStillPrints)
+{
+    const testing::Bytes card = testing::EffectsFileBytes(testing::SampleCardBanks());
+    const struct {
+        std::size_t size;
+        const char* warning;
+    } cases[] = {
+        {1000, "sheetlark-print: warning: '%s' holds 1000 bytes; an effects file holds 33418\n"},
+        {0, "sheetlark-print: warning: '%s' holds 0 bytes; an effects file holds 33418\n"},
+        {33418 + 10, "sheetlark-print: warning: '%s' holds 33428 bytes; an effects file holds 33418\n"},
+        {33418, ""},
+    };
+    const std::string file = (dir.Path() / "Effects3.br1").string();
+    for (const auto& c : cases) {
+        testing::Bytes bytes = card;
+        bytes.resize(c.size, 0xEE);
+        testing::WriteFile(file, bytes);
+        const PrintOutcome outcome = Print({"--list", "--bank", "GT", file});
+        std::string warning = c.warning;
+        if (const auto at = warning.find("%s"); at != std::string::npos)
+            warning.replace(at, 2, file);
+        EXPECT_EQ(outcome.status, kPrintOk) << c.size;
+        EXPECT_EQ(outcome.err, warning) << c.size;
+        EXPECT_EQ(Count(outcome.out, "\n"), 80u) << c.size;
+    }
+}
+
+// Two copies of the sample card in different folders beside different song files.
+class PrintDiffTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& folder, const PatchBanks& banks, std::string_view song)
+    {
+        const fs::path path = dir.Path() / folder / "Effects3.br1";
+        fs::create_directories(path.parent_path());
+        testing::WriteFile(path, testing::EffectsFileBytes(banks));
+        testing::WriteFile(path.parent_path() / "SONGINF2.BR0", testing::SongFileBytes(song));
+        return path.string();
+    }
+
+    TempDir dir;
+    PatchBanks changed = [] {
+        PatchBanks banks = testing::SampleCardBanks();
+        testing::SetWord(banks[0][2], 20, 5); // GT 3's preamp middle, 50 on the card
+        testing::SetName(banks[3][0], "MATCHBX2");
+        return banks;
+    }();
+    const std::string oldFile = Write("card/ROLAND/BR0", testing::SampleCardBanks(), "LARKSONG");
+    const std::string sameFile = Write("backup/2026-11", testing::SampleCardBanks(), "OLDSONG");
+    const std::string newFile = Write("backup/2026-12", changed, "NEWSONG");
+};
+
+TEST_F(PrintDiffTest, EachDifferingPatchUnderTheNewListRow)
+{
+    const PrintOutcome outcome = Print({"--diff", oldFile, newFile});
+    EXPECT_EQ(outcome.status, kPrintFound);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out,
+        "GT 003  BLUESY\n"
+        "    Volume: 70\n"
+        "    Bass: 55\n"
+        "-   Middle: 50\n"
+        "+   Middle: 5\n"
+        "    Treble: 62\n"
+        "    Presence: 35\n"
+        "\n"
+        "EX 001  MATCHBX2\n"
+        "- Patch: EX01:MATCHBOX\n"
+        "+ Patch: EX01:MATCHBX2\n"
+        "  \n"
+        "  Algorithm: COSM GTR AMP\n");
+}
+
+TEST_F(PrintDiffTest, SelectionNarrowsTheComparison)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string_view> options;
+        bool sameFiles;
+        int status;
+        const char* outStart;
+    } cases[] = {
+        {"copies in other folders with other songs", {}, true, kPrintOk, ""},
+        {"a bank with a difference", {"--bank", "ex"}, false, kPrintFound, "EX 001  MATCHBX2\n- Patch"},
+        {"a patch with a difference", {"--bank", "GT", "--patch", "3"}, false, kPrintFound, "GT 003  BLUESY\n"},
+        {"a patch without one", {"--bank", "GT", "--patch", "4"}, false, kPrintOk, ""},
+        {"a bank without one", {"--bank", "MT"}, false, kPrintOk, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args = {"--diff", oldFile, c.sameFiles ? sameFile : newFile};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const PrintOutcome outcome = RunPrintCommand(args);
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_EQ(outcome.out.rfind(c.outStart, 0), 0u) << c.what << ": " << outcome.out;
+        if (c.status == kPrintOk) {
+            EXPECT_EQ(outcome.out, "") << c.what;
+        }
+    }
+}
+
+TEST_F(PrintDiffTest, WarnsForEitherFileOfTheWrongSize)
+{
+    const fs::path shortFile = dir.Path() / "short" / "Effects3.br1";
+    fs::create_directories(shortFile.parent_path());
+    testing::WriteFile(shortFile, testing::Bytes(100, 0));
+    const PrintOutcome outcome = Print({"--diff", shortFile.string(), oldFile});
+    EXPECT_EQ(outcome.status, kPrintFound);
+    EXPECT_EQ(outcome.err,
+        "sheetlark-print: warning: '" + shortFile.string() + "' holds 100 bytes; an effects file holds 33418\n");
+    EXPECT_EQ(outcome.out.rfind("GT 001  CLEAN\n- Patch: GT01:\n+ Patch: GT01:CLEAN\n", 0), 0u) << outcome.out;
+}
+
+TEST_F(PrintCommandTest, FindPrintsEachMatchingPatchWithItsLines)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string_view> args;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"any letter case, one bank", {"--find", "tAp eChO", "--bank", "EX"}, kPrintOk,
+            "EX 009  TAP ECHO\n  Patch: EX09:TAP ECHO\n"},
+        {"several lines of a patch", {"--find=: 480 ms", "--bank", "EX", "--patch", "1"}, kPrintOk,
+            "EX 001  MATCHBOX\n    Delay Time: 480 ms\n"},
+        {"nothing matches", {"--find", "flanger x"}, kPrintFound, ""},
+        {"only the song line holds it", {"--find", "larksong"}, kPrintFound, ""},
+        {"only the folder line holds it", {"--find", "Folder: BR0"}, kPrintFound, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args = c.args;
+        const std::string file = CardFile();
+        args.push_back(file);
+        const PrintOutcome outcome = RunPrintCommand(args);
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_EQ(outcome.out, c.out) << c.what;
+        EXPECT_EQ(outcome.err, "") << c.what;
+    }
+    const PrintOutcome all = Print({"--find", "tap echo", CardFile()});
+    EXPECT_EQ(Count(all.out, "  Patch: "), 6u);
+    EXPECT_EQ(all.out.rfind("GT 014  TAP ECHO\n  Patch: GT14:TAP ECHO\nGT 030  TAP ECHO\n", 0), 0u) << all.out;
+}
 
 // The real program, given a FIFO that no one writes to, must answer at once instead of waiting.
 TEST(PrintProgramTest, FifoAsTheEffectsFileFailsAtOnce)
@@ -161,6 +326,40 @@ TEST(PrintProgramTest, FifoAsTheEffectsFileFailsAtOnce)
     const testing::ProgramRun run = testing::RunProgram(SHEETLARK_PRINT_PROGRAM, {fifo});
     ASSERT_TRUE(run.finished) << "sheetlark-print blocked on a FIFO";
     EXPECT_EQ(run.status, kPrintCannotOpen);
+}
+
+// diff's and grep's exit statuses, as a shell script sees them.
+TEST(PrintProgramTest, DiffAndFindStatuses)
+{
+    TempDir dir;
+    testing::WriteSampleCard(dir.Path());
+    const std::string card = (dir.Path() / "ROLAND" / "BR0" / "Effects3.br1").string();
+    PatchBanks banks = testing::SampleCardBanks();
+    testing::SetName(banks[2][4], "NEWNAME");
+    const std::string other = (dir.Path() / "Effects3.br1").string();
+    testing::WriteFile(other, testing::EffectsFileBytes(banks));
+    const std::string missing = (dir.Path() / "missing.br1").string();
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        bool output;
+    } cases[] = {
+        {{"--diff", card, card}, 0, false},
+        {{"--diff", card, other}, 1, true},
+        {{"--diff", card, missing}, 2, false},
+        {{"--diff", card}, 2, false},
+        {{"--find", "newname", other}, 0, true},
+        {{"--find", "newname", card}, 1, false},
+        {{"--find", "newname", missing}, 2, false},
+    };
+    for (const auto& c : cases) {
+        const testing::ProgramRun run = testing::RunProgram(SHEETLARK_PRINT_PROGRAM, c.args);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args.back();
+        EXPECT_EQ(run.out.empty(), !c.output) << c.args[0] << " " << c.args.back();
+        EXPECT_EQ(run.err.empty(), c.status < 2) << run.err;
+    }
 }
 
 } // namespace

@@ -59,6 +59,7 @@ TEST(LoadEffectsBanksTest, FullFileFillsEveryBankFromItsOffsets)
     const LoadedFile loaded = LoadBytes(testing::EffectsFileBytes(MarkedBanks()));
     ASSERT_TRUE(loaded.result.opened);
     EXPECT_EQ(loaded.result.bytesRead, kFileSize);
+    EXPECT_EQ(loaded.result.fileSize, kFileSize);
     for (int b = 0; b < kBankCount; ++b) {
         const auto& bank = loaded.banks[static_cast<std::size_t>(b)];
         ASSERT_EQ(bank.size(), static_cast<std::size_t>(kPatchCounts[static_cast<std::size_t>(b)]));
@@ -78,6 +79,7 @@ TEST(LoadEffectsBanksTest, ShortFileStillGivesAllRecordsWithZerosBeyondItsEnd)
     const LoadedFile loaded = LoadBytes(bytes);
     ASSERT_TRUE(loaded.result.opened);
     EXPECT_EQ(loaded.result.bytesRead, cut);
+    EXPECT_EQ(loaded.result.fileSize, cut);
     EXPECT_EQ(loaded.banks[0][0].Word(20), 1);
     EXPECT_EQ(loaded.banks[0][1].Word(20), 2); // low byte 0x02 in the file, high byte beyond it
     EXPECT_EQ(loaded.banks[0][1].RawBytes()[41], 0);
@@ -104,6 +106,7 @@ TEST(LoadEffectsBanksTest, BytesAfterTheLastRecordAreNotRead)
     bytes.resize(kFileSize + 5000, 0xEE);
     const LoadedFile longer = LoadBytes(bytes);
     EXPECT_EQ(longer.result.bytesRead, kFileSize);
+    EXPECT_EQ(longer.result.fileSize, kFileSize + 5000); // a longer file is told from an exact one
     for (int b = 0; b < kBankCount; ++b)
         for (std::size_t p = 0; p < exact.banks[static_cast<std::size_t>(b)].size(); ++p)
             EXPECT_EQ(longer.banks[static_cast<std::size_t>(b)][p].RawBytes(),

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/EffectsFile.h"
+#include "sheets/PatchSheet.h"
+
+namespace sheetlark {
+
+// A loaded effects file as the sheets need it: its banks, the song record read beside it and its
+// absolute file name.
+struct EffectsFileView {
+    const PatchBanks& banks;
+    std::span<const std::uint8_t> songInfo;
+    std::string_view effectsFileName;
+};
+
+// Which patches: all, one bank (its tab index) or one patch of a bank (counted from 1).
+struct PatchSelection {
+    std::optional<int> bankIndex;
+    std::optional<int> patchNumber;
+};
+
+// One patch of a file with everything shown of it.
+struct FileSheet {
+    int bankIndex = 0;
+    int patchNumber = 1;
+    std::string listRow; // "GT 007  CLEAN"
+    SheetLines lines;
+};
+
+// A list row prefixed by its tab caption and a blank: "GT 007  CLEAN".
+std::string CaptionedListRow(int bankIndex, int patchNumber, const PatchRecord& record);
+
+// The selected patches in tab order, patch by patch.
+std::vector<FileSheet> FileSheets(const EffectsFileView& file, PatchSelection selection = {});
+
+// The printer's text of the selected sheets: lines ended by "\n", two sheets apart by a line
+// holding one form feed.
+std::string SheetsDocumentText(const EffectsFileView& file, PatchSelection selection = {});
+
+// The printer's text of the selected list rows, one per line.
+std::string ListDocumentText(const PatchBanks& banks, PatchSelection selection = {});
+
+} // namespace sheetlark

@@ -1,0 +1,56 @@
+#include "sheets/FileSheets.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Fixtures.h"
+
+namespace sheetlark {
+namespace {
+
+class FileSheetsTest : public ::testing::Test {
+protected:
+    PatchBanks banks = testing::SampleCardBanks();
+    SongInfo song {};
+    EffectsFileView file {banks, song, "/media/u/CARD/ROLAND/BR0/Effects3.br1"};
+};
+
+TEST_F(FileSheetsTest, SelectionNarrowsToABankOrOnePatch)
+{
+    const struct {
+        PatchSelection selection;
+        std::size_t count;
+        std::string firstRow;
+        std::string lastRow;
+    } cases[] = {
+        {{}, 130, "GT 001  CLEAN", "MTK 010  MASTER 1"},
+        {{1, std::nullopt}, 20, "MC 001  VOX WARM", "MC 020  " + PatchListRow(20, banks[1][19]).substr(5)},
+        {{4, 3}, 1, "MTK 003  " + PatchListRow(3, banks[4][2]).substr(5),
+            "MTK 003  " + PatchListRow(3, banks[4][2]).substr(5)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<FileSheet> sheets = FileSheets(file, c.selection);
+        ASSERT_EQ(sheets.size(), c.count);
+        EXPECT_EQ(sheets.front().listRow, c.firstRow);
+        EXPECT_EQ(sheets.back().listRow, c.lastRow);
+    }
+}
+
+// The window saves what the printer prints: both texts come from the sheets FileSheets gives.
+TEST_F(FileSheetsTest, DocumentTextsAreTheSheetsAndRowsJoined)
+{
+    const PatchSelection gt {0, std::nullopt};
+    std::string sheetsText;
+    std::string listText;
+    for (const FileSheet& sheet : FileSheets(file, gt)) {
+        if (!sheetsText.empty())
+            sheetsText += "\f\n";
+        for (const std::string& line : sheet.lines)
+            sheetsText += line + "\n";
+        listText += sheet.listRow + "\n";
+    }
+    EXPECT_EQ(SheetsDocumentText(file, gt), sheetsText);
+    EXPECT_EQ(ListDocumentText(banks, gt), listText);
+}
+
+} // namespace
+} // namespace sheetlark
