@@ -163,7 +163,7 @@ int WriteFiles(const fs::path& folder, const std::vector<CopiedFile>& files)
         if (const int error = WriteNewFile(fd.Get(), file.name, file.bytes))
             return error;
     }
-    return ::fsync(fd.Get()) == 0 ? 0 : errno;
+    return SyncFolder(folder);
 }
 
 } // namespace

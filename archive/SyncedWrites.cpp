@@ -73,7 +73,11 @@ int SyncFolder(const fs::path& folder)
     FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() < 0)
         return errno;
-    return ::fsync(fd.Get()) == 0 ? 0 : errno;
+    if (::fsync(fd.Get()) == 0)
+        return 0;
+    // Some file systems (network shares, FUSE ones) cannot sync a folder's entries and say so with
+    // EINVAL; the files themselves were synced, which is all such a file system can offer.
+    return errno == EINVAL || errno == ENOTSUP ? 0 : errno;
 }
 
 int RenameNoReplace(const fs::path& from, const fs::path& to)

@@ -107,8 +107,11 @@ EffectsFileChoice EffectsFileIn(const std::string& folder)
 EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
 {
     if (path) {
-        const std::string absolute = std::filesystem::absolute(*path).lexically_normal().string();
-        return IsFolder(absolute) ? EffectsFileIn(absolute) : EffectsFileChoice {absolute, {}};
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(*path, error).lexically_normal();
+        if (error)
+            return {{}, "cannot read '" + EscapedText(*path) + "': " + error.message()};
+        return IsFolder(absolute) ? EffectsFileIn(absolute.string()) : EffectsFileChoice {absolute.string(), {}};
     }
     DriveDiscovery discovery(drives);
     const std::string card = discovery.FindDeviceDrive();
