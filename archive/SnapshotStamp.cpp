@@ -1,0 +1,62 @@
+#include "archive/SnapshotStamp.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace sheetlark {
+
+namespace {
+
+// Reads the decimal number that runs up to the next stop character (or the end); false when the
+// field is empty or holds anything but digits.
+bool ReadField(std::string_view& text, char stop, int& value)
+{
+    const std::size_t end = stop == 0 ? text.size() : text.find(stop);
+    if (end == 0 || end == std::string_view::npos)
+        return false;
+    const auto [at, error] = std::from_chars(text.data(), text.data() + end, value);
+    if (error != std::errc() || at != text.data() + end)
+        return false;
+    text.remove_prefix(end == text.size() ? end : end + 1);
+    return true;
+}
+
+} // namespace
+
+SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local {};
+    ::localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 1};
+}
+
+std::string StampFolderName(const SnapshotStamp& stamp)
+{
+    char text[64];
+    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d", stamp.year, stamp.month, stamp.day,
+        stamp.hour, stamp.minute, stamp.second);
+    if (stamp.sequence > 1 && length > 0)
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "-%d", stamp.sequence);
+    return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+}
+
+std::optional<SnapshotStamp> ParseStampFolderName(std::string_view name)
+{
+    SnapshotStamp stamp;
+    std::string_view rest = name;
+    const bool read = ReadField(rest, '-', stamp.year) && ReadField(rest, '-', stamp.month)
+        && ReadField(rest, '_', stamp.day) && ReadField(rest, '-', stamp.hour) && ReadField(rest, '-', stamp.minute);
+    if (!read)
+        return std::nullopt;
+    const bool numbered = rest.find('-') != std::string_view::npos;
+    if (!ReadField(rest, numbered ? '-' : 0, stamp.second) || (numbered && !ReadField(rest, 0, stamp.sequence)))
+        return std::nullopt;
+    // Only the exact spelling counts, so that "2026-1-2_3-4-5" or "...-1" never pose as snapshots.
+    if (StampFolderName(stamp) != name || (numbered && stamp.sequence < 2))
+        return std::nullopt;
+    return stamp;
+}
+
+} // namespace sheetlark

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheetlark {
+
+// The local time a snapshot was taken, and its number within that second: the folder
+// "2026-12-17_04-24-22" is the first of its second, "2026-12-17_04-24-22-2" the second one.
+struct SnapshotStamp {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int sequence = 1;
+
+    // Older stamps order first; "-10" comes after "-9", as plain string order would not have it.
+    auto operator<=>(const SnapshotStamp&) const = default;
+};
+
+SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time);
+
+// "YYYY-MM-DD_HH-MM-SS", with "-N" appended for sequence N from 2 on.
+std::string StampFolderName(const SnapshotStamp& stamp);
+
+// The stamp a folder name spells exactly as StampFolderName writes it, or nothing (hidden temporary
+// folders, folders someone else made).
+std::optional<SnapshotStamp> ParseStampFolderName(std::string_view name);
+
+} // namespace sheetlark

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/SnapshotStamp.h"
+#include "archive/WholeFile.h"
+
+namespace sheetlark {
+
+struct Snapshot {
+    std::string name; // the card's label or folder name the snapshot is kept under
+    SnapshotStamp stamp;
+    std::filesystem::path folder; // <root>/<name>/<stamp>
+};
+
+enum class TakeOutcome { Saved, Unchanged, Failed };
+
+struct TakeResult {
+    TakeOutcome outcome = TakeOutcome::Failed;
+    std::filesystem::path folder; // the new snapshot, or the newest one that holds the same bytes
+    std::string error; // why it failed, for the user; paths in it are escaped
+};
+
+struct SnapshotList {
+    std::vector<Snapshot> snapshots; // newest first
+    std::string error; // why (part of) the store could not be read; empty when all of it was
+};
+
+using FileReader = std::function<WholeFile(const std::string& path)>;
+using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+// What the store asks of the world besides its own folder, so that tests can fix the time and fail a
+// read of the card.
+struct StoreSeams {
+    WallClock now = [] { return std::chrono::system_clock::now(); };
+    FileReader read = ReadWholeRegularFile;
+};
+
+// Dated copies of an effects file and the song file beside it: <root>/<name>/<stamp>/ holds both under
+// their own names. A snapshot appears whole or not at all (written into a hidden folder beside it,
+// synced, then renamed into place); the store never changes or deletes one, and never writes anywhere
+// but below its root. Each call stands alone, so calls may run on several threads or processes at once.
+class SnapshotStore {
+public:
+    explicit SnapshotStore(std::filesystem::path root, StoreSeams seams = {});
+
+    const std::filesystem::path& Root() const { return root_; }
+
+    // Copies effectsFile and its song file (when there is one) into a new snapshot under name (made a
+    // safe folder name), unless the newest snapshot under that name already holds the same bytes.
+    TakeResult Take(const std::string& effectsFile, std::string_view name) const;
+
+    // All snapshots, newest first.
+    SnapshotList List() const;
+
+    // The snapshots kept under one name, newest first.
+    SnapshotList ListOf(std::string_view name) const;
+
+private:
+    std::filesystem::path root_;
+    StoreSeams seams_;
+};
+
+} // namespace sheetlark

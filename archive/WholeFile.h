@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sheetlark {
+
+// errno-style codes for files that cannot be taken whole, beside the errno values themselves
+inline constexpr int kNotARegularFile = -1;
+inline constexpr int kFileTooLarge = -2;
+
+// An effects file holds 33418 bytes and a song file 468; anything far larger is not the recorder's and
+// is refused instead of being read into memory.
+inline constexpr std::size_t kWholeFileLimit = 16 * 1024 * 1024;
+
+struct WholeFile {
+    int error = 0; // 0 when bytes hold the whole file; else errno or one of the codes above
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads a regular file to its end. The open never blocks, so a FIFO or a device named like the
+// recorder's file is refused at once; a read error (a card pulled out, a bad sector) is reported and
+// never taken for the end of the file.
+WholeFile ReadWholeRegularFile(const std::string& path);
+
+// A reason for messages: strerror's text, or "not a regular file", "larger than 16 MiB". Safe to call
+// from several threads at once.
+std::string ErrorText(int error);
+
+} // namespace sheetlark

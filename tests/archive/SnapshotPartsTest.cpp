@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <map>
+
+#include "archive/EscapedText.h"
+#include "archive/SnapshotName.h"
+#include "archive/SnapshotRoot.h"
+#include "archive/SnapshotStamp.h"
+#include "tests/archive/ArchiveFixtures.h"
+
+namespace sheetlark {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SafeFolderName, NeverGivesAPathADotNameAHiddenNameOrAControlCharacter)
+{
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"MICRO_BR", "MICRO_BR"},
+        {"MY CARD", "MY CARD"},
+        {"a/b", "a_b"},
+        {"/", "_"},
+        {".", "_"},
+        {"..", "_."},
+        {".hidden", "_hidden"},
+        {"", "_"},
+        {"tab\there", "tab_here"},
+        {"del\x7f", "del_"},
+        {"next\xc2\x85line", "next_line"},
+        {"line\xe2\x80\xa8sep", "line_sep"},
+        {"Gr\xc3\xbcn", "Gr\xc3\xbcn"},
+        {"v1.2", "v1.2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeFolderName(c.name), c.safe) << EscapedText(c.name);
+}
+
+TEST(SnapshotStamp, FolderNamesRoundTripAndOnlyExactSpellingsCount)
+{
+    const SnapshotStamp stamp {2026, 12, 7, 4, 5, 9, 1};
+    EXPECT_EQ(StampFolderName(stamp), "2026-12-07_04-05-09");
+    EXPECT_EQ(StampFolderName({2026, 12, 7, 4, 5, 9, 12}), "2026-12-07_04-05-09-12");
+    EXPECT_EQ(ParseStampFolderName("2026-12-07_04-05-09"), stamp);
+    EXPECT_EQ(ParseStampFolderName("2026-12-07_04-05-09-12"), (SnapshotStamp {2026, 12, 7, 4, 5, 9, 12}));
+    for (const char* notAStamp : {"", ".taking-a1B2c3", "notes", "2026-12-07_04-05-09-1", "2026-12-07_04-05-09-02",
+             "2026-12-07_04-05-09-", "2026-12-7_04-05-09", "2026-12-07 04-05-09", "2026-12-07_04-05-09x",
+             "2026-12-07_04-05-09-2-3", "+026-12-07_04-05-09"})
+        EXPECT_EQ(ParseStampFolderName(notAStamp), std::nullopt) << notAStamp;
+}
+
+TEST(SnapshotStamp, NewerTimesAndLaterNumbersOrderAfter)
+{
+    const auto parse = [](const char* name) { return *ParseStampFolderName(name); };
+    EXPECT_LT(parse("2026-12-07_04-05-09-9"), parse("2026-12-07_04-05-09-10"));
+    EXPECT_LT(parse("2026-12-07_04-05-09"), parse("2026-12-07_04-05-09-2"));
+    EXPECT_LT(parse("2026-12-07_04-05-09-99"), parse("2026-12-07_04-05-10"));
+    EXPECT_LT(parse("2025-12-31_23-59-59"), parse("2026-01-01_00-00-00"));
+}
+
+TEST(EscapedText, EscapesWhatCouldBreakOrForgeALineAsLsDoes)
+{
+    const struct {
+        std::string text;
+        const char* escaped;
+    } cases[] = {
+        {"/media/u/MICRO_BR", "/media/u/MICRO_BR"},
+        {"a b", "a b"},
+        {"new\nline", "new\\nline"},
+        {"tab\tcr\r", "tab\\tcr\\r"},
+        {"back\\slash", "back\\\\slash"},
+        {"bell\x01", "bell\\001"},
+        {"del\x7f", "del\\177"},
+        {"Gr\xc3\xbcn", "Gr\xc3\xbcn"},
+        {"next\xc2\x85line", "next\\302\\205line"},
+        {"sep\xe2\x80\xa8", "sep\\342\\200\\250"},
+        {"bad\xff", "bad\\377"},
+        {"cut\xc3", "cut\\303"},
+        {"over\xc0\xaf", "over\\300\\257"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapedText(c.text), c.escaped) << c.escaped;
+}
+
+TEST(SnapshotRoot, OptionThenVariableThenXdgDataHomeThenHome)
+{
+    const auto cwd = fs::current_path();
+    const struct {
+        const char* what;
+        std::optional<std::string> option;
+        std::map<std::string, std::string> environment;
+        fs::path root;
+    } cases[] = {
+        {"option first", "/opt/store", {{"SHEETLARK_SNAPSHOTS", "/var/s"}, {"HOME", "/home/u"}}, "/opt/store"},
+        {"relative option", "store/../kept", {}, cwd / "kept"},
+        {"variable", std::nullopt, {{"SHEETLARK_SNAPSHOTS", "/var/s"}, {"XDG_DATA_HOME", "/x"}}, "/var/s"},
+        {"empty variable", std::nullopt, {{"SHEETLARK_SNAPSHOTS", ""}, {"XDG_DATA_HOME", "/x"}},
+            "/x/sheetlark/snapshots"},
+        {"XDG_DATA_HOME", std::nullopt, {{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/u"}}, "/x/sheetlark/snapshots"},
+        {"relative XDG_DATA_HOME", std::nullopt, {{"XDG_DATA_HOME", "x"}, {"HOME", "/home/u"}},
+            "/home/u/.local/share/sheetlark/snapshots"},
+        {"HOME", std::nullopt, {{"HOME", "/home/u/"}}, "/home/u/.local/share/sheetlark/snapshots"},
+    };
+    for (const auto& c : cases) {
+        const auto environment = [&](const char* name) -> std::optional<std::string> {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+        const SnapshotRootResult result = SnapshotRoot(c.option, environment);
+        EXPECT_EQ(result.root, c.root) << c.what;
+        EXPECT_EQ(result.error, "") << c.what;
+    }
+    const SnapshotRootResult none = SnapshotRoot(std::nullopt, [](const char*) { return std::nullopt; });
+    EXPECT_TRUE(none.root.empty());
+    EXPECT_NE(none.error.find("HOME is not set"), std::string::npos);
+}
+
+// One mounted volume at /media/u/CARD with the given facts.
+class OneVolume final : public DriveServices {
+public:
+    OneVolume(bool removable, std::optional<std::string> label) : removable_(removable), label_(std::move(label)) { }
+    std::vector<std::string> MountedDrives() override { return {kMount}; }
+    bool IsDrive(const std::string& drive) override { return drive == kMount; }
+    bool DriveAnswers(const std::string& drive) override { return drive == kMount; }
+    std::string DriveOfPath(const std::string& path) override
+    {
+        return path.starts_with("/media/u/CARD/") ? kMount : "";
+    }
+    bool DriveRemovable(const std::string& drive) override { return drive == kMount && removable_; }
+    std::optional<std::string> VolumeLabelOf(const std::string& drive) override
+    {
+        return drive == kMount ? label_ : std::nullopt;
+    }
+
+private:
+    static constexpr const char* kMount = "/media/u/CARD";
+    bool removable_;
+    std::optional<std::string> label_;
+};
+
+TEST(SnapshotNameOf, LabelOfARemovableCardElseTheFileFolder)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        bool removable;
+        std::optional<std::string> label;
+        const char* name;
+    } cases[] = {
+        {"labelled card", "/media/u/CARD/ROLAND/BR0/Effects3.br1", true, "MICRO_BR", "MICRO_BR"},
+        {"label that is no folder name", "/media/u/CARD/ROLAND/BR0/Effects3.br1", true, "A/B\n", "A_B_"},
+        {"card without a label", "/media/u/CARD/ROLAND/BR0/Effects3.br1", true, std::nullopt, "BR0"},
+        {"empty label", "/media/u/CARD/ROLAND/BR0/Effects3.br1", true, "", "BR0"},
+        {"fixed disk", "/media/u/CARD/backup/Effects3.br1", false, "DATA", "backup"},
+        {"not on the volume", "/home/u/gig/Effects3.br1", true, "MICRO_BR", "gig"},
+        {"file in the root folder", "/Effects3.br1", false, std::nullopt, "_"},
+        {"hidden folder", "/home/u/.cards/Effects3.br1", false, std::nullopt, "_cards"},
+    };
+    for (const auto& c : cases) {
+        OneVolume drives(c.removable, c.label);
+        EXPECT_EQ(SnapshotNameOf(c.file, drives), c.name) << c.what;
+    }
+}
+
+TEST(FindEffectsFile, ExactNameFirstThenAnyLetterCaseInNameOrder)
+{
+    testing::TempDir dir;
+    const std::string folder = dir.Path().string();
+    EXPECT_EQ(FindEffectsFile(folder), std::nullopt);
+    testing::WriteFile(dir.Path() / "effects3.br1", {1});
+    testing::WriteFile(dir.Path() / "EFFECTS3.BR1", {1});
+    EXPECT_EQ(FindEffectsFile(folder), folder + "/EFFECTS3.BR1");
+    testing::WriteFile(dir.Path() / "Effects3.br1", {1});
+    EXPECT_EQ(FindEffectsFile(folder + "/"), folder + "/Effects3.br1");
+    EXPECT_EQ(FindEffectsFile(folder + "/missing"), std::nullopt);
+}
+
+} // namespace
+} // namespace sheetlark

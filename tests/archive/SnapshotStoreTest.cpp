@@ -1,0 +1,266 @@
+#include "archive/SnapshotStore.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/archive/ArchiveFixtures.h"
+
+namespace sheetlark {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+class SnapshotStoreTest : public ::testing::Test {
+protected:
+    SnapshotStore StoreAt(int secondsLater = 0, FileReader read = ReadWholeRegularFile) const
+    {
+        return SnapshotStore(Root(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }, std::move(read)});
+    }
+    fs::path Root() const { return store.Path() / "snapshots"; }
+    std::string Stamp(int secondsLater = 0) const { return StampFolderName(StampOfTime(FixedTime(secondsLater))); }
+
+    CardFolder card;
+    TempDir store;
+};
+
+TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
+{
+    const TakeResult taken = StoreAt().Take(card.EffectsFile(), "MICRO_BR");
+
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    EXPECT_EQ(taken.folder, Root() / "MICRO_BR" / Stamp());
+    EXPECT_EQ(EntriesOf(taken.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+    EXPECT_EQ(ReadBytes(taken.folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
+    EXPECT_EQ(ReadBytes(taken.folder / "SONGINF2.BR0"), ReadBytes(card.SongFile()));
+    EXPECT_EQ(EntriesOf(Root() / "MICRO_BR"), std::vector<std::string> {Stamp()});
+
+    const SnapshotList list = StoreAt().List();
+    ASSERT_EQ(list.snapshots.size(), 1u);
+    EXPECT_EQ(list.snapshots[0].name, "MICRO_BR");
+    EXPECT_EQ(list.snapshots[0].folder, taken.folder);
+    EXPECT_EQ(list.snapshots[0].stamp, StampOfTime(FixedTime()));
+}
+
+TEST_F(SnapshotStoreTest, OnlyAChangeAgainstTheNewestSnapshotMakesANewOne)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool saved;
+    };
+    const std::vector<Step> steps {
+        {"first snapshot", [] {}, true},
+        {"same bytes again", [] {}, false},
+        {"a patch renamed", [&] { card.WriteEffects("DIRTY"); }, true},
+        {"back to the older bytes, which are not the newest", [&] { card.WriteEffects("CLEAN"); }, true},
+        {"song file removed", [&] { fs::remove(card.SongFile()); }, true},
+        {"still without the song file", [] {}, false},
+    };
+    fs::path newest;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change();
+        const TakeResult taken = StoreAt(static_cast<int>(i)).Take(card.EffectsFile(), "BR0");
+        ASSERT_NE(taken.outcome, TakeOutcome::Failed) << steps[i].what << ": " << taken.error;
+        EXPECT_EQ(taken.outcome == TakeOutcome::Saved, steps[i].saved) << steps[i].what;
+        if (steps[i].saved)
+            EXPECT_NE(taken.folder, newest) << steps[i].what;
+        else
+            EXPECT_EQ(taken.folder, newest) << steps[i].what;
+        newest = taken.folder;
+    }
+    EXPECT_EQ(StoreAt().List().snapshots.size(), 4u);
+}
+
+TEST_F(SnapshotStoreTest, SnapshotsInOneSecondAreNumberedAndListedNewestFirstPastNine)
+{
+    std::vector<fs::path> taken;
+    for (int i = 1; i <= 11; ++i) {
+        card.WriteEffects("TAKE" + std::to_string(i));
+        const TakeResult result = StoreAt().Take(card.EffectsFile(), "MICRO_BR");
+        ASSERT_EQ(result.outcome, TakeOutcome::Saved) << result.error;
+        taken.push_back(result.folder);
+    }
+    EXPECT_EQ(taken[0].filename(), Stamp());
+    EXPECT_EQ(taken[1].filename(), Stamp() + "-2");
+    EXPECT_EQ(taken[10].filename(), Stamp() + "-11");
+
+    card.WriteEffects("LATER");
+    const TakeResult later = StoreAt(1).Take(card.EffectsFile(), "MICRO_BR");
+    ASSERT_EQ(later.outcome, TakeOutcome::Saved) << later.error;
+    EXPECT_EQ(later.folder.filename(), Stamp(1));
+
+    std::vector<fs::path> listed;
+    for (const Snapshot& snapshot : StoreAt().ListOf("MICRO_BR").snapshots)
+        listed.push_back(snapshot.folder);
+    std::vector<fs::path> expected {later.folder};
+    expected.insert(expected.end(), taken.rbegin(), taken.rend());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(SnapshotStoreTest, SongFileIsOptionalAndKeepsTheNameItHasOnTheCard)
+{
+    fs::rename(card.SongFile(), card.Folder() / "songinf2.br0");
+    const TakeResult withOtherCase = StoreAt(0).Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(withOtherCase.outcome, TakeOutcome::Saved) << withOtherCase.error;
+    EXPECT_EQ(EntriesOf(withOtherCase.folder), (std::vector<std::string> {"Effects3.br1", "songinf2.br0"}));
+
+    fs::remove(card.Folder() / "songinf2.br0");
+    const TakeResult without = StoreAt(1).Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(without.outcome, TakeOutcome::Saved) << without.error;
+    EXPECT_EQ(EntriesOf(without.folder), std::vector<std::string> {"Effects3.br1"});
+}
+
+TEST_F(SnapshotStoreTest, NamesThatAreNoSafeFolderNameStayOneFolderBelowTheRoot)
+{
+    const struct {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"../../escape", "_._.._escape"},
+        {"..", "_."},
+        {".", "_"},
+        {"", "_"},
+        {".hidden", "_hidden"},
+        {"two\nlines", "two_lines"},
+    };
+    int second = 0;
+    for (const auto& c : cases) {
+        card.WriteEffects("NAME" + std::to_string(second));
+        const TakeResult taken = StoreAt(second++).Take(card.EffectsFile(), c.name);
+        ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << c.folder << ": " << taken.error;
+        EXPECT_EQ(taken.folder.parent_path(), Root() / c.folder);
+    }
+    EXPECT_EQ(EntriesOf(store.Path()), std::vector<std::string> {"snapshots"});
+    EXPECT_EQ(StoreAt().List().snapshots.size(), std::size(cases));
+}
+
+TEST_F(SnapshotStoreTest, ListShowsOnlyFinishedSnapshots)
+{
+    const TakeResult taken = StoreAt(0).Take(card.EffectsFile(), "MICRO_BR");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    // What a killed process, a user or another program may leave beside the snapshots; the stale
+    // hidden folder is newer and holds other bytes, and still must not count as the newest.
+    const fs::path name = Root() / "MICRO_BR";
+    fs::create_directories(name / ".taking-AbC123");
+    WriteFile(name / ".taking-AbC123" / "Effects3.br1", EffectsNamed("HALF"));
+    fs::create_directories(name / "notes");
+    fs::create_directories(name / "2026-12-17_04-24-22-1");
+    fs::create_directories(Root() / ".trash" / Stamp(5));
+    fs::create_directory_symlink(taken.folder, name / Stamp(9));
+    WriteFile(name / Stamp(8), {1});
+
+    const SnapshotList list = StoreAt().List();
+    ASSERT_EQ(list.snapshots.size(), 1u) << list.error;
+    EXPECT_EQ(list.snapshots[0].folder, taken.folder);
+    const TakeResult again = StoreAt(10).Take(card.EffectsFile(), "MICRO_BR");
+    EXPECT_EQ(again.outcome, TakeOutcome::Unchanged);
+    EXPECT_EQ(again.folder, taken.folder);
+}
+
+TEST_F(SnapshotStoreTest, EmptyOrMissingStoreListsNothing)
+{
+    const SnapshotList list = StoreAt().List();
+    EXPECT_TRUE(list.snapshots.empty());
+    EXPECT_EQ(list.error, "");
+    EXPECT_TRUE(StoreAt().ListOf("MICRO_BR").snapshots.empty());
+}
+
+// A reader that fails the read of one file, as a card pulled out or a bad sector does.
+FileReader FailingReadOf(std::string failingName, int error)
+{
+    return [failingName, error](const std::string& path) {
+        if (fs::path(path).filename() == failingName)
+            return WholeFile {error, {}};
+        return ReadWholeRegularFile(path);
+    };
+}
+
+TEST_F(SnapshotStoreTest, FaultsLeaveNothingBehindAndSayWhy)
+{
+    const TakeResult first = StoreAt(0).Take(card.EffectsFile(), "MICRO_BR");
+    ASSERT_EQ(first.outcome, TakeOutcome::Saved) << first.error;
+    card.WriteEffects("CHANGED");
+    WriteFile(store.Path() / "a-file", {1});
+    ::mkfifo((card.Folder() / "FIFO.br1").c_str(), 0600);
+
+    const struct {
+        const char* fault;
+        std::string file;
+        FileReader read;
+        fs::path root;
+        std::string error;
+    } cases[] = {
+        {"read error on the effects file", card.EffectsFile(), FailingReadOf("Effects3.br1", EIO), Root(),
+            "cannot read '" + card.EffectsFile() + "': Input/output error"},
+        {"card pulled out after the effects file was read", card.EffectsFile(), FailingReadOf("SONGINF2.BR0", ENODEV),
+            Root(), "cannot read '" + card.SongFile().string() + "': No such device"},
+        {"effects file missing", (card.Folder() / "Gone.br1").string(), ReadWholeRegularFile, Root(),
+            "cannot read '" + (card.Folder() / "Gone.br1").string() + "': No such file or directory"},
+        {"a FIFO named like the effects file", (card.Folder() / "FIFO.br1").string(), ReadWholeRegularFile, Root(),
+            "cannot read '" + (card.Folder() / "FIFO.br1").string() + "': not a regular file"},
+        {"store below a file", card.EffectsFile(), ReadWholeRegularFile, store.Path() / "a-file" / "snapshots",
+            "cannot write the snapshot store '" + (store.Path() / "a-file" / "snapshots").string()
+                + "': Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const SnapshotStore faulty(c.root, StoreSeams {[] { return FixedTime(1); }, c.read});
+        const TakeResult taken = faulty.Take(c.file, "MICRO_BR");
+        EXPECT_EQ(taken.outcome, TakeOutcome::Failed) << c.fault;
+        EXPECT_EQ(taken.error, c.error) << c.fault;
+        EXPECT_EQ(EntriesOf(Root() / "MICRO_BR"), std::vector<std::string> {Stamp(0)}) << c.fault;
+    }
+    EXPECT_EQ(ReadBytes(first.folder / "Effects3.br1"), EffectsNamed("CLEAN"));
+}
+
+TEST_F(SnapshotStoreTest, ErrorTextsEscapeControlCharactersInPaths)
+{
+    const std::string file = (card.Folder() / "new\nline.br1").string();
+    const TakeResult taken = StoreAt().Take(file, "BR0");
+    EXPECT_EQ(taken.error, "cannot read '" + card.Folder().string() + "/new\\nline.br1': No such file or directory");
+}
+
+TEST_F(SnapshotStoreTest, TwoProcessesTakingTheSameFileAtOnceBothEndWell)
+{
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        card.WriteEffects("ROUND" + std::to_string(round));
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::vector<pid_t> children;
+        for (int child = 0; child < 2; ++child) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(ready[1]);
+                char go = 0;
+                const bool started = ::read(ready[0], &go, 1) == 0;
+                const TakeResult taken = SnapshotStore(Root()).Take(card.EffectsFile(), "MICRO_BR");
+                ::_exit(started && taken.outcome != TakeOutcome::Failed ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        ::close(ready[0]);
+        ::close(ready[1]); // both start at once
+        for (const pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+    }
+    EXPECT_EQ(HiddenEntriesBelow(Root()), std::vector<std::string> {});
+    const SnapshotList list = SnapshotStore(Root()).List();
+    EXPECT_GE(list.snapshots.size(), static_cast<std::size_t>(kRounds));
+    EXPECT_LE(list.snapshots.size(), static_cast<std::size_t>(2 * kRounds));
+    for (const Snapshot& snapshot : list.snapshots) {
+        EXPECT_EQ(EntriesOf(snapshot.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+        EXPECT_EQ(ReadBytes(snapshot.folder / "Effects3.br1").size(), effects_layout::kFileSize);
+    }
+    EXPECT_EQ(ReadBytes(list.snapshots.front().folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
+}
+
+} // namespace
+} // namespace sheetlark
