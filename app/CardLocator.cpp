@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/DisplayPath.h"
 #include "app/WaitCursor.h"
 
 namespace sheetlark {
@@ -26,9 +27,17 @@ QString CardLocator::findCardFolder()
 QString CardLocator::volumeText(const QString& fileName)
 {
     const std::string drive = m_discovery.Services().DriveOfPath(QFile::encodeName(fileName).toStdString());
-    m_discovery.ProbeDrive(drive);
-    return QStringLiteral(" ") + QString::fromStdString(m_discovery.VolumeLabel()) + QStringLiteral(" (")
-        + QFile::decodeName(drive.c_str()) + QStringLiteral(")");
+    // A failed probe leaves the label of the last volume probed, which belongs to another volume.
+    const QString label = m_discovery.ProbeDrive(drive) ? QString::fromStdString(FileSystemText(m_discovery.VolumeLabel())) : QString();
+    const QString mountPoint = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
+    return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
+}
+
+bool CardLocator::isOnDeviceVolume(const QString& fileName)
+{
+    DriveServices& drives = m_discovery.Services();
+    const std::string drive = drives.DriveOfPath(QFile::encodeName(fileName).toStdString());
+    return !drive.empty() && drives.IsDrive(drive);
 }
 
 } // namespace sheetlark

@@ -1,17 +1,27 @@
 #include "app/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QScreen>
 #include <QUrl>
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
 #include "app/BuildSettings.h"
+#include "app/DisplayPath.h"
 #include "app/OpenDialog.h"
 #include "app/PatchBrowser.h"
 #include "app/PixelFont.h"
+#include "app/RecentFiles.h"
+#include "app/Settings.h"
 #include "app/SheetPane.h"
 #include "app/SimpleStatusBar.h"
 #include "app/ToolIcons.h"
@@ -25,26 +35,51 @@ namespace {
 constexpr QSize kStartSize(370, 670);
 constexpr QSize kMinimumSize(370, 370);
 constexpr int kStatusBarHeight = 19;
+// Room for the window manager's frame and title bar around the client area.
+constexpr QSize kFrameAllowance(16, 48);
 
 using Command = WindowCommands::Command;
 
+// The one local file that a drag from a file manager carries, or nothing.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+QString AbsoluteName(const QString& fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
 } // namespace
+
+QSize FittedStartSize(const QRect& available)
+{
+    const QSize room = (available.size() - kFrameAllowance).expandedTo(QSize(1, 1));
+    return kStartSize.boundedTo(room);
+}
 
 MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
     : QMainWindow(parent)
     , m_cards(drives)
     , m_openDialog(openDialog)
     , m_urlOpener(urlOpener)
+    , m_settings(std::make_unique<Settings>())
     , m_commands(new WindowCommands(*this))
     , m_browser(new PatchBrowser)
     , m_pane(new SheetPane)
     , m_statusBar(new SimpleStatusBar(this))
+    , m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
+          [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); }))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Sheetlark"));
     setWindowIcon(applicationIcon());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
+    showTitle();
 
     auto* client = new QWidget(this);
     auto* row = new QHBoxLayout(client);
@@ -59,8 +94,9 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     m_statusBar->setFixedHeight(kStatusBarHeight);
     setStatusBar(m_statusBar);
 
+    m_pane->setZoomSteps(m_settings->zoomSteps());
     setMinimumSize(kMinimumSize);
-    resize(kStartSize);
+    restoreStartSize();
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     connectCommands();
@@ -87,10 +123,15 @@ void MainWindow::connectCommands()
     onPane(Command::EditPaste, &SheetPane::pasteText);
     onPane(Command::EditSelectAll, &SheetPane::selectAllText);
     onPane(Command::EditDelete, &SheetPane::deleteSelection);
+    onPane(Command::ZoomIn, &SheetPane::zoomIn);
+    onPane(Command::ZoomOut, &SheetPane::zoomOut);
+    onPane(Command::ZoomReset, &SheetPane::resetZoom);
 
     connect(m_pane, &SheetPane::textPresenceChanged, m_commands, &WindowCommands::setCopyEnabled);
+    connect(m_pane, &SheetPane::zoomStepsChanged, this, [this](int steps) { m_settings->setZoomSteps(steps); });
     connect(m_browser, &PatchBrowser::patchChosen, this, &MainWindow::showChosenPatch);
     connect(m_statusBar, &SimpleStatusBar::doubleClicked, this, &MainWindow::restoreStartSize);
+    connect(m_recentFiles, &RecentFiles::fileChosen, this, &MainWindow::openFile);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -109,17 +150,19 @@ void MainWindow::openCardOnFirstActivation()
 {
     runGuarded([this] {
         const QString cardFolder = m_cards.findCardFolder();
-        if (cardFolder.isEmpty())
+        // A file named on the command line is what the user asked for; the card can wait for Open.
+        if (cardFolder.isEmpty() || !m_document.fileName.empty())
             return;
         m_openDialog.initialDir = cardFolder;
-        openEffectsFile();
+        runOpenDialog();
     });
 }
 
 void MainWindow::openEffectsFile()
 {
     runGuarded([this] {
-        m_openDialog.initialDir = m_cards.findCardFolder();
+        const QString cardFolder = m_cards.findCardFolder();
+        m_openDialog.initialDir = cardFolder.isEmpty() ? m_recentFiles->lastFolder() : cardFolder;
         runOpenDialog();
     });
 }
@@ -128,23 +171,60 @@ void MainWindow::runOpenDialog()
 {
     m_openDialog.defaultExt = QStringLiteral("BR1");
     m_openDialog.fileName = QStringLiteral("Effects3.br1");
-    m_openDialog.filter = QStringLiteral("Micro BR Effects files (Effects3.br1)");
+    m_openDialog.filters = QStringList {
+        QStringLiteral("Micro BR Effects files (Effects3.br1)"), QStringLiteral("All files (*)")};
     if (!m_openDialog.exec(this))
         return;
-    loadAcceptedFile(m_openDialog.acceptedFileName());
+    openFile(m_openDialog.acceptedFileName());
 }
 
-void MainWindow::loadAcceptedFile(const QString& fileName)
+// The song, the folder the sheets name and the banks change together, and only when the file opened:
+// a file that does not open leaves every sheet as it was and says why.
+void MainWindow::openFile(const QString& fileName)
 {
-    m_document.fileName = QFile::encodeName(fileName).toStdString();
-    ReadSongInfo(m_document.fileName, m_document.songHead, m_document.song);
-    EffectsHeader header {};
-    if (LoadEffectsBanks(m_document.fileName, m_document.banks, header).opened) {
+    runGuarded([this, &fileName] {
+        const QString absolute = AbsoluteName(fileName);
+        EffectsDocument opened;
+        opened.fileName = QFile::encodeName(absolute).toStdString();
+        ReadSongInfo(opened.fileName, opened.songHead, opened.song);
+        EffectsHeader header {};
+        const EffectsLoadResult load = LoadEffectsBanks(opened.fileName, opened.banks, header);
+        if (!load.opened) {
+            m_statusBar->setSimpleText(QStringLiteral(" cannot open '%1': %2")
+                                           .arg(displayPath(QFileInfo(absolute).fileName()),
+                                               QString::fromStdString(load.ErrorText())));
+            return;
+        }
+        m_document = std::move(opened);
         m_browser->showBanks(m_document.banks);
         showChosenPatch();
+        showOpenedFile(absolute, load.fileSize);
+    });
+}
+
+void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
+{
+    QString status = m_cards.volumeText(fileName);
+    if (fileSize != effects_layout::kFileSize)
+        status += QStringLiteral("  warning: '%1' holds %2 bytes; an effects file holds %3")
+                      .arg(displayPath(QFileInfo(fileName).fileName()))
+                      .arg(fileSize)
+                      .arg(effects_layout::kFileSize);
+    m_statusBar->setSimpleText(status);
+    m_recentFiles->add(fileName);
+    showTitle();
+}
+
+// "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar.
+void MainWindow::showTitle()
+{
+    if (m_document.fileName.empty()) {
+        setWindowTitle(QStringLiteral("Sheetlark"));
+        return;
     }
-    m_statusBar->setSimpleText(m_cards.volumeText(fileName));
-    m_commands->setCopyEnabled(true);
+    const QFileInfo file(QFile::decodeName(m_document.fileName.c_str()));
+    const QString folder = file.dir().isRoot() ? QString() : file.dir().dirName() + QLatin1Char('/');
+    setWindowTitle(displayPath(folder + file.fileName()) + QStringLiteral(" - Sheetlark"));
 }
 
 void MainWindow::showChosenPatch()
@@ -158,7 +238,8 @@ void MainWindow::showChosenPatch()
 
 void MainWindow::restoreStartSize()
 {
-    resize(kStartSize);
+    const QScreen* desktop = screen();
+    resize(desktop ? FittedStartSize(desktop->availableGeometry()) : kStartSize);
 }
 
 void MainWindow::openManual()
@@ -172,6 +253,32 @@ void MainWindow::showAbout()
     if (!about)
         about = new AboutBox(QStringLiteral("Version ") + QString::fromLatin1(build::kVersion), this);
     about->exec();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!file) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openFile(*file);
+}
+
+// Asking whether a file exists on a network or FUSE volume whose server hangs would hang the window;
+// only files on volumes backed by a device are looked at.
+bool MainWindow::isOnAnsweringVolume(const QString& fileName)
+{
+    return m_cards.isOnDeviceVolume(fileName);
 }
 
 } // namespace sheetlark

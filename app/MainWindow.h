@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 
 #include "app/CardLocator.h"
@@ -9,10 +11,16 @@ namespace sheetlark {
 
 class OpenDialog;
 class PatchBrowser;
+class RecentFiles;
+class Settings;
 class SheetPane;
 class SimpleStatusBar;
 class UrlOpener;
 class WindowCommands;
+
+// The start size and the size the status bar's double click restores, made to fit into the screen's
+// available area.
+QSize FittedStartSize(const QRect& available);
 
 // The main window: it composes the patch browser, the sheet pane, the commands and the status bar,
 // and carries out the file commands. It reaches the system only through the services it is given,
@@ -21,7 +29,7 @@ class WindowCommands;
 //   openDialog  the open-file dialog (FileOpenDialog in the program, a responder in tests);
 //   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
 // The first time the window becomes active it looks for a card, and when it finds one it opens the
-// open dialog in the card's folder.
+// open dialog in the card's folder, unless a file was opened before (from the command line).
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -30,8 +38,11 @@ public:
     ~MainWindow() override;
 
 public slots:
-    // The Open command: the dialog, starting in the card's folder when a card is found, then the file.
+    // The Open command: the dialog, starting in the card's folder when a card is found, else in the
+    // folder of the last file, then the file.
     void openEffectsFile();
+    // Opens a file as the Open command opens the file the user accepted.
+    void openFile(const QString& fileName);
     void showChosenPatch();
     void restoreStartSize();
     void openManual();
@@ -39,16 +50,21 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void openCardOnFirstActivation();
     void runOpenDialog();
-    void loadAcceptedFile(const QString& fileName);
+    void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
+    void showTitle();
+    bool isOnAnsweringVolume(const QString& fileName);
     void connectCommands();
 
     CardLocator m_cards;
     OpenDialog& m_openDialog;
     UrlOpener& m_urlOpener;
+    std::unique_ptr<Settings> m_settings;
     EffectsDocument m_document;
     bool m_activatedBefore = false;
 
@@ -56,6 +72,7 @@ private:
     PatchBrowser* m_browser;
     SheetPane* m_pane;
     SimpleStatusBar* m_statusBar;
+    RecentFiles* m_recentFiles;
 };
 
 } // namespace sheetlark

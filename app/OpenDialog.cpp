@@ -3,8 +3,51 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace sheetlark {
+
+namespace {
+
+// A file dialog that accepts only names of existing files, and appends the default extension to a
+// typed name only when the name as typed is not a file. Qt's own default suffix is appended whenever a
+// name has no extension, so that a file named "Effects3" could not be chosen by typing its name.
+class ExistingFileDialog final : public QFileDialog {
+public:
+    ExistingFileDialog(QWidget* parent, const QString& title, const QString& folder, QString defaultExt)
+        : QFileDialog(parent, title, folder), m_defaultExt(std::move(defaultExt))
+    {
+    }
+
+    QString chosen() const { return m_chosen; }
+
+protected:
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.isEmpty())
+            return;
+        if (QFileInfo(typed.constFirst()).isDir()) {
+            QFileDialog::accept(); // enters the folder
+            return;
+        }
+        const auto file = ResolveTypedName(
+            typed.constFirst(), m_defaultExt, [](const QString& name) { return QFileInfo::exists(name); });
+        if (!file) {
+            QMessageBox::warning(this, windowTitle(),
+                QStringLiteral("%1\nFile not found.").arg(QFileInfo(typed.constFirst()).fileName()));
+            return;
+        }
+        m_chosen = *file;
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_defaultExt;
+    QString m_chosen;
+};
+
+} // namespace
 
 bool OpenDialog::exec(QWidget* parent)
 {
@@ -15,19 +58,32 @@ bool OpenDialog::exec(QWidget* parent)
     return true;
 }
 
+std::optional<QString> ResolveTypedName(
+    const QString& typed, const QString& defaultExt, const std::function<bool(const QString&)>& exists)
+{
+    if (exists(typed))
+        return typed;
+    if (defaultExt.isEmpty() || !QFileInfo(typed).suffix().isEmpty())
+        return std::nullopt;
+    const QString extended = typed + QLatin1Char('.') + defaultExt;
+    if (exists(extended))
+        return extended;
+    return std::nullopt;
+}
+
 std::optional<QString> FileOpenDialog::choose(QWidget* parent)
 {
-    QFileDialog dialog(parent, title, initialDir, filter);
+    ExistingFileDialog dialog(parent, title, initialDir, defaultExt);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(filters);
     // FAT cards show the file as EFFECTS3.BR1: the filter must not care about letter case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setDefaultSuffix(defaultExt);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosen();
 }
 
 } // namespace sheetlark

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,15 +12,15 @@ namespace sheetlark {
 
 // The open-file dialog of the window: what it proposes, and the full name of the last file that the
 // user accepted. The proposal (fileName) and the accepted name are kept apart, so that a cancelled
-// dialog leaves the accepted name, which the sheets read, as it was.
+// dialog leaves the accepted name as it was.
 class OpenDialog {
 public:
     virtual ~OpenDialog() = default;
 
     const QString title = QStringLiteral("Open BR Effects File");
     QString fileName; // the name the dialog proposes
-    QString defaultExt; // appended to a typed name without an extension
-    QString filter; // "Description (name)"; the name matches in any letter case
+    QString defaultExt; // appended to a typed name without an extension that does not exist as typed
+    QStringList filters; // "Description (name)"; the first is chosen; names match in any letter case
     QString initialDir; // empty: the dialog's own choice of folder
 
     // Shows the dialog modally over parent. True when the user accepted an existing file, whose
@@ -34,6 +36,11 @@ protected:
 private:
     QString m_acceptedFileName;
 };
+
+// The file a typed name stands for: the name itself when such a file exists, else, for a name without
+// an extension, the name with defaultExt when that exists; nothing when neither does.
+std::optional<QString> ResolveTypedName(
+    const QString& typed, const QString& defaultExt, const std::function<bool(const QString&)>& exists);
 
 // The real dialog: Qt's own file dialog (the same on every desktop), refusing names of files that do
 // not exist.

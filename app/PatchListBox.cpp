@@ -36,6 +36,17 @@ int PatchListBox::selectedRow() const
     return selected.isEmpty() ? -1 : selected.constFirst().row();
 }
 
+// Ctrl+click, Ctrl+Space and a click below the last row would toggle or clear the selection.
+QItemSelectionModel::SelectionFlags PatchListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (command.testAnyFlags(QItemSelectionModel::Toggle | QItemSelectionModel::Deselect))
+        return QItemSelectionModel::ClearAndSelect;
+    return command;
+}
+
 void PatchListBox::keyPressEvent(QKeyEvent* event)
 {
     if (IsEditKey(*event)) {

@@ -7,7 +7,9 @@ namespace sheetlark {
 
 // A bank's patch list: single selection, rows of one fixed height, drawn as the recorder's names are
 // (an ampersand is an ampersand). It raises rowChosen when the user selects a row, by mouse (also the
-// row that is already selected) or by keyboard, and never when the program selects one.
+// row that is already selected) or by keyboard, and never when the program selects one. Once a row is
+// selected, the user can move the selection but not empty it: a tab always stands in front of the
+// sheet of one of its own patches.
 class PatchListBox final : public QListWidget {
     Q_OBJECT
 
@@ -16,13 +18,14 @@ public:
 
     explicit PatchListBox(QWidget* parent = nullptr);
 
-    // The selected row, or -1 when no row is selected (Ctrl+click clears the selection).
+    // The selected row, or -1 when no row is selected (before the list is filled).
     int selectedRow() const;
 
 signals:
     void rowChosen();
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

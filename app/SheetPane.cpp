@@ -1,16 +1,78 @@
 #include "app/SheetPane.h"
 
+#include <algorithm>
+#include <memory>
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/PixelFont.h"
 
 namespace sheetlark {
 
-SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new QPlainTextEdit(this))
+namespace {
+
+// A document's own text keeps U+00A0 and marks the ends of its blocks with U+2029; the sheets' lines
+// end in "\n".
+QString PlainLines(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+std::unique_ptr<QMimeData> PlainTextOnly(const QString& text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
+} // namespace
+
+// The text editor of the pane. Qt's own copy converts a no-break space to a blank and adds rich-text
+// formats that paste differently; a drop would insert text into the sheet. This editor copies its
+// text as it is, as text/plain only, and leaves drops to the window, which opens dropped files.
+class SheetEditor final : public QPlainTextEdit {
+public:
+    explicit SheetEditor(SheetPane& pane) : QPlainTextEdit(&pane), m_pane(pane) { }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        return PlainTextOnly(PlainLines(textCursor().selectedText())).release();
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override { event->ignore(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->ignore(); }
+    void dropEvent(QDropEvent* event) override { event->ignore(); }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+            QPlainTextEdit::wheelEvent(event);
+            return;
+        }
+        const int notches = event->angleDelta().y() / 120;
+        if (notches != 0)
+            m_pane.setZoomSteps(m_pane.zoomSteps() + notches);
+        event->accept();
+    }
+
+private:
+    SheetPane& m_pane;
+};
+
+SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new SheetEditor(*this))
 {
     setObjectName(QStringLiteral("PanelRight"));
     setFrameShape(QFrame::NoFrame);
@@ -18,11 +80,13 @@ SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new QPlainTextE
     fill->setContentsMargins(0, 0, 0, 0);
 
     m_editor->setObjectName(QStringLiteral("MemoPatch"));
-    m_editor->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    m_editor->setFont(pixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setTabChangesFocus(true);
+    m_editor->viewport()->setAcceptDrops(false);
+    m_editor->setAcceptDrops(false);
     fill->addWidget(m_editor);
 
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { emit textPresenceChanged(hasText()); });
@@ -44,7 +108,7 @@ void SheetPane::showSheet(const std::vector<std::string>& lines)
 
 QString SheetPane::text() const
 {
-    return m_editor->toPlainText();
+    return PlainLines(m_editor->document()->toRawText());
 }
 
 bool SheetPane::hasText() const
@@ -54,8 +118,7 @@ bool SheetPane::hasText() const
 
 void SheetPane::copyWholeSheet()
 {
-    m_editor->selectAll();
-    m_editor->copy();
+    QGuiApplication::clipboard()->setMimeData(PlainTextOnly(text()).release());
     putCaretAtStart();
 }
 
@@ -94,6 +157,34 @@ void SheetPane::deleteSelection()
     else
         cursor.deleteChar();
     m_editor->setTextCursor(cursor);
+}
+
+void SheetPane::zoomIn()
+{
+    setZoomSteps(m_zoomSteps + 1);
+}
+
+void SheetPane::zoomOut()
+{
+    setZoomSteps(m_zoomSteps - 1);
+}
+
+void SheetPane::resetZoom()
+{
+    setZoomSteps(0);
+}
+
+void SheetPane::setZoomSteps(int steps)
+{
+    const int pixels = std::clamp(kNormalPixelSize + steps, kSmallestPixelSize, kLargestPixelSize);
+    const int clamped = pixels - kNormalPixelSize;
+    if (clamped == m_zoomSteps)
+        return;
+    m_zoomSteps = clamped;
+    QFont font = m_editor->font();
+    font.setPixelSize(pixels);
+    m_editor->setFont(font);
+    emit zoomStepsChanged(m_zoomSteps);
 }
 
 void SheetPane::putCaretAtStart()

@@ -5,24 +5,32 @@
 
 #include <QFrame>
 
-class QPlainTextEdit;
-
 namespace sheetlark {
+
+class SheetEditor;
 
 // The pane on the right that shows a patch sheet. The user may edit the text (it is theirs to copy);
 // the program replaces it whole with each new sheet. The edit commands act only while the pane has
-// the keyboard focus, so that the window's Ctrl+C never copies a list row.
+// the keyboard focus, so that the window's Ctrl+C never copies a list row. What the pane copies is
+// its text exactly, as plain text only.
 class SheetPane final : public QFrame {
     Q_OBJECT
 
 public:
+    static constexpr int kNormalPixelSize = 11;
+    static constexpr int kSmallestPixelSize = 6;
+    static constexpr int kLargestPixelSize = 48;
+
     explicit SheetPane(QWidget* parent = nullptr);
 
     // Replaces the text with a sheet's lines and puts the caret at the start with nothing selected.
     void showSheet(const std::vector<std::string>& lines);
 
+    // The text exactly as shown: lines joined by "\n", no-break spaces kept.
     QString text() const;
     bool hasText() const;
+
+    int zoomSteps() const { return m_zoomSteps; }
 
 public slots:
     // The Copy button: the whole text to the clipboard, then the caret at the start.
@@ -34,15 +42,22 @@ public slots:
     void selectAllText();
     void deleteSelection();
 
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    void setZoomSteps(int steps);
+
 signals:
     // After every change of the text, by the program or by the user: whether it holds anything.
     void textPresenceChanged(bool hasText);
+    void zoomStepsChanged(int steps);
 
 private:
     void putCaretAtStart();
     bool editorHasFocus() const;
 
-    QPlainTextEdit* m_editor;
+    SheetEditor* m_editor;
+    int m_zoomSteps = 0;
 };
 
 } // namespace sheetlark

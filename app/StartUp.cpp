@@ -1,8 +1,13 @@
 #include "app/StartUp.h"
 
+#include <cstdio>
 #include <exception>
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include "app/Application.h"
+#include "app/BuildSettings.h"
 #include "app/MainWindow.h"
 #include "app/OpenDialog.h"
 #include "app/ToolIcons.h"
@@ -11,8 +16,70 @@
 
 namespace sheetlark {
 
-bool runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+namespace {
+
+constexpr int kBadUsage = 2;
+
+void Print(std::FILE* stream, const QString& text)
 {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+} // namespace
+
+// Parsed before the application object exists, so that --help and --version work without a display.
+WindowArguments ParseWindowArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the patch sheets of a BOSS Micro BR effects file."));
+    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("help")},
+        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+        QStringLiteral("The effects file (Effects3.br1) to open; without it, the window looks for a card."),
+        QStringLiteral("[FILE]"));
+
+    WindowArguments result;
+    if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
+        const QString problem
+            = parser.errorText().isEmpty() ? QStringLiteral("more than one file given") : parser.errorText();
+        result.exitStatus = kBadUsage;
+        result.error = QStringLiteral("sheetlark: ") + problem + QStringLiteral("\nusage: sheetlark [FILE]\n");
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exitStatus = 0;
+        // The parser names the program after the running application, which does not exist yet.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: sheetlark [options] [FILE]"));
+        result.output = text;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exitStatus = 0;
+        result.output = QStringLiteral("sheetlark ") + QString::fromLatin1(build::kVersion) + QLatin1Char('\n');
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        result.fileName = parser.positionalArguments().constFirst();
+    return result;
+}
+
+int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const WindowArguments asked = ParseWindowArguments(arguments);
+    if (asked.exitStatus) {
+        Print(stdout, asked.output);
+        Print(stderr, asked.error);
+        return *asked.exitStatus;
+    }
+
     Application application(argc, argv);
     try {
         Application::setApplicationName(QStringLiteral("Sheetlark"));
@@ -23,15 +90,20 @@ bool runWindowProgram(int& argc, char** argv, const std::function<void(MainWindo
         FileOpenDialog openDialog;
         DesktopUrlOpener urlOpener;
         MainWindow window(drives, openDialog, urlOpener);
+        if (!asked.fileName.isEmpty())
+            window.openFile(asked.fileName);
         if (beforeShow)
             beforeShow(window);
         window.show();
+        // Where no window manager activates new windows, the window asks for the focus itself, so that
+        // a card's open dialog appears without a click.
+        window.raise();
+        window.activateWindow();
         Application::exec();
     } catch (const std::exception& error) {
         application.report(error);
-        return false;
     }
-    return true;
+    return 0;
 }
 
 } // namespace sheetlark

@@ -1,15 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include <QString>
 
 namespace sheetlark {
 
 class MainWindow;
 
-// The window program from start to end: the application object titled "Sheetlark", the main window
-// with the real Linux drive services, open dialog and browser, then the event loop until the main
-// window closes. beforeShow, when given, sees the main window just before it is first shown. An
-// exception that escapes is shown; the result says whether the run ended without one.
-bool runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
+// What the command line asks of the window program.
+struct WindowArguments {
+    std::optional<int> exitStatus; // --help, --version or bad usage: print and end without a window
+    QString output; // for standard output (help, version)
+    QString error; // for standard error (bad usage)
+    QString fileName; // the effects file to open at start, or empty
+};
+
+// sheetlark [--help] [--version] [FILE]; arguments holds the program name first.
+WindowArguments ParseWindowArguments(const QStringList& arguments);
+
+// The window program from start to end: the command line, then the application object titled
+// "Sheetlark", the main window with the real Linux drive services, open dialog and browser, the file
+// named on the command line, then the event loop until the main window closes. beforeShow, when given,
+// sees the main window just before it is first shown. An exception that escapes is shown. Returns the
+// program's exit status.
+int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
 
 } // namespace sheetlark

@@ -26,11 +26,16 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     group->setObjectName(QStringLiteral("ActionList1"));
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
-    makeAction(Command::Open, "ActionOpen", QStringLiteral("Open"));
-    makeAction(Command::Exit, "ActionExit", QStringLiteral("Exit"));
+    makeAction(Command::Open, "ActionOpen", QStringLiteral("&Open..."))->setShortcut(QKeySequence::Open);
+    makeAction(Command::Exit, "ActionExit", QStringLiteral("E&xit"))->setShortcut(Qt::CTRL | Qt::Key_Q);
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
-    makeAction(Command::Manual, "Website", QStringLiteral("Website"));
-    makeAction(Command::About, "About1", QStringLiteral("About"));
+    makeAction(Command::ZoomIn, "ZoomIn", QStringLiteral("Zoom &In"))
+        ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    makeAction(Command::ZoomOut, "ZoomOut", QStringLiteral("Zoom &Out"))->setShortcut(QKeySequence::ZoomOut);
+    makeAction(Command::ZoomReset, "ZoomReset", QStringLiteral("&Normal Size"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    makeAction(Command::Manual, "Website", QStringLiteral("&Website"))->setShortcut(QKeySequence::HelpContents);
+    makeAction(Command::About, "About1", QStringLiteral("&About"));
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
     // takes whatever control has the focus, and they act on the sheet pane only.
@@ -83,11 +88,19 @@ void WindowCommands::buildMenus(QMainWindow& window)
 {
     QMenuBar* bar = window.menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(action(Command::Open));
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("OpenRecent"));
+    file->addSeparator();
     file->addAction(action(Command::Exit));
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View"));
+    view->addAction(action(Command::ZoomIn));
+    view->addAction(action(Command::ZoomOut));
+    view->addAction(action(Command::ZoomReset));
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     help->addAction(action(Command::Manual));
     help->addAction(action(Command::About));
@@ -110,7 +123,7 @@ void WindowCommands::buildToolBar(QMainWindow& window)
         QAction* action = this->action(command);
         auto* button = new QToolButton(toolBar);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(action->text());
+        button->setText(action->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
         button->setToolTip(hint);
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -123,7 +136,7 @@ void WindowCommands::buildToolBar(QMainWindow& window)
     addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"),
         openFileIcon());
     m_copyButton = addButton(Command::CopySheet, "SpeedButtonCopy",
-        QStringLiteral("Copy patch text to Windows Clipboard"), copyTextIcon());
+        QStringLiteral("Copy patch text to the clipboard"), copyTextIcon());
     m_copyButton->setEnabled(false);
 }
 

@@ -6,6 +6,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QToolButton;
 
 namespace sheetlark {
@@ -26,6 +27,9 @@ public:
         EditDelete,
         EditPaste,
         EditSelectAll,
+        ZoomIn,
+        ZoomOut,
+        ZoomReset,
         Manual, // Help > Website
         About,
     };
@@ -34,6 +38,9 @@ public:
     explicit WindowCommands(QMainWindow& window);
 
     QAction* action(Command command) const;
+
+    // File > Open Recent, filled by the recent files.
+    QMenu& recentMenu() const { return *m_recentMenu; }
 
     void setCopyEnabled(bool enabled);
 
@@ -46,6 +53,7 @@ private:
 
     std::array<QAction*, kCommandCount> m_actions {};
     QToolButton* m_copyButton = nullptr;
+    QMenu* m_recentMenu = nullptr;
 };
 
 } // namespace sheetlark

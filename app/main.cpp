@@ -3,6 +3,5 @@
 
 int main(int argc, char** argv)
 {
-    sheetlark::runWindowProgram(argc, argv);
-    return 0;
+    return sheetlark::runWindowProgram(argc, argv);
 }

@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv)
 {
-    return sheetlark::runWindowProgram(argc, argv, sheetlark::bench::ExitWhenShownAndIdle) ? 0 : 1;
+    return sheetlark::runWindowProgram(argc, argv, sheetlark::bench::ExitWhenShownAndIdle);
 }

@@ -51,7 +51,7 @@ TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTRY_COMPARE(dialog.requests.size(), 1U);
     EXPECT_EQ(dialog.requests[0].initialDir, "/media/card/ROLAND/BR0") << "the first Micro BR card wins";
-    EXPECT_EQ(drives.Scans(), 2) << "activation scans, then the Open command scans again";
+    EXPECT_EQ(drives.Scans(), 1) << "the card found at activation is the one the dialog opens in";
 
     PressOkWhenShown(window);
     WindowAction(window, "About1").trigger();
@@ -66,7 +66,7 @@ TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     RunQueuedCalls();
     EXPECT_EQ(dialog.requests.size(), 1U) << "coming back to the window does not scan again";
-    EXPECT_EQ(drives.Scans(), 2);
+    EXPECT_EQ(drives.Scans(), 1);
 }
 
 TEST_F(ActivationTest, WithoutACardActivationOnlyScans)

@@ -2,6 +2,8 @@
 // chose another. Exceptions that reach the application's display are recorded, not shown.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include "app/Application.h"
@@ -11,6 +13,9 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window's settings go to a folder of the run's own, never to the user's.
+    const QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     ::testing::InitGoogleTest(&argc, argv);
     sheetlark::Application application(
         argc, argv, [](const QString& message) { sheetlark::testing::ReportedExceptions().push_back(message); });

@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, StartsWithEmptyListsPaneAndStatusAndNoDialog)
     for (int tab = 0; tab < 5; ++tab)
         EXPECT_EQ(Tabs().tabText(tab), captions[static_cast<std::size_t>(tab)]);
     EXPECT_EQ(Button("ButtonOpen").toolTip(), "Open the Micro BR's \"EFFECTS3.BR1\" file");
-    EXPECT_EQ(Button("SpeedButtonCopy").toolTip(), "Copy patch text to Windows Clipboard");
+    EXPECT_EQ(Button("SpeedButtonCopy").toolTip(), "Copy patch text to the clipboard");
 }
 
 TEST_F(MainWindowTest, OpenFillsEveryListAndShowsGtPatchOne)
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, OpenFillsEveryListAndShowsGtPatchOne)
     EXPECT_EQ(shown.title, "Open BR Effects File");
     EXPECT_EQ(shown.fileName, "Effects3.br1");
     EXPECT_EQ(shown.defaultExt, "BR1");
-    EXPECT_EQ(shown.filter, "Micro BR Effects files (Effects3.br1)");
+    EXPECT_EQ(shown.filters, QStringList({"Micro BR Effects files (Effects3.br1)", "All files (*)"}));
     EXPECT_EQ(shown.initialDir, "") << "no Micro BR card: the dialog chooses its folder";
     EXPECT_EQ(dialog.acceptedFileName(), Native(file));
 
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, SecondOpenReplacesEveryRowAndReturnsToGtPatchOne)
     EXPECT_TRUE(Pane().endsWith(QString::fromStdString(UnknownAlgorithmLine(7))));
 }
 
-TEST_F(MainWindowTest, FailedOpenKeepsTheListsButTheNextSheetNamesTheNewFolderAndSong)
+TEST_F(MainWindowTest, FailedOpenChangesNoSheetAndSaysWhy)
 {
     const fs::path file = OpenSampleCard();
     ClickRow(List(kGT), 4);
@@ -196,9 +196,11 @@ TEST_F(MainWindowTest, FailedOpenKeepsTheListsButTheNextSheetNamesTheNewFolderAn
     EXPECT_EQ(Pane(), pane);
     EXPECT_EQ(List(kGT).count(), 80);
     EXPECT_EQ(List(kGT).selectedRow(), 4);
-    EXPECT_EQ(Status(), " OTHER (" + Native(broken) + ")");
+    EXPECT_EQ(Status(), " cannot open 'Effects3.br1': Is a directory");
     ClickRow(List(kGT), 1);
-    EXPECT_EQ(Pane(), ExpectedSheet(sample, kGT, 2, broken / "Effects3.br1", "NEWSONG"));
+    EXPECT_EQ(Pane(), SampleSheet(kGT, 2, file)) << "the song and folder of the file that opened stay";
+    EXPECT_EQ(Status(), " cannot open 'Effects3.br1': Is a directory") << "until the next successful open";
+    EXPECT_EQ(window->windowTitle(), "BR0/Effects3.br1 - Sheetlark");
 }
 
 TEST_F(MainWindowTest, TabChangesShowTheSelectedPatchOfTheNewTabOnceLoaded)
@@ -251,7 +253,7 @@ TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
     }
 }
 
-TEST_F(MainWindowTest, ClickOnTheSelectedRowRewritesTheSheetAndNoSelectionWritesNothing)
+TEST_F(MainWindowTest, ClickOnTheSelectedRowRewritesTheSheetAndNothingEmptiesTheSelection)
 {
     const fs::path file = OpenSampleCard();
     QSignalSpy clicks(&List(kGT), &PatchListBox::rowChosen);
@@ -261,13 +263,15 @@ TEST_F(MainWindowTest, ClickOnTheSelectedRowRewritesTheSheetAndNoSelectionWrites
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(Pane(), SampleSheet(kGT, 1, file));
 
-    Editor().setPlainText("edited");
-    ClickRow(List(kGT), 0, Qt::ControlModifier);
-    ASSERT_EQ(List(kGT).selectedRow(), -1) << "Ctrl+click clears the selection";
-    EXPECT_EQ(Pane(), "edited");
+    ClickRow(List(kGT), 3, Qt::ControlModifier);
+    EXPECT_EQ(List(kGT).selectedRow(), 3) << "Ctrl+click selects like a click";
+    ClickRow(List(kGT), 3, Qt::ControlModifier);
+    EXPECT_EQ(List(kGT).selectedRow(), 3) << "Ctrl+click on the selected row keeps it";
+    PressKey(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(List(kGT).selectedRow(), 3) << "Ctrl+Space keeps it";
     ClickTab(kMC);
     ClickTab(kGT);
-    EXPECT_EQ(Pane(), SampleSheet(kMC, 1, file)) << "the GT list without a selection writes nothing";
+    EXPECT_EQ(Pane(), SampleSheet(kGT, 4, file)) << "the GT tab stands in front of a GT sheet";
 }
 
 TEST_F(MainWindowTest, CopyPutsTheWholeSheetOnTheClipboardAndLeavesNothingSelected)
@@ -285,7 +289,7 @@ TEST_F(MainWindowTest, CopyPutsTheWholeSheetOnTheClipboardAndLeavesNothingSelect
     EXPECT_EQ(Editor().textCursor().position(), 0);
 }
 
-TEST_F(MainWindowTest, CopyButtonFollowsThePaneAndEveryAcceptedDialog)
+TEST_F(MainWindowTest, CopyButtonFollowsThePane)
 {
     OpenSampleCard();
     Editor().setFocus();
@@ -303,7 +307,7 @@ TEST_F(MainWindowTest, CopyButtonFollowsThePaneAndEveryAcceptedDialog)
     fs::create_directories(unreadable);
     OpenAccepting(unreadable);
     EXPECT_TRUE(Pane().isEmpty());
-    EXPECT_TRUE(Button("SpeedButtonCopy").isEnabled()) << "an accepted dialog enables Copy even when nothing loaded";
+    EXPECT_FALSE(Button("SpeedButtonCopy").isEnabled()) << "a file that did not open gives nothing to copy";
 }
 
 struct EditKey {

@@ -68,7 +68,7 @@ std::optional<std::string> FakeDrives::VolumeLabelOf(const std::string& drive)
 
 std::optional<QString> ResponderOpenDialog::choose(QWidget*)
 {
-    requests.push_back({title, fileName, defaultExt, filter, initialDir});
+    requests.push_back({title, fileName, defaultExt, filters, initialDir});
     return respond();
 }
 

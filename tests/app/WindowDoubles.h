@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "app/OpenDialog.h"
@@ -79,7 +80,7 @@ public:
         QString title;
         QString fileName;
         QString defaultExt;
-        QString filter;
+        QStringList filters;
         QString initialDir;
     };
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabBar>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/PatchListBox.h"
+#include "app/Settings.h"
 #include "app/SimpleStatusBar.h"
 #include "sheets/PatchSheet.h"
 
@@ -103,6 +105,7 @@ QString StatusText(const QWidget& window)
 
 void WindowTest::SetUp()
 {
+    QFile::remove(Settings::defaultFilePath());
     drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
     window = std::make_unique<MainWindow>(*drives, dialog, browser);
     window->show();

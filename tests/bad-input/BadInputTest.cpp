@@ -220,7 +220,14 @@ TEST_P(PrinterBadInput, StatusOutputAndNoBlocking)
         EXPECT_EQ(run.err, "sheetlark-print: cannot open '" + setup.file + "': " + row.reason + "\n");
         return;
     }
-    EXPECT_EQ(run.err, "");
+    // A file that opens but is not of an effects file's size is printed, with a warning.
+    std::error_code noSize;
+    const std::uintmax_t size = fs::file_size(setup.file, noSize);
+    const std::string warning = !noSize && size != effects_layout::kFileSize
+        ? "sheetlark-print: warning: '" + setup.file + "' holds " + std::to_string(size)
+            + " bytes; an effects file holds 33418\n"
+        : "";
+    EXPECT_EQ(run.err, warning);
     EXPECT_NE(run.out.find(row.shows), std::string::npos) << run.out.substr(0, 2000);
     const std::vector<std::string> lines = LinesOf(run.out);
     const bool list = !row.options.empty();

@@ -1,0 +1,44 @@
+#include "app/Settings.h"
+
+#include <QStandardPaths>
+
+namespace sheetlark {
+
+namespace {
+
+const QString kRecentFiles = QStringLiteral("files/recent");
+const QString kZoomSteps = QStringLiteral("pane/zoomSteps");
+
+} // namespace
+
+Settings::Settings(const QString& filePath) : m_store(filePath, QSettings::IniFormat) { }
+
+QString Settings::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/sheetlark/sheetlark.conf");
+}
+
+QStringList Settings::recentFiles() const
+{
+    return m_store.value(kRecentFiles).toStringList();
+}
+
+void Settings::setRecentFiles(const QStringList& files)
+{
+    m_store.setValue(kRecentFiles, files);
+}
+
+int Settings::zoomSteps() const
+{
+    bool isNumber = false;
+    const int steps = m_store.value(kZoomSteps, 0).toInt(&isNumber);
+    return isNumber ? steps : 0;
+}
+
+void Settings::setZoomSteps(int steps)
+{
+    m_store.setValue(kZoomSteps, steps);
+}
+
+} // namespace sheetlark

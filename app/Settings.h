@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace sheetlark {
+
+// The few things the window remembers, in its own file in the XDG config folder
+// (~/.config/sheetlark/sheetlark.conf). A missing or broken file means the defaults.
+class Settings {
+public:
+    // The settings kept in filePath; by default the user's sheetlark.conf.
+    explicit Settings(const QString& filePath = defaultFilePath());
+
+    static QString defaultFilePath();
+
+    // Recent files, most recent first.
+    QStringList recentFiles() const;
+    void setRecentFiles(const QStringList& files);
+
+    // Steps of the sheet pane's font size away from its normal size.
+    int zoomSteps() const;
+    void setZoomSteps(int steps);
+
+private:
+    QSettings m_store;
+};
+
+} // namespace sheetlark
