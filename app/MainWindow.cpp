@@ -5,9 +5,12 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
+#include "app/CompareWindow.h"
+#include "app/FindBar.h"
 #include "app/BuildSettings.h"
 #include "app/OpenDialog.h"
 #include "app/PatchBrowser.h"
@@ -39,6 +42,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     , m_browser(new PatchBrowser)
     , m_pane(new SheetPane)
     , m_statusBar(new SimpleStatusBar(this))
+    , m_findBar(new FindBar(m_document))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sheetlark"));
@@ -50,7 +54,13 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     auto* row = new QHBoxLayout(client);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_browser);
+    auto* lists = new QVBoxLayout;
+    lists->setSpacing(0);
+    m_findBar->setFixedWidth(m_browser->minimumWidth());
+    m_findBar->hide();
+    lists->addWidget(m_findBar);
+    lists->addWidget(m_browser, 1);
+    row->addLayout(lists);
     row->addWidget(m_pane, 1);
     setCentralWidget(client);
 
@@ -76,6 +86,11 @@ void MainWindow::connectCommands()
     on(Command::Open, &MainWindow::openEffectsFile);
     on(Command::Manual, &MainWindow::openManual);
     on(Command::About, &MainWindow::showAbout);
+    on(Command::Find, &MainWindow::openFindBar);
+    on(Command::ComparePatches, &MainWindow::comparePatches);
+    on(Command::CompareWithFile, &MainWindow::compareWithFile);
+    connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
+    connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
     connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
 
     const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
@@ -145,6 +160,9 @@ void MainWindow::loadAcceptedFile(const QString& fileName)
     }
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));
     m_commands->setCopyEnabled(true);
+    m_findBar->documentChanged();
+    if (m_compareWindow)
+        m_compareWindow->documentChanged();
 }
 
 void MainWindow::showChosenPatch()
@@ -152,8 +170,67 @@ void MainWindow::showChosenPatch()
     const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
     if (!chosen)
         return;
-    m_pane->showSheet(m_document.sheet(*chosen));
+    showPatch(*chosen);
     m_browser->focusFrontList();
+}
+
+void MainWindow::showPatch(PatchPosition position)
+{
+    m_pane->showSheet(m_document.sheet(position));
+    m_commands->setCompareEnabled(true);
+    if (m_compareWindow)
+        m_compareWindow->followChosenPatch(position);
+}
+
+void MainWindow::choosePatch(PatchPosition position)
+{
+    m_browser->selectPatch(position);
+    showPatch(position);
+}
+
+void MainWindow::showFoundPatch(PatchPosition position, TextMark match)
+{
+    choosePatch(position);
+    m_pane->markText(match);
+}
+
+void MainWindow::openFindBar()
+{
+    m_findBar->open();
+}
+
+void MainWindow::comparePatches()
+{
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    if (!chosen)
+        return;
+    CompareWindow& compare = compareWindow();
+    compare.compareWithinOpenFile(*chosen, *chosen);
+    compare.show();
+    compare.raise();
+    compare.activateWindow();
+}
+
+void MainWindow::compareWithFile()
+{
+    runGuarded([this] {
+        const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+        if (!chosen)
+            return;
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithOtherFile(*chosen);
+    });
+}
+
+CompareWindow& MainWindow::compareWindow()
+{
+    if (!m_compareWindow) {
+        m_compareWindow = new CompareWindow(m_document, m_openDialog, this);
+        connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
+    }
+    return *m_compareWindow;
 }
 
 void MainWindow::restoreStartSize()

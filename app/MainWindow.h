@@ -4,9 +4,12 @@
 
 #include "app/CardLocator.h"
 #include "app/EffectsDocument.h"
+#include "app/SheetPane.h"
 
 namespace sheetlark {
 
+class CompareWindow;
+class FindBar;
 class OpenDialog;
 class PatchBrowser;
 class SheetPane;
@@ -36,6 +39,9 @@ public slots:
     void restoreStartSize();
     void openManual();
     void showAbout();
+    void openFindBar();
+    void comparePatches();
+    void compareWithFile();
 
 protected:
     bool event(QEvent* event) override;
@@ -45,6 +51,10 @@ private:
     void runOpenDialog();
     void loadAcceptedFile(const QString& fileName);
     void connectCommands();
+    void showPatch(PatchPosition position);
+    void choosePatch(PatchPosition position);
+    void showFoundPatch(PatchPosition position, TextMark match);
+    CompareWindow& compareWindow();
 
     CardLocator m_cards;
     OpenDialog& m_openDialog;
@@ -56,6 +66,8 @@ private:
     PatchBrowser* m_browser;
     SheetPane* m_pane;
     SimpleStatusBar* m_statusBar;
+    FindBar* m_findBar;
+    CompareWindow* m_compareWindow = nullptr;
 };
 
 } // namespace sheetlark

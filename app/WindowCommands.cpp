@@ -31,6 +31,11 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
     makeAction(Command::Manual, "Website", QStringLiteral("Website"));
     makeAction(Command::About, "About1", QStringLiteral("About"));
+    makeAction(Command::Find, "ActionFind", QStringLiteral("&Find..."))->setShortcut(Qt::CTRL | Qt::Key_F);
+    makeAction(Command::ComparePatches, "ActionCompare", QStringLiteral("&Compare..."))
+        ->setShortcut(Qt::CTRL | Qt::Key_D);
+    makeAction(Command::CompareWithFile, "ActionCompareWithFile", QStringLiteral("Compare &With File..."));
+    setCompareEnabled(false);
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
     // takes whatever control has the focus, and they act on the sheet pane only.
@@ -71,6 +76,12 @@ void WindowCommands::setCopyEnabled(bool enabled)
     m_copyButton->setEnabled(enabled);
 }
 
+void WindowCommands::setCompareEnabled(bool enabled)
+{
+    action(Command::ComparePatches)->setEnabled(enabled);
+    action(Command::CompareWithFile)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -87,6 +98,12 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(action(Command::Open));
     file->addAction(action(Command::Exit));
+    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    tools->addAction(action(Command::Find));
+    tools->addSeparator();
+    tools->addAction(action(Command::ComparePatches));
+    tools->addAction(action(Command::CompareWithFile));
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help"));
     help->addAction(action(Command::Manual));

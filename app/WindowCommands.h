@@ -26,6 +26,9 @@ public:
         EditDelete,
         EditPaste,
         EditSelectAll,
+        Find,
+        ComparePatches,
+        CompareWithFile,
         Manual, // Help > Website
         About,
     };
@@ -36,6 +39,8 @@ public:
     QAction* action(Command command) const;
 
     void setCopyEnabled(bool enabled);
+    // The compare commands need a shown patch.
+    void setCompareEnabled(bool enabled);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;
