@@ -131,6 +131,7 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     resize(kStartSize);
+    showMessage({});
     fillRightPatches();
     fillDifferingPatches();
 }
@@ -150,7 +151,7 @@ void CompareWindow::followChosenPatch(PatchPosition position)
 void CompareWindow::compareWithinOpenFile(PatchPosition left, PatchPosition right)
 {
     m_otherFile.reset();
-    m_message->clear();
+    showMessage({});
     m_left = left;
     m_right = right;
     fillRightPatches();
@@ -224,7 +225,7 @@ void CompareWindow::fillDifferingPatches()
         item->setData(Qt::UserRole, PositionData({newSheets[s].bankIndex, newSheets[s].patchNumber}));
     }
     if (m_differing->count() == 0)
-        m_message->setText(QStringLiteral("No patch of the two files differs."));
+        showMessage(QStringLiteral("No patch of the two files differs."));
 }
 
 void CompareWindow::showPair()
@@ -276,16 +277,15 @@ void CompareWindow::askForOtherFile()
     EffectsDocument other;
     const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(fileName).toStdString(), other);
     if (!load.opened) {
-        m_message->setText(
-            QStringLiteral("Cannot open \"%1\": %2").arg(fileName, QString::fromStdString(load.ErrorText())));
+        showMessage(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, QString::fromStdString(load.ErrorText())));
         return;
     }
-    m_message->clear();
+    showMessage({});
     if (load.fileSize != effects_layout::kFileSize)
-        m_message->setText(QStringLiteral("\"%1\" holds %2 bytes; an effects file holds %3.")
-                               .arg(fileName)
-                               .arg(load.fileSize)
-                               .arg(effects_layout::kFileSize));
+        showMessage(QStringLiteral("\"%1\" holds %2 bytes; an effects file holds %3.")
+                        .arg(fileName)
+                        .arg(load.fileSize)
+                        .arg(effects_layout::kFileSize));
     m_otherFile = std::move(other);
     m_right = m_left;
     fillRightPatches();
@@ -296,6 +296,12 @@ void CompareWindow::askForOtherFile()
 void CompareWindow::returnToOpenFile()
 {
     compareWithinOpenFile(m_left, m_right);
+}
+
+void CompareWindow::showMessage(const QString& message)
+{
+    m_message->setText(message);
+    m_message->setVisible(!message.isEmpty());
 }
 
 QString CompareWindow::sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const

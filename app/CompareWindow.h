@@ -63,6 +63,7 @@ private:
     void pickDifferingPatch();
     void askForOtherFile();
     void returnToOpenFile();
+    void showMessage(const QString& message);
     QString sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const;
 
     const EffectsDocument& m_document;

@@ -1,5 +1,7 @@
 #include "app/FindBar.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +36,6 @@ FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
     m_field->setClearButtonEnabled(true);
     m_results->setObjectName(QStringLiteral("FindResults"));
     m_results->setFont(pixelFont(QStringLiteral("Courier New"), 11));
-    m_results->setMaximumHeight(kResultsMaximumHeight);
     m_results->setTextElideMode(Qt::ElideRight);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results->setFocusPolicy(Qt::NoFocus);
@@ -112,8 +113,19 @@ void FindBar::findText()
         item->setToolTip(line);
         m_results->addItem(item);
     }
+    fitResultsHeight();
     m_results->setVisible(!m_matches.empty());
     m_message->setVisible(m_matches.empty() && !text.empty());
+}
+
+// The results take the height of their rows, up to a limit, and leave the rest to the lists.
+void FindBar::fitResultsHeight()
+{
+    int rows = 0;
+    for (int row = 0; row < m_results->count(); ++row)
+        rows += m_results->sizeHintForRow(row);
+    const int frame = 2 * m_results->frameWidth();
+    m_results->setFixedHeight(std::min(rows + frame, kResultsMaximumHeight));
 }
 
 void FindBar::takeResult(const QListWidgetItem* item)

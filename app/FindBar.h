@@ -43,6 +43,7 @@ protected:
 
 private:
     void findText();
+    void fitResultsHeight();
     void takeResult(const QListWidgetItem* item);
     void takeCurrentResult();
     void moveCurrentResult(int step);
