@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,6 +99,14 @@ TEST_F(FindBarTest, CtrlFOpensTheFocusedFieldAboveTheLists)
     EXPECT_TRUE(Field().hasFocus());
     EXPECT_LT(Bar().geometry().bottom(), Tabs().geometry().top());
     EXPECT_EQ(Bar().width(), Tabs().width());
+
+    // The window's edit keys, which serve the pane, leave the field its own.
+    QApplication::clipboard()->setText(QStringLiteral("SKYLARK"));
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    PressKey(Qt::Key_Home);
+    PressKey(Qt::Key_Delete);
+    EXPECT_EQ(Field().text(), "KYLARK");
+    EXPECT_EQ(Results().count(), 1);
 }
 
 TEST_F(FindBarTest, EveryKeystrokeListsTheMatchingPatchesOfAllBanksWhateverTheCase)
