@@ -22,4 +22,20 @@ std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
     return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName}, *patch);
 }
 
+std::string EffectsDocument::captionedRow(PatchPosition position) const
+{
+    const PatchRecord* patch = record(position);
+    if (!patch)
+        return {};
+    return CaptionedListRow(position.bank, position.number, *patch);
+}
+
+EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document)
+{
+    document.fileName = fileName;
+    ReadSongInfo(document.fileName, document.songHead, document.song);
+    EffectsHeader header {};
+    return LoadEffectsBanks(document.fileName, document.banks, header);
+}
+
 } // namespace sheetlark

@@ -6,6 +6,7 @@
 #include "app/PatchBrowser.h"
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
+#include "sheets/FileSheets.h"
 
 namespace sheetlark {
 
@@ -21,6 +22,15 @@ struct EffectsDocument {
 
     // The sheet of a patch, as the printer writes it; empty when the position holds no patch.
     std::vector<std::string> sheet(PatchPosition position) const;
+
+    // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
+    std::string captionedRow(PatchPosition position) const;
+
+    EffectsFileView view() const { return {banks, song, fileName}; }
 };
+
+// Reads an effects file and the song file beside it into document, in the window's order: the song
+// file first. A file that does not open leaves the banks as they were.
+EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document);
 
 } // namespace sheetlark

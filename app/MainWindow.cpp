@@ -12,9 +12,12 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
+#include "app/CompareWindow.h"
+#include "app/FindBar.h"
 #include "app/BuildSettings.h"
 #include "app/DisplayPath.h"
 #include "app/OpenDialog.h"
@@ -73,6 +76,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     , m_statusBar(new SimpleStatusBar(this))
     , m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); }))
+    , m_findBar(new FindBar(m_document))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());
@@ -85,7 +89,13 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     auto* row = new QHBoxLayout(client);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_browser);
+    auto* lists = new QVBoxLayout;
+    lists->setSpacing(0);
+    m_findBar->setFixedWidth(m_browser->minimumWidth());
+    m_findBar->hide();
+    lists->addWidget(m_findBar);
+    lists->addWidget(m_browser, 1);
+    row->addLayout(lists);
     row->addWidget(m_pane, 1);
     setCentralWidget(client);
 
@@ -112,6 +122,11 @@ void MainWindow::connectCommands()
     on(Command::Open, &MainWindow::openEffectsFile);
     on(Command::Manual, &MainWindow::openManual);
     on(Command::About, &MainWindow::showAbout);
+    on(Command::Find, &MainWindow::openFindBar);
+    on(Command::ComparePatches, &MainWindow::comparePatches);
+    on(Command::CompareWithFile, &MainWindow::compareWithFile);
+    connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
+    connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
     connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
 
     const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
@@ -153,8 +168,7 @@ void MainWindow::openCardOnFirstActivation()
         // A file named on the command line is what the user asked for; the card can wait for Open.
         if (cardFolder.isEmpty() || !m_document.fileName.empty())
             return;
-        m_openDialog.initialDir = cardFolder;
-        runOpenDialog();
+        runOpenDialog(cardFolder);
     });
 }
 
@@ -162,17 +176,13 @@ void MainWindow::openEffectsFile()
 {
     runGuarded([this] {
         const QString cardFolder = m_cards.findCardFolder();
-        m_openDialog.initialDir = cardFolder.isEmpty() ? m_recentFiles->lastFolder() : cardFolder;
-        runOpenDialog();
+        runOpenDialog(cardFolder.isEmpty() ? m_recentFiles->lastFolder() : cardFolder);
     });
 }
 
-void MainWindow::runOpenDialog()
+void MainWindow::runOpenDialog(const QString& folder)
 {
-    m_openDialog.defaultExt = QStringLiteral("BR1");
-    m_openDialog.fileName = QStringLiteral("Effects3.br1");
-    m_openDialog.filters = QStringList {
-        QStringLiteral("Micro BR Effects files (Effects3.br1)"), QStringLiteral("All files (*)")};
+    m_openDialog.proposeEffectsFile(folder);
     if (!m_openDialog.exec(this))
         return;
     openFile(m_openDialog.acceptedFileName());
@@ -185,10 +195,7 @@ void MainWindow::openFile(const QString& fileName)
     runGuarded([this, &fileName] {
         const QString absolute = AbsoluteName(fileName);
         EffectsDocument opened;
-        opened.fileName = QFile::encodeName(absolute).toStdString();
-        ReadSongInfo(opened.fileName, opened.songHead, opened.song);
-        EffectsHeader header {};
-        const EffectsLoadResult load = LoadEffectsBanks(opened.fileName, opened.banks, header);
+        const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
         if (!load.opened) {
             m_statusBar->setSimpleText(QStringLiteral(" cannot open '%1': %2")
                                            .arg(displayPath(QFileInfo(absolute).fileName()),
@@ -213,6 +220,9 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
     showTitle();
+    m_findBar->documentChanged();
+    if (m_compareWindow)
+        m_compareWindow->documentChanged();
 }
 
 // "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar.
@@ -232,8 +242,67 @@ void MainWindow::showChosenPatch()
     const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
     if (!chosen)
         return;
-    m_pane->showSheet(m_document.sheet(*chosen));
+    showPatch(*chosen);
     m_browser->focusFrontList();
+}
+
+void MainWindow::showPatch(PatchPosition position)
+{
+    m_pane->showSheet(m_document.sheet(position));
+    m_commands->setCompareEnabled(true);
+    if (m_compareWindow)
+        m_compareWindow->followChosenPatch(position);
+}
+
+void MainWindow::choosePatch(PatchPosition position)
+{
+    m_browser->selectPatch(position);
+    showPatch(position);
+}
+
+void MainWindow::showFoundPatch(PatchPosition position, TextMark match)
+{
+    choosePatch(position);
+    m_pane->markText(match);
+}
+
+void MainWindow::openFindBar()
+{
+    m_findBar->open();
+}
+
+void MainWindow::comparePatches()
+{
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    if (!chosen)
+        return;
+    CompareWindow& compare = compareWindow();
+    compare.compareWithinOpenFile(*chosen, *chosen);
+    compare.show();
+    compare.raise();
+    compare.activateWindow();
+}
+
+void MainWindow::compareWithFile()
+{
+    runGuarded([this] {
+        const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+        if (!chosen)
+            return;
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithOtherFile(*chosen);
+    });
+}
+
+CompareWindow& MainWindow::compareWindow()
+{
+    if (!m_compareWindow) {
+        m_compareWindow = new CompareWindow(m_document, m_openDialog, this);
+        connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
+    }
+    return *m_compareWindow;
 }
 
 void MainWindow::restoreStartSize()

@@ -6,9 +6,12 @@
 
 #include "app/CardLocator.h"
 #include "app/EffectsDocument.h"
+#include "app/SheetPane.h"
 
 namespace sheetlark {
 
+class CompareWindow;
+class FindBar;
 class OpenDialog;
 class PatchBrowser;
 class RecentFiles;
@@ -47,6 +50,9 @@ public slots:
     void restoreStartSize();
     void openManual();
     void showAbout();
+    void openFindBar();
+    void comparePatches();
+    void compareWithFile();
 
 protected:
     bool event(QEvent* event) override;
@@ -55,11 +61,15 @@ protected:
 
 private:
     void openCardOnFirstActivation();
-    void runOpenDialog();
+    void runOpenDialog(const QString& folder);
     void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
     void connectCommands();
+    void showPatch(PatchPosition position);
+    void choosePatch(PatchPosition position);
+    void showFoundPatch(PatchPosition position, TextMark match);
+    CompareWindow& compareWindow();
 
     CardLocator m_cards;
     OpenDialog& m_openDialog;
@@ -73,6 +83,8 @@ private:
     SheetPane* m_pane;
     SimpleStatusBar* m_statusBar;
     RecentFiles* m_recentFiles;
+    FindBar* m_findBar;
+    CompareWindow* m_compareWindow = nullptr;
 };
 
 } // namespace sheetlark

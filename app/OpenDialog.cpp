@@ -49,6 +49,14 @@ private:
 
 } // namespace
 
+void OpenDialog::proposeEffectsFile(const QString& folder)
+{
+    initialDir = folder;
+    defaultExt = QStringLiteral("BR1");
+    fileName = QStringLiteral("Effects3.br1");
+    filters = QStringList {QStringLiteral("Micro BR Effects files (Effects3.br1)"), QStringLiteral("All files (*)")};
+}
+
 bool OpenDialog::exec(QWidget* parent)
 {
     const std::optional<QString> chosen = choose(parent);

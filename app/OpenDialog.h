@@ -23,6 +23,9 @@ public:
     QStringList filters; // "Description (name)"; the first is chosen; names match in any letter case
     QString initialDir; // empty: the dialog's own choice of folder
 
+    // Proposes the recorder's effects file in folder (empty: the dialog's own choice).
+    void proposeEffectsFile(const QString& folder);
+
     // Shows the dialog modally over parent. True when the user accepted an existing file, whose
     // absolute, lexically normalised name then becomes acceptedFileName().
     bool exec(QWidget* parent);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -101,9 +102,34 @@ void SheetPane::showSheet(const std::vector<std::string>& lines)
         text << QString::fromStdString(line);
     QTextDocument* document = m_editor->document();
     document->setUndoRedoEnabled(false);
+    m_editor->setExtraSelections({});
     m_editor->setPlainText(text.join(QLatin1Char('\n')));
     document->setUndoRedoEnabled(true);
     putCaretAtStart();
+}
+
+// An extra selection rather than the editor's own, so that the mark shows while the focus is
+// elsewhere and a Copy still copies only what the user selected.
+void SheetPane::markText(TextMark mark)
+{
+    const QTextBlock block = m_editor->document()->findBlockByNumber(mark.line);
+    if (!block.isValid())
+        return;
+    const int lineLength = block.length() - 1;
+    const int start = block.position() + std::clamp(mark.start, 0, lineLength);
+    const int end = block.position() + std::clamp(mark.start + mark.length, 0, lineLength);
+    QTextCursor found(block);
+    found.setPosition(start);
+    found.setPosition(end, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = found;
+    selection.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+    selection.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+    m_editor->setExtraSelections({selection});
+    QTextCursor caret(block);
+    caret.setPosition(start);
+    m_editor->setTextCursor(caret);
+    m_editor->ensureCursorVisible();
 }
 
 QString SheetPane::text() const

@@ -9,6 +9,13 @@ namespace sheetlark {
 
 class SheetEditor;
 
+// A stretch of one line of the sheet, in UTF-16 units as the pane counts its text.
+struct TextMark {
+    int line = 0;
+    int start = 0;
+    int length = 0;
+};
+
 // The pane on the right that shows a patch sheet. The user may edit the text (it is theirs to copy);
 // the program replaces it whole with each new sheet. The edit commands act only while the pane has
 // the keyboard focus, so that the window's Ctrl+C never copies a list row. What the pane copies is
@@ -25,6 +32,9 @@ public:
 
     // Replaces the text with a sheet's lines and puts the caret at the start with nothing selected.
     void showSheet(const std::vector<std::string>& lines);
+
+    // Marks found text in the shown sheet and scrolls to it; the next sheet clears the mark.
+    void markText(TextMark mark);
 
     // The text exactly as shown: lines joined by "\n", no-break spaces kept.
     QString text() const;

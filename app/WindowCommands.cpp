@@ -36,6 +36,11 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     makeAction(Command::Manual, "Website", QStringLiteral("&Website"))->setShortcut(QKeySequence::HelpContents);
     makeAction(Command::About, "About1", QStringLiteral("&About"));
+    makeAction(Command::Find, "ActionFind", QStringLiteral("&Find..."))->setShortcut(Qt::CTRL | Qt::Key_F);
+    makeAction(Command::ComparePatches, "ActionCompare", QStringLiteral("&Compare..."))
+        ->setShortcut(Qt::CTRL | Qt::Key_D);
+    makeAction(Command::CompareWithFile, "ActionCompareWithFile", QStringLiteral("Compare &With File..."));
+    setCompareEnabled(false);
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
     // takes whatever control has the focus, and they act on the sheet pane only.
@@ -76,6 +81,12 @@ void WindowCommands::setCopyEnabled(bool enabled)
     m_copyButton->setEnabled(enabled);
 }
 
+void WindowCommands::setCompareEnabled(bool enabled)
+{
+    action(Command::ComparePatches)->setEnabled(enabled);
+    action(Command::CompareWithFile)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -100,6 +111,12 @@ void WindowCommands::buildMenus(QMainWindow& window)
     view->addAction(action(Command::ZoomIn));
     view->addAction(action(Command::ZoomOut));
     view->addAction(action(Command::ZoomReset));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    tools->addAction(action(Command::Find));
+    tools->addSeparator();
+    tools->addAction(action(Command::ComparePatches));
+    tools->addAction(action(Command::CompareWithFile));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     help->addAction(action(Command::Manual));

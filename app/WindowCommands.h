@@ -30,6 +30,9 @@ public:
         ZoomIn,
         ZoomOut,
         ZoomReset,
+        Find,
+        ComparePatches,
+        CompareWithFile,
         Manual, // Help > Website
         About,
     };
@@ -43,6 +46,8 @@ public:
     QMenu& recentMenu() const { return *m_recentMenu; }
 
     void setCopyEnabled(bool enabled);
+    // The compare commands need a shown patch.
+    void setCompareEnabled(bool enabled);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;
