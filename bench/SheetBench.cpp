@@ -1,5 +1,6 @@
 // The sheets and the card scan, without Qt: one sheet of each algorithm, all 130 sheets of the
-// sample card, and the scan of a machine with 100 mounts.
+// sample card, finding a text in them, comparing two whole files, and the scan of a machine with
+// 100 mounts.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,7 +15,10 @@
 #include "device/DriveDiscovery.h"
 #include "device/LinuxDrives.h"
 #include "device/SongInfo.h"
+#include "sheets/FileSheets.h"
+#include "sheets/PatchFinder.h"
 #include "sheets/PatchSheet.h"
+#include "sheets/SheetComparison.h"
 #include "tests/device/DriveFixtures.h"
 #include "tests/support/Fixtures.h"
 
@@ -110,6 +114,52 @@ void BM_AllSheets(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AllSheets)->Name("PatchSheetLines/All130");
+
+// What the window's find field does at each keystroke: search the 130 sheets it already holds.
+void BM_FindAll130(benchmark::State& state, std::string_view text)
+{
+    const std::vector<FileSheet> sheets = FileSheets({SampleBanks(), SampleSong(), kEffectsFileName});
+    std::size_t lines = 0;
+    for (const PatchMatch& match : FindPatches(sheets, text))
+        lines += match.lines.size();
+    for (auto _ : state) {
+        std::vector<PatchMatch> found = FindPatches(sheets, text);
+        benchmark::DoNotOptimize(found.data());
+    }
+    std::string label = "\"";
+    label.append(text).append("\", ").append(std::to_string(lines)).append(" lines match");
+    state.SetLabel(label);
+}
+// One letter matches the most lines; a longer text is what a search ends with.
+BENCHMARK_CAPTURE(BM_FindAll130, OneLetter, "e")->Name("FindPatches/All130/OneLetter")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FindAll130, TapEcho, "tap echo")
+    ->Name("FindPatches/All130/TapEcho")
+    ->Unit(benchmark::kMicrosecond);
+
+// sheetlark-print --diff's work after loading: both files' sheets, then each pair's comparison text.
+void BM_CompareFiles(benchmark::State& state)
+{
+    PatchBanks changed = SampleBanks();
+    for (auto& bank : changed) {
+        for (std::size_t p = 0; p < bank.size(); p += 4)
+            SetWord(bank[p], 20, 7); // a value in every fourth patch
+    }
+    std::size_t differing = 0;
+    for (auto _ : state) {
+        const std::vector<FileSheet> oldSheets = FileSheets({SampleBanks(), SampleSong(), kEffectsFileName});
+        const std::vector<FileSheet> newSheets = FileSheets({changed, SampleSong(), "/home/u/backup/Effects3.br1"});
+        std::string out;
+        differing = 0;
+        for (std::size_t s = 0; s < newSheets.size(); ++s) {
+            const std::string text = ComparisonText(newSheets[s].listRow, oldSheets[s].lines, newSheets[s].lines);
+            differing += text.empty() ? 0u : 1u;
+            out += text;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetLabel(std::to_string(differing) + " of 130 patches differ");
+}
+BENCHMARK(BM_CompareFiles)->Name("CompareFiles/All130")->Unit(benchmark::kMicrosecond);
 
 // A busy desktop with 100 mounts: the usual root, boot and pseudo file systems, 40 snap images on
 // loop devices (removable as far as the scan can tell, so each has its label looked up), tmpfs and

@@ -17,7 +17,8 @@ inline constexpr int kPrintCannotOpen = 1;
 inline constexpr int kPrintBadUsage = 2;
 // --diff and --find follow diff(1) and grep(1): 1 for "some patch differs" or "nothing matched",
 // 2 for trouble, a file that cannot be read as much as bad usage.
-inline constexpr int kPrintFound = 1;
+inline constexpr int kPrintDifferent = 1;
+inline constexpr int kPrintNoMatch = 1;
 inline constexpr int kPrintTrouble = 2;
 
 // sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE

@@ -220,14 +220,12 @@ TEST_P(PrinterBadInput, StatusOutputAndNoBlocking)
         EXPECT_EQ(run.err, "sheetlark-print: cannot open '" + setup.file + "': " + row.reason + "\n");
         return;
     }
-    // A file that opens but is not of an effects file's size is printed, with a warning.
-    std::error_code noSize;
-    const std::uintmax_t size = fs::file_size(setup.file, noSize);
-    const std::string warning = !noSize && size != effects_layout::kFileSize
-        ? "sheetlark-print: warning: '" + setup.file + "' holds " + std::to_string(size)
-            + " bytes; an effects file holds 33418\n"
-        : "";
-    EXPECT_EQ(run.err, warning);
+    // a file of the wrong size prints all the same, with a warning
+    const auto size = fs::file_size(setup.file);
+    EXPECT_EQ(run.err,
+        size == effects_layout::kFileSize ? std::string()
+                                          : "sheetlark-print: warning: '" + setup.file + "' holds "
+                + std::to_string(size) + " bytes; an effects file holds 33418\n");
     EXPECT_NE(run.out.find(row.shows), std::string::npos) << run.out.substr(0, 2000);
     const std::vector<std::string> lines = LinesOf(run.out);
     const bool list = !row.options.empty();

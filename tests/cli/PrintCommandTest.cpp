@@ -229,7 +229,7 @@ protected:
 TEST_F(PrintDiffTest, EachDifferingPatchUnderTheNewListRow)
 {
     const PrintOutcome outcome = Print({"--diff", oldFile, newFile});
-    EXPECT_EQ(outcome.status, kPrintFound);
+    EXPECT_EQ(outcome.status, kPrintDifferent);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
         "GT 003  BLUESY\n"
@@ -257,8 +257,8 @@ TEST_F(PrintDiffTest, SelectionNarrowsTheComparison)
         const char* outStart;
     } cases[] = {
         {"copies in other folders with other songs", {}, true, kPrintOk, ""},
-        {"a bank with a difference", {"--bank", "ex"}, false, kPrintFound, "EX 001  MATCHBX2\n- Patch"},
-        {"a patch with a difference", {"--bank", "GT", "--patch", "3"}, false, kPrintFound, "GT 003  BLUESY\n"},
+        {"a bank with a difference", {"--bank", "ex"}, false, kPrintDifferent, "EX 001  MATCHBX2\n- Patch"},
+        {"a patch with a difference", {"--bank", "GT", "--patch", "3"}, false, kPrintDifferent, "GT 003  BLUESY\n"},
         {"a patch without one", {"--bank", "GT", "--patch", "4"}, false, kPrintOk, ""},
         {"a bank without one", {"--bank", "MT"}, false, kPrintOk, ""},
     };
@@ -280,7 +280,7 @@ TEST_F(PrintDiffTest, WarnsForEitherFileOfTheWrongSize)
     fs::create_directories(shortFile.parent_path());
     testing::WriteFile(shortFile, testing::Bytes(100, 0));
     const PrintOutcome outcome = Print({"--diff", shortFile.string(), oldFile});
-    EXPECT_EQ(outcome.status, kPrintFound);
+    EXPECT_EQ(outcome.status, kPrintDifferent);
     EXPECT_EQ(outcome.err,
         "sheetlark-print: warning: '" + shortFile.string() + "' holds 100 bytes; an effects file holds 33418\n");
     EXPECT_EQ(outcome.out.rfind("GT 001  CLEAN\n- Patch: GT01:\n+ Patch: GT01:CLEAN\n", 0), 0u) << outcome.out;
@@ -298,9 +298,9 @@ TEST_F(PrintCommandTest, FindPrintsEachMatchingPatchWithItsLines)
             "EX 009  TAP ECHO\n  Patch: EX09:TAP ECHO\n"},
         {"several lines of a patch", {"--find=: 480 ms", "--bank", "EX", "--patch", "1"}, kPrintOk,
             "EX 001  MATCHBOX\n    Delay Time: 480 ms\n"},
-        {"nothing matches", {"--find", "flanger x"}, kPrintFound, ""},
-        {"only the song line holds it", {"--find", "larksong"}, kPrintFound, ""},
-        {"only the folder line holds it", {"--find", "Folder: BR0"}, kPrintFound, ""},
+        {"nothing matches", {"--find", "flanger x"}, kPrintNoMatch, ""},
+        {"only the song line holds it", {"--find", "larksong"}, kPrintNoMatch, ""},
+        {"only the folder line holds it", {"--find", "Folder: BR0"}, kPrintNoMatch, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string_view> args = c.args;

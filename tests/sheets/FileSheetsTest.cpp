@@ -23,9 +23,8 @@ TEST_F(FileSheetsTest, SelectionNarrowsToABankOrOnePatch)
         std::string lastRow;
     } cases[] = {
         {{}, 130, "GT 001  CLEAN", "MTK 010  MASTER 1"},
-        {{1, std::nullopt}, 20, "MC 001  VOX WARM", "MC 020  " + PatchListRow(20, banks[1][19]).substr(5)},
-        {{4, 3}, 1, "MTK 003  " + PatchListRow(3, banks[4][2]).substr(5),
-            "MTK 003  " + PatchListRow(3, banks[4][2]).substr(5)},
+        {{1, std::nullopt}, 20, "MC 001  VOX WARM", "MC " + PatchListRow(20, banks[1][19])},
+        {{4, 3}, 1, "MTK " + PatchListRow(3, banks[4][2]), "MTK " + PatchListRow(3, banks[4][2])},
     };
     for (const auto& c : cases) {
         const std::vector<FileSheet> sheets = FileSheets(file, c.selection);
