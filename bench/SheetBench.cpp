@@ -15,7 +15,7 @@
 #include "device/LinuxDrives.h"
 #include "device/SongInfo.h"
 #include "sheets/PatchSheet.h"
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

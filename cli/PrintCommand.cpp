@@ -7,6 +7,7 @@
 
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
+#include "sheetlark/Version.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark {
@@ -16,19 +17,18 @@ namespace {
 using namespace effects_layout;
 
 constexpr std::string_view kProgram = "sheetlark-print";
-constexpr std::string_view kVersionLine = "sheetlark-print 1.01\n";
-constexpr std::string_view kUsage =
-    "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n";
-constexpr std::string_view kHelp =
-    "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
-    "\n"
-    "  --list         print the rows of the patch lists instead of the sheets\n"
-    "  --bank NAME    only the bank GT, MC, LN, EX or MTK\n"
-    "  --patch N      only patch N of that bank (counted from 1)\n"
-    "  --help         show this help\n"
-    "  --version      show the version\n"
-    "\n"
-    "Sheets are separated by a line holding a form feed, so that a printer starts each on a new page.\n";
+constexpr std::string_view kUsage
+    = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n";
+constexpr std::string_view kHelp
+    = "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
+      "\n"
+      "  --list         print the rows of the patch lists instead of the sheets\n"
+      "  --bank NAME    only the bank GT, MC, LN, EX or MTK\n"
+      "  --patch N      only patch N of that bank (counted from 1)\n"
+      "  --help         show this help\n"
+      "  --version      show the version\n"
+      "\n"
+      "Sheets are separated by a line holding a form feed, so that a printer starts each on a new page.\n";
 
 // Sheets follow one another separated by a line holding one form feed.
 constexpr std::string_view kSheetSeparator = "\f\n";
@@ -70,8 +70,8 @@ std::optional<int> PositiveNumber(std::string_view text)
 }
 
 // "--bank GT" and "--bank=GT" both give "GT"; nullopt when the option is not this one.
-std::optional<std::string_view> OptionValue(std::span<const std::string_view> args, std::size_t& i,
-                                            std::string_view option, bool& missing)
+std::optional<std::string_view> OptionValue(
+    std::span<const std::string_view> args, std::size_t& i, std::string_view option, bool& missing)
 {
     const std::string_view arg = args[i];
     if (arg == option) {
@@ -96,7 +96,7 @@ std::optional<PrintOutcome> CheckSelection(const Selection& selection)
         const int count = kPatchCounts[static_cast<std::size_t>(*selection.bank)];
         if (*selection.patch > count)
             return UsageError("bank " + std::string(kBankCaptions[static_cast<std::size_t>(*selection.bank)])
-                              + " has patches 1 to " + std::to_string(count));
+                + " has patches 1 to " + std::to_string(count));
     }
     return std::nullopt;
 }
@@ -115,9 +115,10 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            return {std::nullopt, PrintOutcome{kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
+            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
         } else if (arg == "--version") {
-            return {std::nullopt, PrintOutcome{kPrintOk, std::string(kVersionLine), {}}};
+            return {
+                std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
         } else if (arg == "--list") {
             selection.list = true;
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
@@ -156,8 +157,7 @@ PatchRange RangeOf(const Selection& selection)
     return {*selection.bank, *selection.bank, selection.patch};
 }
 
-template <typename Visit>
-void ForEachPatch(const PatchRange& range, const PatchBanks& banks, Visit visit)
+template <typename Visit> void ForEachPatch(const PatchRange& range, const PatchBanks& banks, Visit visit)
 {
     for (int b = range.firstBank; b <= range.lastBank; ++b) {
         const auto& bank = banks[static_cast<std::size_t>(b)];
@@ -188,8 +188,8 @@ std::string ListText(const PatchRange& range, const PatchBanks& banks)
     return out;
 }
 
-std::string SheetsText(const PatchRange& range, const PatchBanks& banks, const SongInfo& song,
-                       const std::string& fileName)
+std::string SheetsText(
+    const PatchRange& range, const PatchBanks& banks, const SongInfo& song, const std::string& fileName)
 {
     std::string out;
     out.reserve(1024 * static_cast<std::size_t>(kTotalPatches));
@@ -198,7 +198,7 @@ std::string SheetsText(const PatchRange& range, const PatchBanks& banks, const S
         if (!first)
             out += kSheetSeparator;
         first = false;
-        AppendLines(out, PatchSheetLines(SheetContext{bank, number, song, fileName}, record));
+        AppendLines(out, PatchSheetLines(SheetContext {bank, number, song, fileName}, record));
     });
     return out;
 }
@@ -214,15 +214,15 @@ PrintOutcome RunPrintCommand(std::span<const std::string_view> args)
 
     const std::string fileName = AbsoluteFileName(selection.file);
     // Read in the window's order: the song file first, then the effects file.
-    SongInfoHead songHead{};
-    SongInfo song{};
+    SongInfoHead songHead {};
+    SongInfo song {};
     ReadSongInfo(fileName, songHead, song);
     PatchBanks banks;
-    EffectsHeader header{};
+    EffectsHeader header {};
     const EffectsLoadResult load = LoadEffectsBanks(fileName, banks, header);
     if (!load.opened)
         return {kPrintCannotOpen, {},
-                std::string(kProgram) + ": cannot open '" + selection.file + "': " + load.ErrorText() + "\n"};
+            std::string(kProgram) + ": cannot open '" + selection.file + "': " + load.ErrorText() + "\n"};
 
     const PatchRange range = RangeOf(selection);
     const std::string out = selection.list ? ListText(range, banks) : SheetsText(range, banks, song, fileName);

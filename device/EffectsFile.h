@@ -23,8 +23,13 @@ inline constexpr std::size_t kRecordSize = 256;
 inline constexpr std::size_t kRecordWords = kRecordSize / 2;
 inline constexpr int kBankCount = 5;
 inline constexpr std::array<std::int32_t, kBankCount> kPatchCounts = {80, 20, 10, 10, 10};
-inline constexpr int kTotalPatches = 80 + 20 + 10 + 10 + 10;
-// The captions of the banks' tabs, also the bank names the printer accepts.
+inline constexpr int kTotalPatches = [] {
+    int total = 0;
+    for (const std::int32_t count : kPatchCounts)
+        total += count;
+    return total;
+}();
+// The banks' names as users see them: the captions of the patch lists and the printer's --bank names.
 inline constexpr std::array<std::string_view, kBankCount> kBankCaptions = {"GT", "MC", "LN", "EX", "MTK"};
 
 constexpr std::size_t BankHeadOffset(int bank)
@@ -53,7 +58,7 @@ static_assert(FirstRecordOffset(0) == 114);
 static_assert(BankHeadOffset(1) == 20594 && FirstRecordOffset(1) == 20600);
 static_assert(BankHeadOffset(2) == 25720 && BankHeadOffset(3) == 28286 && BankHeadOffset(4) == 30852);
 static_assert(FirstRecordOffset(4) == 30858);
-static_assert(kFileSize == 33418);
+static_assert(kFileSize == 33418 && kTotalPatches == 130);
 
 // Words of a patch record that every algorithm shares.
 inline constexpr int kNameWord = 0;
@@ -68,7 +73,7 @@ public:
     using Bytes = std::array<std::uint8_t, effects_layout::kRecordSize>;
 
     PatchRecord() = default;
-    explicit PatchRecord(const Bytes& bytes) : bytes_(bytes) {}
+    explicit PatchRecord(const Bytes& bytes) : bytes_(bytes) { }
 
     // word n, sign-extended: a stored 0xFFFF reads as -1
     std::int32_t Word(int n) const
@@ -80,20 +85,19 @@ public:
     // words first to first + count - 1 as raw bytes, for the name field
     std::span<const std::uint8_t> WordField(int first, int count) const
     {
-        assert(first >= 0 && count >= 0
-               && static_cast<std::size_t>(first + count) <= effects_layout::kRecordWords);
-        return std::span<const std::uint8_t>(bytes_).subspan(2 * static_cast<std::size_t>(first),
-                                                              2 * static_cast<std::size_t>(count));
+        assert(first >= 0 && count >= 0 && static_cast<std::size_t>(first + count) <= effects_layout::kRecordWords);
+        return std::span<const std::uint8_t>(bytes_).subspan(
+            2 * static_cast<std::size_t>(first), 2 * static_cast<std::size_t>(count));
     }
 
     const Bytes& RawBytes() const { return bytes_; }
     Bytes& RawBytes() { return bytes_; }
 
 private:
-    Bytes bytes_{};
+    Bytes bytes_ {};
 };
 
-// The five banks in the order GT, MC, LN, EX, MTK; a bank's index is also its tab's index.
+// The five banks in the order GT, MC, LN, EX, MTK: bank index 0 is GT, 4 is MTK.
 using PatchBanks = std::array<std::vector<PatchRecord>, effects_layout::kBankCount>;
 
 using EffectsHeader = std::array<std::uint8_t, effects_layout::kHeaderSize>;
@@ -101,7 +105,7 @@ using EffectsHeader = std::array<std::uint8_t, effects_layout::kHeaderSize>;
 struct EffectsLoadResult {
     bool opened = false;
     std::size_t bytesRead = 0; // at most effects_layout::kFileSize
-    int error = 0;             // errno of a failed open or read
+    int error = 0; // errno of a failed open or read
     std::string ErrorText() const;
 };
 

@@ -21,9 +21,6 @@ inline constexpr const char* kFileName = "SONGINF2.BR0";
 using SongInfoHead = std::array<std::uint8_t, song_layout::kHeadSize>;
 using SongInfo = std::array<std::uint8_t, song_layout::kRecordSize>;
 
-// The folder part of an effects file's path: up to its last "/", or "/" itself for a file in the root.
-std::string FolderOf(const std::string& effectsFileName);
-
 // The song file beside the effects file: "SONGINF2.BR0" itself when present, else a name in that
 // folder that matches it whatever its letter case, else the exact name (which will fail to open).
 std::string SongInfoPath(const std::string& effectsFileName);

@@ -13,6 +13,8 @@ namespace {
 using sheet_blocks::AppendNumbers;
 using sheet_blocks::IsOn;
 using sheet_blocks::Line;
+using sheet_blocks::OnOffText;
+using sheet_blocks::SwitchedBlock;
 
 // Words of a COSM GTR AMP patch. Each effect type keeps its settings in words of its own; the
 // compressor effect's words lie ahead of the preamp's.
@@ -33,9 +35,7 @@ constexpr int kSpeakerType = 27;
 constexpr int kMicSet = 28;
 constexpr int kMicLevel = 29;
 constexpr int kDirLevel = 30;
-constexpr int kNoiseSuppressorSwitch = 31;
-constexpr int kNoiseSuppressorThreshold = 32;
-constexpr int kNoiseSuppressorRelease = 33;
+constexpr int kNoiseSuppressorSwitch = 31; // threshold and release follow
 constexpr int kFxSwitch = 34;
 constexpr int kFxType = 35;
 constexpr int kFlangerRate = 36;
@@ -101,7 +101,7 @@ void AppendPreampParameters(SheetLines& lines, const PatchRecord& record)
     lines.push_back(Line("  Presence: ", PresenceText(record)));
     AppendNumbers(lines, record, {{"  Master: ", kPreampMaster}});
     if (HasBrightSwitch(type))
-        lines.push_back(Line("  Bright: ", SwitchText(record.Word(kPreampBright), "Off", "On")));
+        lines.push_back(Line("  Bright: ", OnOffText(record.Word(kPreampBright))));
 }
 
 std::string MicSetText(std::int32_t micSet)
@@ -111,24 +111,11 @@ std::string MicSetText(std::int32_t micSet)
 
 SheetLines SpeakerSimulatorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kSpeakerSwitch);
     const std::string type = NameText(record.Word(kSpeakerType), SpeakerTypes);
-    SheetLines lines {Line("Speaker Sim: ", SwitchText(on, "Off", type))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Speaker Sim: ", kSpeakerSwitch, type, [&](SheetLines& lines) {
         lines.push_back(Line("  Mic Set: ", MicSetText(record.Word(kMicSet))));
         AppendNumbers(lines, record, {{"  Mic Level: ", kMicLevel}, {"  Dir Level: ", kDirLevel}});
-    }
-    return lines;
-}
-
-SheetLines NoiseSuppressorLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kNoiseSuppressorSwitch);
-    SheetLines lines {Line("Noise Suppressor: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on))
-        AppendNumbers(
-            lines, record, {{"  Threshold: ", kNoiseSuppressorThreshold}, {"  Release: ", kNoiseSuppressorRelease}});
-    return lines;
+    });
 }
 
 void AppendFxParameters(SheetLines& lines, const PatchRecord& record)
@@ -164,12 +151,9 @@ void AppendFxParameters(SheetLines& lines, const PatchRecord& record)
 
 SheetLines FxLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kFxSwitch);
     const std::string type = NameText(record.Word(kFxType), CosmFxTypes);
-    SheetLines lines {Line("FX: ", SwitchText(on, "Off", type))};
-    if (IsOn(on))
-        AppendFxParameters(lines, record);
-    return lines;
+    return SwitchedBlock(
+        record, "FX: ", kFxSwitch, type, [&](SheetLines& lines) { AppendFxParameters(lines, record); });
 }
 
 SheetLines DelayLines(const PatchRecord& record)
@@ -190,18 +174,15 @@ SheetLines DelayLines(const PatchRecord& record)
 
 SheetLines PreampLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kPreampSwitch);
     const std::string type = NameText(record.Word(kPreampType), PreampTypes);
-    SheetLines lines {Line("Preamp: ", SwitchText(on, "Off", type))};
-    if (IsOn(on))
-        AppendPreampParameters(lines, record);
-    return lines;
+    return SwitchedBlock(
+        record, "Preamp: ", kPreampSwitch, type, [&](SheetLines& lines) { AppendPreampParameters(lines, record); });
 }
 
 SheetLines CosmGtrAmpLines(const PatchRecord& record)
 {
-    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record), NoiseSuppressorLines(record),
-        FxLines(record), DelayLines(record)};
+    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record),
+        sheet_blocks::NoiseSuppressorLines(record, kNoiseSuppressorSwitch), FxLines(record), DelayLines(record)};
     return sheet_blocks::JoinBlocks(blocks);
 }
 

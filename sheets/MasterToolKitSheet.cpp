@@ -10,8 +10,8 @@ namespace sheetlark {
 
 namespace {
 
-using sheet_blocks::IsOn;
 using sheet_blocks::Line;
+using sheet_blocks::SwitchedBlock;
 
 // Words of a MSTR TOOL KIT patch. The compressor's settings are stored grouped by kind, each kind
 // in the band order low, middle, high; the sheet shows them grouped by band.
@@ -123,13 +123,10 @@ void AppendBand(SheetLines& lines, const PatchRecord& record, const CompressorBa
 
 SheetLines CompressorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kCompressorSwitch);
-    SheetLines lines {Line("Compressor: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
         for (const CompressorBand& band : kCompressorBands)
             AppendBand(lines, record, band);
-    }
-    return lines;
+    });
 }
 
 SheetLines MixerLines(const PatchRecord& record)
@@ -144,14 +141,11 @@ SheetLines MixerLines(const PatchRecord& record)
 
 SheetLines LimiterLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kLimiterSwitch);
-    SheetLines lines {Line("Limiter: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Limiter: ", kLimiterSwitch, "On", [&](SheetLines& lines) {
         lines.push_back(Line("  Threshold: ", DecibelText(record, kLimiterThreshold, kThresholdCentre)));
         lines.push_back(Line("  Attack: ", MillisecondsText(record, kLimiterAttack)));
         lines.push_back(Line("  Release: ", ReleaseText(record, kLimiterRelease)));
-    }
-    return lines;
+    });
 }
 
 // The output level is shown without a plus sign, unlike the other levels.

@@ -13,6 +13,7 @@ namespace {
 using sheet_blocks::AppendNumbers;
 using sheet_blocks::IsOn;
 using sheet_blocks::Line;
+using sheet_blocks::SwitchedBlock;
 
 // Words of a VOCAL MULTI patch.
 constexpr int kCompressorSwitch = 13;
@@ -35,20 +36,13 @@ constexpr int kEqualizerHighMidFrequency = 29;
 constexpr int kEqualizerHighMidQ = 30;
 constexpr int kEqualizerHighGain = 31;
 constexpr int kEqualizerLevel = 32;
-constexpr int kNoiseSuppressorSwitch = 33;
-constexpr int kNoiseSuppressorThreshold = 34;
-constexpr int kNoiseSuppressorRelease = 35;
+constexpr int kNoiseSuppressorSwitch = 33; // threshold and release follow
 constexpr int kDelaySwitch = 36;
 constexpr int kDelayMode = 37;
 constexpr int kDelayFeedback = 38;
 constexpr int kDelayLevel = 39;
 constexpr int kDelaySingleTime = 40;
 constexpr int kDelayTapTime = 41;
-
-std::string OnOffText(std::int32_t switchWord)
-{
-    return SwitchText(switchWord, "Off", "On");
-}
 
 // Equaliser gains are stored around 20, which is 0 dB.
 std::string GainLine(std::string_view label, const PatchRecord& record, int word)
@@ -64,34 +58,27 @@ std::string NameLine(
 
 SheetLines CompressorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kCompressorSwitch);
-    SheetLines lines {Line("Compressor: ", OnOffText(on))};
-    if (IsOn(on))
+    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
         AppendNumbers(lines, record,
             {{"  Sustain: ", kCompressorSustain}, {"  Attack: ", kCompressorAttack}, {"  Level: ", kCompressorLevel}});
-    return lines;
+    });
 }
 
 SheetLines EnhancerLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kEnhancerSwitch);
-    SheetLines lines {Line("Enhancer: ", OnOffText(on))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Enhancer: ", kEnhancerSwitch, "On", [&](SheetLines& lines) {
         AppendNumbers(lines, record, {{"  Sens: ", kEnhancerSens}});
         lines.push_back(NameLine("  Freq: ", record, kEnhancerFrequency, EnhancerFrequencies));
         AppendNumbers(lines, record,
             {{"  MixLevel: ", kEnhancerMixLevel}, {"  LowMixLevel: ", kEnhancerLowMixLevel},
                 {"  Level: ", kEnhancerLevel}});
-    }
-    return lines;
+    });
 }
 
 SheetLines EqualizerLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kEqualizerSwitch);
     // The recorder program writes no blank after this header's colon.
-    SheetLines lines {Line("4-band Equalizer:", OnOffText(on))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "4-band Equalizer:", kEqualizerSwitch, "On", [&](SheetLines& lines) {
         lines.push_back(GainLine("  LowGain: ", record, kEqualizerLowGain));
         lines.push_back(GainLine("  LowMidGain: ", record, kEqualizerLowMidGain));
         lines.push_back(NameLine("  LowMidFreq: ", record, kEqualizerLowMidFrequency, EqFrequencies));
@@ -101,18 +88,7 @@ SheetLines EqualizerLines(const PatchRecord& record)
         lines.push_back(NameLine("  HiMidQ: ", record, kEqualizerHighMidQ, EqQValues));
         lines.push_back(GainLine("  HiGain: ", record, kEqualizerHighGain));
         lines.push_back(GainLine("  Level: ", record, kEqualizerLevel));
-    }
-    return lines;
-}
-
-SheetLines NoiseSuppressorLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kNoiseSuppressorSwitch);
-    SheetLines lines {Line("Noise Suppressor: ", OnOffText(on))};
-    if (IsOn(on))
-        AppendNumbers(
-            lines, record, {{"  Threshold: ", kNoiseSuppressorThreshold}, {"  Release: ", kNoiseSuppressorRelease}});
-    return lines;
+    });
 }
 
 SheetLines DelayLines(const PatchRecord& record)
@@ -134,7 +110,7 @@ SheetLines DelayLines(const PatchRecord& record)
 SheetLines VocalMultiLines(const PatchRecord& record)
 {
     std::array blocks {CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
-        NoiseSuppressorLines(record), DelayLines(record)};
+        sheet_blocks::NoiseSuppressorLines(record, kNoiseSuppressorSwitch), DelayLines(record)};
     return sheet_blocks::JoinBlocks(blocks);
 }
 
