@@ -11,10 +11,8 @@ namespace sheetlark {
 // "SONGINF2.BR0" beside the effects file: a 48-byte head, then the 420-byte song record whose first
 // 8 bytes are the song's name, ended early by a zero byte.
 namespace song_layout {
-inline constexpr std::size_t kHeadSize = 48;
-inline constexpr std::size_t kRecordSize = 420;
-inline constexpr std::size_t kNameSize = 8;
-inline constexpr std::size_t kBlankedBytes = 12;
+inline constexpr std::size_t kHeadSize = 48, kRecordSize = 420, kNameSize = 8;
+inline constexpr std::size_t kBlankedBytes = 12; // reading a song blanks the name and the 4 bytes after it
 inline constexpr const char* kFileName = "SONGINF2.BR0";
 } // namespace song_layout
 

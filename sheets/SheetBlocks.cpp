@@ -31,6 +31,23 @@ SheetLines NoiseSuppressorLines(const PatchRecord& record, int switchWord)
     });
 }
 
+SheetLines DelayLines(const PatchRecord& record, const DelayLayout& layout)
+{
+    const int modeWord = layout.switchWord + 1;
+    const std::int32_t mode = record.Word(modeWord);
+    return SwitchedBlock(
+        record, "Delay: ", layout.switchWord, SwitchText(mode, "Single", "Tap"), [&](SheetLines& lines) {
+            const int singleTimeWord = modeWord + 3;
+            const int timeWord = mode == 0 ? singleTimeWord : singleTimeWord + 1;
+            const std::string timeLine = Line("  Delay Time: ", NumberText(record.Word(timeWord)), " ms");
+            if (layout.timeFirst)
+                lines.push_back(timeLine);
+            AppendNumbers(lines, record, {{layout.feedbackLabel, modeWord + 1}, {layout.levelLabel, modeWord + 2}});
+            if (!layout.timeFirst)
+                lines.push_back(timeLine);
+        });
+}
+
 SheetLines JoinBlocks(std::span<SheetLines> blocks)
 {
     SheetLines lines;

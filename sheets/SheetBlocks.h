@@ -49,6 +49,17 @@ SheetLines SwitchedBlock(const PatchRecord& record, std::string_view label, int 
 // The noise suppressor of the guitar and vocal algorithms: its switch word, then threshold and release.
 SheetLines NoiseSuppressorLines(const PatchRecord& record, int switchWord);
 
+// The delay of the guitar and vocal algorithms, stored alike from its switch word on: mode, feedback,
+// level, the Single mode's time, the time of Tap and any other mode. The two sheets name and order
+// its lines differently.
+struct DelayLayout {
+    int switchWord;
+    std::string_view feedbackLabel;
+    std::string_view levelLabel;
+    bool timeFirst; // the time line before feedback and level, not after them
+};
+SheetLines DelayLines(const PatchRecord& record, const DelayLayout& layout);
+
 // The blocks in order, one empty line between two of them and none after the last. The blocks' lines
 // are moved, not copied.
 SheetLines JoinBlocks(std::span<SheetLines> blocks);

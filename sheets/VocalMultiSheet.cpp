@@ -10,39 +10,17 @@ namespace sheetlark {
 
 namespace {
 
-using sheet_blocks::AppendNumbers;
-using sheet_blocks::IsOn;
-using sheet_blocks::Line;
-using sheet_blocks::SwitchedBlock;
+using namespace sheet_blocks;
 
-// Words of a VOCAL MULTI patch.
-constexpr int kCompressorSwitch = 13;
-constexpr int kCompressorSustain = 14;
-constexpr int kCompressorAttack = 15;
-constexpr int kCompressorLevel = 16;
-constexpr int kEnhancerSwitch = 17;
-constexpr int kEnhancerSens = 18;
-constexpr int kEnhancerFrequency = 19;
-constexpr int kEnhancerMixLevel = 20;
-constexpr int kEnhancerLowMixLevel = 21;
-constexpr int kEnhancerLevel = 22;
-constexpr int kEqualizerSwitch = 23;
-constexpr int kEqualizerLowGain = 24;
-constexpr int kEqualizerLowMidGain = 25;
-constexpr int kEqualizerLowMidFrequency = 26;
-constexpr int kEqualizerLowMidQ = 27;
-constexpr int kEqualizerHighMidGain = 28;
-constexpr int kEqualizerHighMidFrequency = 29;
-constexpr int kEqualizerHighMidQ = 30;
-constexpr int kEqualizerHighGain = 31;
-constexpr int kEqualizerLevel = 32;
+// Words of a VOCAL MULTI patch, one line per block of the record.
+constexpr int kCompressorSwitch = 13, kCompressorSustain = 14, kCompressorAttack = 15, kCompressorLevel = 16;
+constexpr int kEnhancerSwitch = 17, kEnhancerSens = 18, kEnhancerFrequency = 19, kEnhancerMixLevel = 20,
+              kEnhancerLowMixLevel = 21, kEnhancerLevel = 22;
+constexpr int kEqualizerSwitch = 23, kEqualizerLowGain = 24, kEqualizerLowMidGain = 25, kEqualizerLowMidFrequency = 26,
+              kEqualizerLowMidQ = 27, kEqualizerHighMidGain = 28, kEqualizerHighMidFrequency = 29,
+              kEqualizerHighMidQ = 30, kEqualizerHighGain = 31, kEqualizerLevel = 32;
 constexpr int kNoiseSuppressorSwitch = 33; // threshold and release follow
-constexpr int kDelaySwitch = 36;
-constexpr int kDelayMode = 37;
-constexpr int kDelayFeedback = 38;
-constexpr int kDelayLevel = 39;
-constexpr int kDelaySingleTime = 40;
-constexpr int kDelayTapTime = 41;
+constexpr int kDelaySwitch = 36; // mode, feedback, level and the two times follow
 
 // Equaliser gains are stored around 20, which is 0 dB.
 std::string GainLine(std::string_view label, const PatchRecord& record, int word)
@@ -91,27 +69,14 @@ SheetLines EqualizerLines(const PatchRecord& record)
     });
 }
 
-SheetLines DelayLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kDelaySwitch);
-    const std::int32_t mode = record.Word(kDelayMode);
-    SheetLines lines {Line("Delay: ", SwitchText(on, "Off", SwitchText(mode, "Single", "Tap")))};
-    if (IsOn(on)) {
-        AppendNumbers(lines, record, {{"  DelayFeedback: ", kDelayFeedback}, {"  DelayLevel: ", kDelayLevel}});
-        // Single mode keeps its time in a word of its own; Tap and any other mode use the next one.
-        const int timeWord = mode == 0 ? kDelaySingleTime : kDelayTapTime;
-        lines.push_back(Line("  Delay Time: ", NumberText(record.Word(timeWord)), " ms"));
-    }
-    return lines;
-}
-
 } // namespace
 
 SheetLines VocalMultiLines(const PatchRecord& record)
 {
     std::array blocks {CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
-        sheet_blocks::NoiseSuppressorLines(record, kNoiseSuppressorSwitch), DelayLines(record)};
-    return sheet_blocks::JoinBlocks(blocks);
+        NoiseSuppressorLines(record, kNoiseSuppressorSwitch),
+        DelayLines(record, {kDelaySwitch, "  DelayFeedback: ", "  DelayLevel: ", false})};
+    return JoinBlocks(blocks);
 }
 
 } // namespace sheetlark
