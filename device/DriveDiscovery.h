@@ -43,8 +43,8 @@ public:
     std::optional<std::string> VolumeLabelOf(const std::string&) override { return std::nullopt; }
 };
 
-// The recorder model that a card's volume label names, numbered as the recorders count them; only
-// MicroBr is looked for.
+// The recorder model that a card's volume label names, kinds 1 to 5 in the order of the recorders'
+// labels; only MicroBr is looked for.
 enum class DeviceKind : unsigned { Unknown = 0, Br532 = 1, Br864 = 2, Br900 = 3, Br600 = 4, MicroBr = 5 };
 
 DeviceKind DeviceKindOfLabel(const std::string& label);

@@ -12,7 +12,8 @@ namespace sheetlark {
 struct DeviceNumber {
     unsigned major = 0;
     unsigned minor = 0;
-    auto operator<=>(const DeviceNumber&) const = default;
+    // clang-tidy 14 takes the 0 that a defaulted <=> compares with for a null pointer constant.
+    auto operator<=>(const DeviceNumber&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 // "MAJ:MIN" as in mountinfo and in sysfs dev files.

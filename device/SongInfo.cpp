@@ -49,7 +49,7 @@ std::string CaseInsensitiveMatch(const std::string& folder, const char* wanted)
 std::string SongInfoPath(const std::string& effectsFileName)
 {
     const std::string folder(FolderOf(effectsFileName));
-    const std::string exact = JoinPath(folder, kFileName);
+    std::string exact = JoinPath(folder, kFileName);
     if (Exists(exact))
         return exact;
     const std::string match = CaseInsensitiveMatch(folder, kFileName);

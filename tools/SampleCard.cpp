@@ -13,8 +13,9 @@ void SetWord(PatchRecord& record, int n, std::int32_t value)
 {
     const auto word = static_cast<std::uint16_t>(value);
     auto& bytes = record.RawBytes();
-    bytes[static_cast<std::size_t>(2 * n)] = static_cast<std::uint8_t>(word & 0xFF);
-    bytes[static_cast<std::size_t>(2 * n + 1)] = static_cast<std::uint8_t>(word >> 8);
+    const std::size_t low = 2 * static_cast<std::size_t>(n);
+    bytes[low] = static_cast<std::uint8_t>(word & 0xFF);
+    bytes[low + 1] = static_cast<std::uint8_t>(word >> 8);
 }
 
 void SetName(PatchRecord& record, std::string_view name)
