@@ -11,7 +11,6 @@
 namespace sheetlark {
 namespace {
 
-using testing::FakeDrive;
 using testing::FakeDrives;
 
 TEST(DeviceKindOfLabel, ComparesTheRecordersLabelsExactly)
