@@ -9,16 +9,17 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install clean
+.PHONY: all deps configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install clean \
+        format format-check lint
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+# The configurations are the presets of CMakePresets.json; BUILD and the others may move their folders.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEETLARK_WERROR=ON \
-	      -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --preset release -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -28,14 +29,13 @@ build: configure
 run: build
 	scripts/run-window $(BUILD)
 
-test: test-release test-asan fuzz-smoke
+test: format-check lint test-release test-asan fuzz-smoke
 
 test-release: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	      -DSHEETLARK_WERROR=ON -DSHEETLARK_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --preset asan -B $(ASAN_BUILD) $(CMAKE_FLAGS)
 
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -48,8 +48,7 @@ test-asan: asan
 
 # Benchmarks (Release, offscreen): build in $(BENCH_BUILD), run them, write docs/PERFORMANCE.md.
 $(BENCH_BUILD)/build.ninja:
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHEETLARK_BUILD_BENCH=ON \
-	      -DSHEETLARK_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --preset bench -B $(BENCH_BUILD) $(CMAKE_FLAGS)
 
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-programs
@@ -57,9 +56,7 @@ bench: deps $(BENCH_BUILD)/build.ninja
 
 # libFuzzer targets (clang); fuzz runs each for FUZZ_SECONDS, one after the other, fuzz-smoke briefly for CI.
 $(FUZZ_BUILD)/build.ninja:
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DSHEETLARK_WERROR=ON -DSHEETLARK_BUILD_FUZZ=ON -DSHEETLARK_BUILD_APP=OFF -DSHEETLARK_BUILD_TESTS=OFF \
-	      $(CMAKE_FLAGS)
+	cmake --preset fuzz -B $(FUZZ_BUILD) $(CMAKE_FLAGS)
 
 fuzz-build: deps $(FUZZ_BUILD)/build.ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_effects fuzz_song fuzz_mounts fuzz_compare fuzz-seeds
@@ -69,6 +66,28 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
+
+# Formatting (.clang-format) of every tracked C++ file: format rewrites them, format-check lists the
+# files that differ and fails.
+CLANG_FORMAT ?= clang-format-14
+CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	$(CLANG_FORMAT) -i $(CXX_FILES)
+
+format-check:
+	@unformatted=$$(for f in $(CXX_FILES); do \
+	    $(CLANG_FORMAT) --dry-run -Werror "$$f" >/dev/null 2>&1 || echo "  $$f"; done); \
+	if [ -n "$$unformatted" ]; then \
+	    echo "These files are not formatted (make format fixes them):"; echo "$$unformatted"; exit 1; fi
+
+# clang-tidy (.clang-tidy) over the product sources, with the compile commands of $(BUILD).
+RUN_CLANG_TIDY ?= run-clang-tidy-14
+LINT_JOBS ?= 2
+LINT_FOLDERS ?= app|device|sheets|cli|archive|tools
+
+lint: configure
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(LINT_JOBS) -quiet '^$(CURDIR)/($(LINT_FOLDERS))/'
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)

@@ -30,6 +30,7 @@
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
 #include "app/WindowCommands.h"
+#include "sheetlark/Version.h"
 
 namespace sheetlark {
 
@@ -320,7 +321,7 @@ void MainWindow::showAbout()
 {
     auto* about = findChild<AboutBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!about)
-        about = new AboutBox(QStringLiteral("Version ") + QString::fromLatin1(build::kVersion), this);
+        about = new AboutBox(QStringLiteral("Version ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())), this);
     about->exec();
 }
 

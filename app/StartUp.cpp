@@ -13,6 +13,7 @@
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
 #include "device/LinuxDrives.h"
+#include "sheetlark/Version.h"
 
 namespace sheetlark {
 
@@ -60,7 +61,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments)
     }
     if (parser.isSet(version)) {
         result.exitStatus = 0;
-        result.output = QStringLiteral("sheetlark ") + QString::fromLatin1(build::kVersion) + QLatin1Char('\n');
+        result.output = QStringLiteral("sheetlark ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())) + QLatin1Char('\n');
         return result;
     }
     if (!parser.positionalArguments().isEmpty())

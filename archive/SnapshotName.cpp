@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "device/FilePath.h"
 #include "device/SongInfo.h"
 
 namespace sheetlark {
@@ -57,7 +58,7 @@ std::string SnapshotNameOf(const std::string& absoluteEffectsFile, DriveServices
         if (label && !label->empty())
             return SafeFolderName(*label);
     }
-    const std::string folder = FolderOf(absoluteEffectsFile);
+    const std::string folder(FolderOf(absoluteEffectsFile));
     return SafeFolderName(folder == "/" ? std::string() : LastComponent(folder));
 }
 

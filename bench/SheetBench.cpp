@@ -19,7 +19,7 @@
 #include "sheets/PatchFinder.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

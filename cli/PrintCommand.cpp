@@ -8,6 +8,7 @@
 
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
+#include "sheetlark/Version.h"
 #include "sheets/EscapedName.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
@@ -20,7 +21,6 @@ namespace {
 using namespace effects_layout;
 
 constexpr std::string_view kProgram = "sheetlark-print";
-constexpr std::string_view kVersionLine = "sheetlark-print 1.01\n";
 constexpr std::string_view kUsage
     = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
       "       sheetlark-print --diff OLD NEW [--bank GT|MC|LN|EX|MTK [--patch N]]\n"
@@ -154,7 +154,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--help") {
             return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
         } else if (arg == "--version") {
-            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kVersionLine), {}}};
+            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
         } else if (arg == "--diff") {

@@ -6,13 +6,13 @@
 
 #include "archive/EscapedText.h"
 #include "archive/SnapshotName.h"
+#include "sheetlark/Version.h"
 
 namespace sheetlark {
 
 namespace {
 
 constexpr std::string_view kProgram = "sheetlark-snapshot";
-constexpr std::string_view kVersionLine = "sheetlark-snapshot " SHEETLARK_VERSION "\n";
 constexpr std::string_view kUsage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
                                     "       sheetlark-snapshot --list [--root DIR]\n";
 constexpr std::string_view kHelp
@@ -65,7 +65,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--help") {
             return {std::nullopt, SnapshotOutcome {kSnapshotOk, std::string(kUsage) + std::string(kHelp), {}}};
         } else if (arg == "--version") {
-            return {std::nullopt, SnapshotOutcome {kSnapshotOk, std::string(kVersionLine), {}}};
+            return {std::nullopt, SnapshotOutcome {kSnapshotOk, "sheetlark-snapshot " + std::string(kVersion) + "\n", {}}};
         } else if (arg == "--list") {
             request.list = true;
         } else if (arg == "--root" || arg.starts_with("--root=")) {

@@ -43,33 +43,34 @@ public:
     std::optional<std::string> VolumeLabelOf(const std::string&) override { return std::nullopt; }
 };
 
-// The recorder model that a card's volume label names; only MicroBr is looked for.
-enum DeviceKinds : unsigned { kUnknownDevice = 0, kBr532 = 1, kBr864 = 2, kBr900 = 3, kBr600 = 4, kMicroBr = 5 };
+// The recorder model that a card's volume label names, kinds 1 to 5 in the order of the recorders'
+// labels; only MicroBr is looked for.
+enum class DeviceKind : unsigned { Unknown = 0, Br532 = 1, Br864 = 2, Br900 = 3, Br600 = 4, MicroBr = 5 };
 
-unsigned DeviceKindOfLabel(const std::string& label);
+DeviceKind DeviceKindOfLabel(const std::string& label);
 
 // The card scan and the drive probe. Keeps the result of the last probe.
 class DriveDiscovery {
 public:
-    explicit DriveDiscovery(DriveServices& services) : services_(services) {}
+    explicit DriveDiscovery(DriveServices& services) : services_(services) { }
 
     // The mount point of the first ready removable drive labelled "MICRO_BR", or "" when none.
     std::string FindDeviceDrive();
 
-    // Reads a drive's label and kind into VolumeLabel and DeviceKind. False, and both unchanged,
-    // when drive is not a drive or does not answer.
+    // Reads a drive's label and kind into VolumeLabel and Kind. False, and both unchanged, when
+    // drive is not a drive or does not answer.
     bool ProbeDrive(const std::string& drive);
 
-    bool DriveReady(const std::string& drive);
-
     const std::string& VolumeLabel() const { return volumeLabel_; }
-    unsigned DeviceKind() const { return deviceKind_; }
+    DeviceKind Kind() const { return kind_; }
     DriveServices& Services() { return services_; }
 
 private:
+    void ReadLabel(const std::string& drive);
+
     DriveServices& services_;
     std::string volumeLabel_;
-    unsigned deviceKind_ = kUnknownDevice;
+    DeviceKind kind_ = DeviceKind::Unknown;
 };
 
 } // namespace sheetlark

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
-#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "device/BlkidLabel.h"
 #include "device/FileDescriptor.h"
+#include "device/MountTable.h"
 
 namespace sheetlark {
 
@@ -51,96 +50,6 @@ std::string ReadAttribute(const fs::path& path)
     return text;
 }
 
-bool IsOctalDigit(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
-// The kernel writes blank, tab, newline and backslash in mount points and sources as \ooo.
-std::string DecodeMountText(std::string_view text)
-{
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && IsOctalDigit(text[i + 1]) && IsOctalDigit(text[i + 2])
-            && IsOctalDigit(text[i + 3])) {
-            const int value = (text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 + (text[i + 3] - '0');
-            decoded.push_back(static_cast<char>(static_cast<unsigned char>(value)));
-            i += 3;
-        } else {
-            decoded.push_back(text[i]);
-        }
-    }
-    return decoded;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// udev writes a label's bytes outside its safe set as \xNN (link names and ID_FS_LABEL_ENC).
-std::string DecodeLabelText(std::string_view text)
-{
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && HexValue(text[i + 2]) >= 0
-            && HexValue(text[i + 3]) >= 0) {
-            decoded.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
-            i += 3;
-        } else {
-            decoded.push_back(text[i]);
-        }
-    }
-    return decoded;
-}
-
-std::optional<unsigned> ParseUnsigned(std::string_view text)
-{
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// "MAJ:MIN" as in mountinfo and in sysfs dev files.
-std::optional<DeviceNumber> ParseDeviceNumber(std::string_view text)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos)
-        return std::nullopt;
-    const auto major = ParseUnsigned(text.substr(0, colon));
-    const auto minor = ParseUnsigned(text.substr(colon + 1));
-    if (!major || !minor)
-        return std::nullopt;
-    return DeviceNumber {*major, *minor};
-}
-
-std::string DeviceNumberText(DeviceNumber device)
-{
-    return std::to_string(device.major) + ':' + std::to_string(device.minor);
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-        const std::size_t end = std::min(line.find(' ', start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
-
 bool IsFuse(std::string_view type)
 {
     return type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
@@ -156,74 +65,6 @@ bool IsDeviceNodePath(const std::string& source)
         return false;
     const fs::path folder = path.parent_path();
     return folder == "/dev" || folder == "/dev/mapper" || folder.parent_path() == "/dev/disk";
-}
-
-// One line of mountinfo: "ID PARENT MAJ:MIN ROOT MOUNTPOINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPER".
-struct MountLine {
-    unsigned id = 0;
-    unsigned parent = 0;
-    DeviceNumber device;
-    std::string mountPoint;
-    std::string type;
-    std::string source;
-};
-
-std::optional<MountLine> ParseMountLine(std::string_view line)
-{
-    const std::vector<std::string_view> fields = SplitFields(line);
-    std::size_t separator = 6;
-    while (separator < fields.size() && fields[separator] != "-")
-        ++separator;
-    if (separator + 2 >= fields.size())
-        return std::nullopt;
-    const auto id = ParseUnsigned(fields[0]);
-    const auto parent = ParseUnsigned(fields[1]);
-    const auto device = ParseDeviceNumber(fields[2]);
-    if (!id || !parent || !device || !fields[4].starts_with('/'))
-        return std::nullopt;
-    return MountLine {*id, *parent, *device, DecodeMountText(fields[4]), std::string(fields[separator + 1]),
-        DecodeMountText(fields[separator + 2])};
-}
-
-std::vector<MountLine> ParseMountTable(std::string_view text)
-{
-    std::vector<MountLine> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (auto line = ParseMountLine(text.substr(start, end - start)))
-            lines.push_back(std::move(*line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// A later mount on the same mount point covers the earlier one. A mount is also hidden when it hangs
-// from a covered mount anywhere up its chain (other than as the mount that covers it): paths below
-// that mount point now lead into the covering mount.
-std::vector<bool> HiddenMounts(const std::vector<MountLine>& lines)
-{
-    const std::size_t count = lines.size();
-    std::vector<bool> covered(count, false);
-    std::set<std::string_view> laterMountPoints;
-    for (std::size_t i = count; i-- > 0;)
-        covered[i] = !laterMountPoints.insert(lines[i].mountPoint).second;
-    std::map<unsigned, std::size_t> indexOfId;
-    for (std::size_t i = 0; i < count; ++i)
-        indexOfId.emplace(lines[i].id, i);
-    std::vector<bool> hidden(covered);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t at = i;
-        for (std::size_t steps = 0; steps < count && !hidden[i]; ++steps) {
-            const auto parent = indexOfId.find(lines[at].parent);
-            if (parent == indexOfId.end() || parent->second == at)
-                break;
-            const std::size_t up = parent->second;
-            hidden[i] = covered[up] && lines[at].mountPoint != lines[up].mountPoint;
-            at = up;
-        }
-    }
-    return hidden;
 }
 
 // A path below root for an absolute path of the system (a mount source, a link target).
@@ -440,21 +281,26 @@ const std::map<DeviceNumber, std::string>& LinuxDrives::LabelLinks()
     return *labelLinks_;
 }
 
+// udev probes every volume it sees. An entry that names the file system but carries no label means
+// the volume has none, and the desktop shows it with an empty name; libblkid would only agree.
 std::optional<std::string> LinuxDrives::UdevLabel(DeviceNumber device) const
 {
     const std::optional<std::string> data = ReadSmallFile(root_ / "run/udev/data" / ('b' + DeviceNumberText(device)));
     if (!data)
         return std::nullopt;
-    constexpr std::string_view key = "E:ID_FS_LABEL_ENC=";
+    constexpr std::string_view labelKey = "E:ID_FS_LABEL_ENC=";
+    constexpr std::string_view typeKey = "E:ID_FS_TYPE=";
+    bool typeKnown = false;
     std::size_t start = 0;
     while (start < data->size()) {
         const std::size_t end = std::min(data->find('\n', start), data->size());
         const std::string_view line(data->data() + start, end - start);
-        if (line.starts_with(key))
-            return DecodeLabelText(line.substr(key.size()));
+        if (line.starts_with(labelKey))
+            return DecodeLabelText(line.substr(labelKey.size()));
+        typeKnown = typeKnown || (line.starts_with(typeKey) && line.size() > typeKey.size());
         start = end + 1;
     }
-    return std::nullopt;
+    return typeKnown ? std::optional<std::string>(std::string()) : std::nullopt;
 }
 
 std::optional<std::string> LinuxDrives::VolumeLabelOf(const std::string& drive)

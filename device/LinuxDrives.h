@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "device/DriveDiscovery.h"
+#include "device/MountTable.h"
 
 namespace sheetlark {
 
@@ -22,12 +22,6 @@ struct VolumeProbes {
 
 // statvfs on the mount point, and libblkid on the device node.
 VolumeProbes SystemVolumeProbes();
-
-struct DeviceNumber {
-    unsigned major = 0;
-    unsigned minor = 0;
-    auto operator<=>(const DeviceNumber&) const = default;
-};
 
 // The drive services of a Linux system, read below a root folder (normally "/"):
 // <root>/proc/self/mountinfo, <root>/sys, <root>/dev/disk/by-label and <root>/run/udev/data.

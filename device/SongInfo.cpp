@@ -6,21 +6,12 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "device/FilePath.h"
 #include "device/RegularFile.h"
 
 namespace sheetlark {
 
 using namespace song_layout;
-
-std::string FolderOf(const std::string& effectsFileName)
-{
-    const auto slash = effectsFileName.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    if (slash == 0)
-        return "/";
-    return effectsFileName.substr(0, slash);
-}
 
 namespace {
 
@@ -33,7 +24,7 @@ std::string JoinPath(const std::string& folder, const std::string& name)
 
 bool Exists(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(path.c_str(), &status) == 0;
 }
 
@@ -57,8 +48,8 @@ std::string CaseInsensitiveMatch(const std::string& folder, const char* wanted)
 
 std::string SongInfoPath(const std::string& effectsFileName)
 {
-    const std::string folder = FolderOf(effectsFileName);
-    const std::string exact = JoinPath(folder, kFileName);
+    const std::string folder(FolderOf(effectsFileName));
+    std::string exact = JoinPath(folder, kFileName);
     if (Exists(exact))
         return exact;
     const std::string match = CaseInsensitiveMatch(folder, kFileName);
@@ -78,7 +69,7 @@ bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongIn
     std::fill_n(info.begin(), kBlankedBytes, static_cast<std::uint8_t>(' '));
 
     // A short file replaces only the bytes it holds; the rest keeps the blanks and earlier contents.
-    std::array<std::uint8_t, kHeadSize + kRecordSize> file{};
+    std::array<std::uint8_t, kHeadSize + kRecordSize> file {};
     const FileReadResult read = ReadRegularFile(SongInfoPath(effectsFileName), file);
     if (!read.opened)
         return false;

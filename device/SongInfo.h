@@ -11,18 +11,13 @@ namespace sheetlark {
 // "SONGINF2.BR0" beside the effects file: a 48-byte head, then the 420-byte song record whose first
 // 8 bytes are the song's name, ended early by a zero byte.
 namespace song_layout {
-inline constexpr std::size_t kHeadSize = 48;
-inline constexpr std::size_t kRecordSize = 420;
-inline constexpr std::size_t kNameSize = 8;
-inline constexpr std::size_t kBlankedBytes = 12;
+inline constexpr std::size_t kHeadSize = 48, kRecordSize = 420, kNameSize = 8;
+inline constexpr std::size_t kBlankedBytes = 12; // reading a song blanks the name and the 4 bytes after it
 inline constexpr const char* kFileName = "SONGINF2.BR0";
 } // namespace song_layout
 
 using SongInfoHead = std::array<std::uint8_t, song_layout::kHeadSize>;
 using SongInfo = std::array<std::uint8_t, song_layout::kRecordSize>;
-
-// The folder part of an effects file's path: up to its last "/", or "/" itself for a file in the root.
-std::string FolderOf(const std::string& effectsFileName);
 
 // The song file beside the effects file: "SONGINF2.BR0" itself when present, else a name in that
 // folder that matches it whatever its letter case, else the exact name (which will fail to open).

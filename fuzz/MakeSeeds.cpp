@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/DriveTreeText.h"
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 #include "tests/support/Fixtures.h"
 
 namespace {

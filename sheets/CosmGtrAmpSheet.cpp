@@ -10,67 +10,25 @@ namespace sheetlark {
 
 namespace {
 
-using sheet_blocks::AppendNumbers;
-using sheet_blocks::IsOn;
-using sheet_blocks::Line;
+using namespace sheet_blocks;
 
-// Words of a COSM GTR AMP patch. Each effect type keeps its settings in words of its own; the
-// compressor effect's words lie ahead of the preamp's.
-constexpr int kCompressorSustain = 13;
-constexpr int kCompressorAttack = 14;
-constexpr int kCompressorLevel = 15;
-constexpr int kPreampSwitch = 16;
-constexpr int kPreampType = 17;
-constexpr int kPreampVolume = 18;
-constexpr int kPreampBass = 19;
-constexpr int kPreampMiddle = 20;
-constexpr int kPreampTreble = 21;
-constexpr int kPreampPresence = 22;
-constexpr int kPreampMaster = 23;
-constexpr int kPreampBright = 24;
-constexpr int kSpeakerSwitch = 26;
-constexpr int kSpeakerType = 27;
-constexpr int kMicSet = 28;
-constexpr int kMicLevel = 29;
-constexpr int kDirLevel = 30;
-constexpr int kNoiseSuppressorSwitch = 31;
-constexpr int kNoiseSuppressorThreshold = 32;
-constexpr int kNoiseSuppressorRelease = 33;
-constexpr int kFxSwitch = 34;
-constexpr int kFxType = 35;
-constexpr int kFlangerRate = 36;
-constexpr int kFlangerDepth = 37;
-constexpr int kFlangerManual = 38;
-constexpr int kFlangerResonance = 39;
-constexpr int kChorusRate = 40;
-constexpr int kChorusDepth = 41;
-constexpr int kChorusEffectLevel = 43;
-constexpr int kPhaserRate = 44;
-constexpr int kPhaserDepth = 45;
-constexpr int kPhaserManual = 46;
-constexpr int kPhaserResonance = 47;
-constexpr int kTremoloPanMode = 48;
-constexpr int kTremoloPanRate = 49;
-constexpr int kTremoloPanDepth = 50;
-constexpr int kDelaySwitch = 51;
-constexpr int kDelayMode = 52;
-constexpr int kDelayFeedback = 53;
-constexpr int kDelayEffectLevel = 54;
-constexpr int kDelaySingleTime = 55;
-constexpr int kDelayTapTime = 56;
+// Words of a COSM GTR AMP patch, one line per block of the record. Each effect type keeps its
+// settings in words of its own; the compressor effect's words lie ahead of the preamp's.
+constexpr int kCompressorSustain = 13, kCompressorAttack = 14, kCompressorLevel = 15;
+constexpr int kPreampSwitch = 16, kPreampType = 17, kPreampVolume = 18, kPreampBass = 19, kPreampMiddle = 20,
+              kPreampTreble = 21, kPreampPresence = 22, kPreampMaster = 23, kPreampBright = 24;
+constexpr int kSpeakerSwitch = 26, kSpeakerType = 27, kMicSet = 28, kMicLevel = 29, kDirLevel = 30;
+constexpr int kNoiseSuppressorSwitch = 31; // threshold and release follow
+constexpr int kFxSwitch = 34, kFxType = 35;
+constexpr int kFlangerRate = 36, kFlangerDepth = 37, kFlangerManual = 38, kFlangerResonance = 39;
+constexpr int kChorusRate = 40, kChorusDepth = 41, kChorusEffectLevel = 43;
+constexpr int kPhaserRate = 44, kPhaserDepth = 45, kPhaserManual = 46, kPhaserResonance = 47;
+constexpr int kTremoloPanMode = 48, kTremoloPanRate = 49, kTremoloPanDepth = 50;
+constexpr int kDelaySwitch = 51; // mode, feedback, level and the two times follow
 
-// Preamp types as stored in word 17.
-constexpr int kPreampMatch = 3;
-constexpr int kPreampVoDrive = 4;
-constexpr int kPreampBlues = 5;
-constexpr int kPreampBgLead = 6;
-
-// Effect types as stored in word 35.
-constexpr int kFxCompressor = 0;
-constexpr int kFxChorus = 1;
-constexpr int kFxFlanger = 2;
-constexpr int kFxPhaser = 3;
-constexpr int kFxTremoloPan = 4;
+// Preamp types as stored in word 17, and effect types as stored in word 35.
+constexpr int kPreampMatch = 3, kPreampVoDrive = 4, kPreampBlues = 5, kPreampBgLead = 6;
+constexpr int kFxCompressor = 0, kFxChorus = 1, kFxFlanger = 2, kFxPhaser = 3, kFxTremoloPan = 4;
 
 // The MATCH and VO DRV amps have no Middle control, and their Presence turns the other way.
 bool IsMatchOrVoDrive(std::int32_t preampType)
@@ -101,7 +59,7 @@ void AppendPreampParameters(SheetLines& lines, const PatchRecord& record)
     lines.push_back(Line("  Presence: ", PresenceText(record)));
     AppendNumbers(lines, record, {{"  Master: ", kPreampMaster}});
     if (HasBrightSwitch(type))
-        lines.push_back(Line("  Bright: ", SwitchText(record.Word(kPreampBright), "Off", "On")));
+        lines.push_back(Line("  Bright: ", OnOffText(record.Word(kPreampBright))));
 }
 
 std::string MicSetText(std::int32_t micSet)
@@ -111,24 +69,11 @@ std::string MicSetText(std::int32_t micSet)
 
 SheetLines SpeakerSimulatorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kSpeakerSwitch);
     const std::string type = NameText(record.Word(kSpeakerType), SpeakerTypes);
-    SheetLines lines {Line("Speaker Sim: ", SwitchText(on, "Off", type))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Speaker Sim: ", kSpeakerSwitch, type, [&](SheetLines& lines) {
         lines.push_back(Line("  Mic Set: ", MicSetText(record.Word(kMicSet))));
         AppendNumbers(lines, record, {{"  Mic Level: ", kMicLevel}, {"  Dir Level: ", kDirLevel}});
-    }
-    return lines;
-}
-
-SheetLines NoiseSuppressorLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kNoiseSuppressorSwitch);
-    SheetLines lines {Line("Noise Suppressor: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on))
-        AppendNumbers(
-            lines, record, {{"  Threshold: ", kNoiseSuppressorThreshold}, {"  Release: ", kNoiseSuppressorRelease}});
-    return lines;
+    });
 }
 
 void AppendFxParameters(SheetLines& lines, const PatchRecord& record)
@@ -164,45 +109,26 @@ void AppendFxParameters(SheetLines& lines, const PatchRecord& record)
 
 SheetLines FxLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kFxSwitch);
     const std::string type = NameText(record.Word(kFxType), CosmFxTypes);
-    SheetLines lines {Line("FX: ", SwitchText(on, "Off", type))};
-    if (IsOn(on))
-        AppendFxParameters(lines, record);
-    return lines;
-}
-
-SheetLines DelayLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kDelaySwitch);
-    const std::int32_t mode = record.Word(kDelayMode);
-    SheetLines lines {Line("Delay: ", SwitchText(on, "Off", SwitchText(mode, "Single", "Tap")))};
-    if (IsOn(on)) {
-        // Single mode keeps its time in a word of its own; Tap and any other mode use the next one.
-        const int timeWord = mode == 0 ? kDelaySingleTime : kDelayTapTime;
-        lines.push_back(Line("  Delay Time: ", NumberText(record.Word(timeWord)), " ms"));
-        AppendNumbers(lines, record, {{"  Feedback: ", kDelayFeedback}, {"  Effect Level: ", kDelayEffectLevel}});
-    }
-    return lines;
+    return SwitchedBlock(
+        record, "FX: ", kFxSwitch, type, [&](SheetLines& lines) { AppendFxParameters(lines, record); });
 }
 
 } // namespace
 
 SheetLines PreampLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kPreampSwitch);
     const std::string type = NameText(record.Word(kPreampType), PreampTypes);
-    SheetLines lines {Line("Preamp: ", SwitchText(on, "Off", type))};
-    if (IsOn(on))
-        AppendPreampParameters(lines, record);
-    return lines;
+    return SwitchedBlock(
+        record, "Preamp: ", kPreampSwitch, type, [&](SheetLines& lines) { AppendPreampParameters(lines, record); });
 }
 
 SheetLines CosmGtrAmpLines(const PatchRecord& record)
 {
-    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record), NoiseSuppressorLines(record),
-        FxLines(record), DelayLines(record)};
-    return sheet_blocks::JoinBlocks(blocks);
+    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record),
+        NoiseSuppressorLines(record, kNoiseSuppressorSwitch), FxLines(record),
+        DelayLines(record, {kDelaySwitch, "  Feedback: ", "  Effect Level: ", true})};
+    return JoinBlocks(blocks);
 }
 
 } // namespace sheetlark

@@ -10,49 +10,27 @@ namespace sheetlark {
 
 namespace {
 
-using sheet_blocks::IsOn;
-using sheet_blocks::Line;
+using namespace sheet_blocks;
 
-// Words of a MSTR TOOL KIT patch. The compressor's settings are stored grouped by kind, each kind
-// in the band order low, middle, high; the sheet shows them grouped by band.
-constexpr int kCompressorSwitch = 13;
-constexpr int kLimiterSwitch = 14;
-constexpr int kInputGain = 15;
-constexpr int kInputDelayTime = 16;
-constexpr int kSplitLowFrequency = 17;
-constexpr int kSplitHighFrequency = 18;
-constexpr int kLowThreshold = 19;
-constexpr int kMidThreshold = 20;
-constexpr int kHighThreshold = 21;
-constexpr int kLowRatio = 22;
-constexpr int kMidRatio = 23;
-constexpr int kHighRatio = 24;
-constexpr int kLowAttack = 25;
-constexpr int kMidAttack = 26;
-constexpr int kHighAttack = 27;
-constexpr int kLowRelease = 28;
-constexpr int kMidRelease = 29;
-constexpr int kHighRelease = 30;
-constexpr int kLowMixerLevel = 31;
-constexpr int kMidMixerLevel = 32;
-constexpr int kHighMixerLevel = 33;
-constexpr int kLimiterThreshold = 34;
-constexpr int kLimiterAttack = 35;
-constexpr int kLimiterRelease = 36;
+// Words of a MSTR TOOL KIT patch, one line per block of the record. The compressor's settings are
+// stored grouped by kind, each kind in the band order low, middle, high; the sheet shows them grouped
+// by band.
+constexpr int kCompressorSwitch = 13, kLimiterSwitch = 14;
+constexpr int kInputGain = 15, kInputDelayTime = 16, kSplitLowFrequency = 17, kSplitHighFrequency = 18;
+constexpr int kLowThreshold = 19, kMidThreshold = 20, kHighThreshold = 21;
+constexpr int kLowRatio = 22, kMidRatio = 23, kHighRatio = 24;
+constexpr int kLowAttack = 25, kMidAttack = 26, kHighAttack = 27;
+constexpr int kLowRelease = 28, kMidRelease = 29, kHighRelease = 30;
+constexpr int kLowMixerLevel = 31, kMidMixerLevel = 32, kHighMixerLevel = 33;
+constexpr int kLimiterThreshold = 34, kLimiterAttack = 35, kLimiterRelease = 36;
 constexpr int kOutputLevel = 37;
 
 // Thresholds and the input gain are stored around 24, mixer levels and the output level around 80.
-constexpr std::int32_t kThresholdCentre = 24;
-constexpr std::int32_t kMixerCentre = 80;
-constexpr std::int32_t kOutputCentre = 80;
+constexpr std::int32_t kThresholdCentre = 24, kMixerCentre = 80, kOutputCentre = 80;
 
 // The recorder stores 2 to 32 for the low split frequencies it offers, 40 to 60 for the high ones.
-constexpr std::int32_t kSplitLowFirst = 0;
-constexpr std::int32_t kSplitLowLast = 32;
-constexpr std::int32_t kSplitHighFirst = 40;
-constexpr std::int32_t kSplitHighLast = 60;
-constexpr std::int32_t kRatioLast = 13;
-constexpr std::int32_t kReleaseLast = 100;
+constexpr std::int32_t kSplitLowFirst = 0, kSplitLowLast = 32, kSplitHighFirst = 40, kSplitHighLast = 60;
+constexpr std::int32_t kRatioLast = 13, kReleaseLast = 100;
 static_assert(kSplitLowLast < static_cast<std::int32_t>(SplitLowFrequencies.size()));
 static_assert(kSplitHighLast - kSplitHighFirst < static_cast<std::int32_t>(SplitHighFrequencies.size()));
 static_assert(kRatioLast < static_cast<std::int32_t>(CompressionRatios.size()));
@@ -123,13 +101,10 @@ void AppendBand(SheetLines& lines, const PatchRecord& record, const CompressorBa
 
 SheetLines CompressorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kCompressorSwitch);
-    SheetLines lines {Line("Compressor: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
         for (const CompressorBand& band : kCompressorBands)
             AppendBand(lines, record, band);
-    }
-    return lines;
+    });
 }
 
 SheetLines MixerLines(const PatchRecord& record)
@@ -144,14 +119,11 @@ SheetLines MixerLines(const PatchRecord& record)
 
 SheetLines LimiterLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kLimiterSwitch);
-    SheetLines lines {Line("Limiter: ", SwitchText(on, "Off", "On"))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Limiter: ", kLimiterSwitch, "On", [&](SheetLines& lines) {
         lines.push_back(Line("  Threshold: ", DecibelText(record, kLimiterThreshold, kThresholdCentre)));
         lines.push_back(Line("  Attack: ", MillisecondsText(record, kLimiterAttack)));
         lines.push_back(Line("  Release: ", ReleaseText(record, kLimiterRelease)));
-    }
-    return lines;
+    });
 }
 
 // The output level is shown without a plus sign, unlike the other levels.
@@ -166,7 +138,7 @@ SheetLines MasterToolKitLines(const PatchRecord& record)
 {
     std::array blocks {
         InputLines(record), CompressorLines(record), MixerLines(record), LimiterLines(record), OutputLines(record)};
-    return sheet_blocks::JoinBlocks(blocks);
+    return JoinBlocks(blocks);
 }
 
 } // namespace sheetlark

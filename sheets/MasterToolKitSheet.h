@@ -1,6 +1,7 @@
 #pragma once
 
-#include "sheets/PatchSheet.h"
+#include "device/EffectsFile.h"
+#include "sheets/SheetTypes.h"
 
 namespace sheetlark {
 

@@ -1,5 +1,6 @@
 #include "sheets/PatchSheet.h"
 
+#include "device/FilePath.h"
 #include "sheets/CosmGtrAmpSheet.h"
 #include "sheets/DisplayText.h"
 #include "sheets/MasterToolKitSheet.h"
@@ -26,13 +27,6 @@ std::string PatchName(const PatchRecord& record)
 std::int32_t Algorithm(const PatchRecord& record)
 {
     return record.Word(effects_layout::kAlgorithmWord);
-}
-
-// What follows the last "/" of text, or all of text when it has none.
-std::string_view AfterLastSlash(std::string_view text)
-{
-    const auto slash = text.rfind('/');
-    return slash == std::string_view::npos ? text : text.substr(slash + 1);
 }
 
 std::string PatchLine(const SheetContext& context, const PatchRecord& record)
@@ -74,11 +68,7 @@ SheetLines AlgorithmLines(const PatchRecord& record)
 
 std::string FolderName(std::string_view effectsFileName)
 {
-    // The folder part is the path up to its last "/"; for a file in the root it is "/", whose name is empty.
-    const auto slash = effectsFileName.rfind('/');
-    if (slash == std::string_view::npos)
-        return {};
-    return std::string(AfterLastSlash(effectsFileName.substr(0, slash)));
+    return std::string(LastComponent(FolderOf(effectsFileName)));
 }
 
 SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& record)

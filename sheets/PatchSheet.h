@@ -1,25 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "device/EffectsFile.h"
+#include "sheets/SheetTypes.h"
 
 namespace sheetlark {
-
-// Lines of a patch sheet, UTF-8, without line ends.
-using SheetLines = std::vector<std::string>;
-
-// What a sheet is written from besides its record.
-struct SheetContext {
-    int bankIndex = 0; // 0 GT .. 4 MTK, the tab's index
-    int patchNumber = 1; // row index + 1
-    std::span<const std::uint8_t> songInfo; // the song record; its first 8 bytes are the song's name
-    std::string_view effectsFileName; // absolute path of the last accepted effects file
-};
 
 // The name of the folder that holds the effects file: "" for a file directly in "/".
 std::string FolderName(std::string_view effectsFileName);

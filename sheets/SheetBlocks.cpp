@@ -2,9 +2,12 @@
 
 #include <iterator>
 
-#include "sheets/ValueText.h"
-
 namespace sheetlark::sheet_blocks {
+
+std::string OnOffText(std::int32_t switchWord)
+{
+    return SwitchText(switchWord, "Off", "On");
+}
 
 void AppendNumbers(SheetLines& lines, const PatchRecord& record, std::initializer_list<NumberParameter> parameters)
 {
@@ -18,6 +21,31 @@ std::string Line(std::string_view label, std::string_view value, std::string_vie
     line.reserve(label.size() + value.size() + unit.size());
     line.append(label).append(value).append(unit);
     return line;
+}
+
+SheetLines NoiseSuppressorLines(const PatchRecord& record, int switchWord)
+{
+    // Both algorithms keep the threshold and the release in the two words after the switch.
+    return SwitchedBlock(record, "Noise Suppressor: ", switchWord, "On", [&](SheetLines& lines) {
+        AppendNumbers(lines, record, {{"  Threshold: ", switchWord + 1}, {"  Release: ", switchWord + 2}});
+    });
+}
+
+SheetLines DelayLines(const PatchRecord& record, const DelayLayout& layout)
+{
+    const int modeWord = layout.switchWord + 1;
+    const std::int32_t mode = record.Word(modeWord);
+    return SwitchedBlock(
+        record, "Delay: ", layout.switchWord, SwitchText(mode, "Single", "Tap"), [&](SheetLines& lines) {
+            const int singleTimeWord = modeWord + 3;
+            const int timeWord = mode == 0 ? singleTimeWord : singleTimeWord + 1;
+            const std::string timeLine = Line("  Delay Time: ", NumberText(record.Word(timeWord)), " ms");
+            if (layout.timeFirst)
+                lines.push_back(timeLine);
+            AppendNumbers(lines, record, {{layout.feedbackLabel, modeWord + 1}, {layout.levelLabel, modeWord + 2}});
+            if (!layout.timeFirst)
+                lines.push_back(timeLine);
+        });
 }
 
 SheetLines JoinBlocks(std::span<SheetLines> blocks)

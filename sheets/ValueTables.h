@@ -56,7 +56,7 @@ inline constexpr std::array<std::string_view, 101> ReleaseTimes
 
 inline constexpr std::array<std::string_view, 6> EqQValues = {"0.5", "1", "2", "4", "8", "16"};
 
-// The fifth bank's tab reads MTK; its short name on the sheet is MT.
+// The fifth bank's caption is MTK (effects_layout::kBankCaptions); its short name on the sheet is MT.
 inline constexpr std::array<std::string_view, 5> BankNames = {"GT", "MC", "LN", "EX", "MT"};
 
 } // namespace sheetlark

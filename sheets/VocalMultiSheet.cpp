@@ -10,45 +10,17 @@ namespace sheetlark {
 
 namespace {
 
-using sheet_blocks::AppendNumbers;
-using sheet_blocks::IsOn;
-using sheet_blocks::Line;
+using namespace sheet_blocks;
 
-// Words of a VOCAL MULTI patch.
-constexpr int kCompressorSwitch = 13;
-constexpr int kCompressorSustain = 14;
-constexpr int kCompressorAttack = 15;
-constexpr int kCompressorLevel = 16;
-constexpr int kEnhancerSwitch = 17;
-constexpr int kEnhancerSens = 18;
-constexpr int kEnhancerFrequency = 19;
-constexpr int kEnhancerMixLevel = 20;
-constexpr int kEnhancerLowMixLevel = 21;
-constexpr int kEnhancerLevel = 22;
-constexpr int kEqualizerSwitch = 23;
-constexpr int kEqualizerLowGain = 24;
-constexpr int kEqualizerLowMidGain = 25;
-constexpr int kEqualizerLowMidFrequency = 26;
-constexpr int kEqualizerLowMidQ = 27;
-constexpr int kEqualizerHighMidGain = 28;
-constexpr int kEqualizerHighMidFrequency = 29;
-constexpr int kEqualizerHighMidQ = 30;
-constexpr int kEqualizerHighGain = 31;
-constexpr int kEqualizerLevel = 32;
-constexpr int kNoiseSuppressorSwitch = 33;
-constexpr int kNoiseSuppressorThreshold = 34;
-constexpr int kNoiseSuppressorRelease = 35;
-constexpr int kDelaySwitch = 36;
-constexpr int kDelayMode = 37;
-constexpr int kDelayFeedback = 38;
-constexpr int kDelayLevel = 39;
-constexpr int kDelaySingleTime = 40;
-constexpr int kDelayTapTime = 41;
-
-std::string OnOffText(std::int32_t switchWord)
-{
-    return SwitchText(switchWord, "Off", "On");
-}
+// Words of a VOCAL MULTI patch, one line per block of the record.
+constexpr int kCompressorSwitch = 13, kCompressorSustain = 14, kCompressorAttack = 15, kCompressorLevel = 16;
+constexpr int kEnhancerSwitch = 17, kEnhancerSens = 18, kEnhancerFrequency = 19, kEnhancerMixLevel = 20,
+              kEnhancerLowMixLevel = 21, kEnhancerLevel = 22;
+constexpr int kEqualizerSwitch = 23, kEqualizerLowGain = 24, kEqualizerLowMidGain = 25, kEqualizerLowMidFrequency = 26,
+              kEqualizerLowMidQ = 27, kEqualizerHighMidGain = 28, kEqualizerHighMidFrequency = 29,
+              kEqualizerHighMidQ = 30, kEqualizerHighGain = 31, kEqualizerLevel = 32;
+constexpr int kNoiseSuppressorSwitch = 33; // threshold and release follow
+constexpr int kDelaySwitch = 36; // mode, feedback, level and the two times follow
 
 // Equaliser gains are stored around 20, which is 0 dB.
 std::string GainLine(std::string_view label, const PatchRecord& record, int word)
@@ -64,34 +36,27 @@ std::string NameLine(
 
 SheetLines CompressorLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kCompressorSwitch);
-    SheetLines lines {Line("Compressor: ", OnOffText(on))};
-    if (IsOn(on))
+    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
         AppendNumbers(lines, record,
             {{"  Sustain: ", kCompressorSustain}, {"  Attack: ", kCompressorAttack}, {"  Level: ", kCompressorLevel}});
-    return lines;
+    });
 }
 
 SheetLines EnhancerLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kEnhancerSwitch);
-    SheetLines lines {Line("Enhancer: ", OnOffText(on))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "Enhancer: ", kEnhancerSwitch, "On", [&](SheetLines& lines) {
         AppendNumbers(lines, record, {{"  Sens: ", kEnhancerSens}});
         lines.push_back(NameLine("  Freq: ", record, kEnhancerFrequency, EnhancerFrequencies));
         AppendNumbers(lines, record,
             {{"  MixLevel: ", kEnhancerMixLevel}, {"  LowMixLevel: ", kEnhancerLowMixLevel},
                 {"  Level: ", kEnhancerLevel}});
-    }
-    return lines;
+    });
 }
 
 SheetLines EqualizerLines(const PatchRecord& record)
 {
-    const std::int32_t on = record.Word(kEqualizerSwitch);
     // The recorder program writes no blank after this header's colon.
-    SheetLines lines {Line("4-band Equalizer:", OnOffText(on))};
-    if (IsOn(on)) {
+    return SwitchedBlock(record, "4-band Equalizer:", kEqualizerSwitch, "On", [&](SheetLines& lines) {
         lines.push_back(GainLine("  LowGain: ", record, kEqualizerLowGain));
         lines.push_back(GainLine("  LowMidGain: ", record, kEqualizerLowMidGain));
         lines.push_back(NameLine("  LowMidFreq: ", record, kEqualizerLowMidFrequency, EqFrequencies));
@@ -101,32 +66,7 @@ SheetLines EqualizerLines(const PatchRecord& record)
         lines.push_back(NameLine("  HiMidQ: ", record, kEqualizerHighMidQ, EqQValues));
         lines.push_back(GainLine("  HiGain: ", record, kEqualizerHighGain));
         lines.push_back(GainLine("  Level: ", record, kEqualizerLevel));
-    }
-    return lines;
-}
-
-SheetLines NoiseSuppressorLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kNoiseSuppressorSwitch);
-    SheetLines lines {Line("Noise Suppressor: ", OnOffText(on))};
-    if (IsOn(on))
-        AppendNumbers(
-            lines, record, {{"  Threshold: ", kNoiseSuppressorThreshold}, {"  Release: ", kNoiseSuppressorRelease}});
-    return lines;
-}
-
-SheetLines DelayLines(const PatchRecord& record)
-{
-    const std::int32_t on = record.Word(kDelaySwitch);
-    const std::int32_t mode = record.Word(kDelayMode);
-    SheetLines lines {Line("Delay: ", SwitchText(on, "Off", SwitchText(mode, "Single", "Tap")))};
-    if (IsOn(on)) {
-        AppendNumbers(lines, record, {{"  DelayFeedback: ", kDelayFeedback}, {"  DelayLevel: ", kDelayLevel}});
-        // Single mode keeps its time in a word of its own; Tap and any other mode use the next one.
-        const int timeWord = mode == 0 ? kDelaySingleTime : kDelayTapTime;
-        lines.push_back(Line("  Delay Time: ", NumberText(record.Word(timeWord)), " ms"));
-    }
-    return lines;
+    });
 }
 
 } // namespace
@@ -134,8 +74,9 @@ SheetLines DelayLines(const PatchRecord& record)
 SheetLines VocalMultiLines(const PatchRecord& record)
 {
     std::array blocks {CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
-        NoiseSuppressorLines(record), DelayLines(record)};
-    return sheet_blocks::JoinBlocks(blocks);
+        NoiseSuppressorLines(record, kNoiseSuppressorSwitch),
+        DelayLines(record, {kDelaySwitch, "  DelayFeedback: ", "  DelayLevel: ", false})};
+    return JoinBlocks(blocks);
 }
 
 } // namespace sheetlark

@@ -23,6 +23,7 @@
 #include "app/OpenDialog.h"
 #include "app/UrlOpener.h"
 #include "device/DriveDiscovery.h"
+#include "tests/support/FakeDrives.h"
 
 // GoogleTest prints these as text rather than as bytes.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -36,39 +37,6 @@ inline void PrintTo(const QUrl& address, std::ostream* out)
 }
 
 namespace sheetlark::testing {
-
-struct FakeDrive {
-    std::string mountPoint;
-    std::optional<std::string> label;
-    bool removable = true;
-    bool answers = true;
-};
-
-// Drives as a test declares them; a path belongs to the drive with the longest mount point above it.
-class FakeDrives final : public DriveServices {
-public:
-    FakeDrives() = default;
-    explicit FakeDrives(std::vector<FakeDrive> drives) : drives_(std::move(drives)) { }
-
-    std::vector<std::string> MountedDrives() override;
-    std::string DriveOfPath(const std::string& absolutePath) override;
-    bool IsDrive(const std::string& drive) override;
-    bool DriveAnswers(const std::string& drive) override;
-    bool DriveRemovable(const std::string& drive) override;
-    std::optional<std::string> VolumeLabelOf(const std::string& drive) override;
-
-    void AddDrive(FakeDrive drive) { drives_.push_back(std::move(drive)); }
-    int Scans() const { return scans_; }
-
-    // Runs at the start of every scan; a test makes it throw to see a failing handler.
-    std::function<void()> onScan;
-
-private:
-    const FakeDrive* Find(const std::string& drive) const;
-
-    std::vector<FakeDrive> drives_;
-    int scans_ = 0;
-};
 
 // The open dialog, answered by the test instead of a user.
 class ResponderOpenDialog final : public OpenDialog {

@@ -8,7 +8,7 @@
 #include "device/LinuxDrives.h"
 #include "fuzz/DriveTreeText.h"
 #include "fuzz/InputChecks.h"
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 #include "tests/support/Fixtures.h"
 
 namespace sheetlark {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/DriveDiscovery.h"
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 
 namespace sheetlark {
 namespace {
@@ -145,6 +145,21 @@ const ScanCase kScanCases[] = {
     {"LabelFromBlkidWhenUdevKnowsNone",
         [](DriveTree& tree, FakeVolumes& volumes) {
             AddUsbCard(tree);
+            volumes.blkidLabels["sdb1"] = "MICRO_BR";
+            MountCard(tree);
+        },
+        kCardMount, "MICRO_BR"},
+    {"UdevKnowsTheFileSystemButNoLabel",
+        [](DriveTree& tree, FakeVolumes&) {
+            AddUsbCard(tree);
+            tree.AddUdevEntry(kSdb1, "S:disk/by-uuid/1234-ABCD\nE:ID_FS_TYPE=vfat\nE:ID_FS_USAGE=filesystem\n");
+            MountCard(tree);
+        },
+        "", ""},
+    {"UdevEntryWithoutFileSystemLeavesItToBlkid",
+        [](DriveTree& tree, FakeVolumes& volumes) {
+            AddUsbCard(tree);
+            tree.AddUdevEntry(kSdb1, "E:ID_FS_TYPE=\nE:ID_PATH=pci-0000:00:14.0-usb-0:2:1.0-scsi-0:0:0:0\n");
             volumes.blkidLabels["sdb1"] = "MICRO_BR";
             MountCard(tree);
         },
@@ -333,18 +348,18 @@ TEST(LinuxDrives, ProbeOfTheVolumeThatHoldsAFile)
     EXPECT_EQ(discovery.VolumeLabel(), "");
     EXPECT_TRUE(discovery.ProbeDrive(drives.DriveOfPath(std::string(kCardMount) + "/ROLAND/BR0/Effects3.br1")));
     EXPECT_EQ(discovery.VolumeLabel(), "MICRO_BR");
-    EXPECT_EQ(discovery.DeviceKind(), kMicroBr);
+    EXPECT_EQ(discovery.Kind(), DeviceKind::MicroBr);
 
     // Not a drive: a network share, a folder that is no mount point, nothing at all.
     for (const std::string notADrive : {"/net/server/share", "/media/u", ""}) {
         EXPECT_FALSE(discovery.ProbeDrive(notADrive)) << notADrive;
         EXPECT_EQ(discovery.VolumeLabel(), "MICRO_BR");
-        EXPECT_EQ(discovery.DeviceKind(), kMicroBr);
+        EXPECT_EQ(discovery.Kind(), DeviceKind::MicroBr);
     }
 
     EXPECT_TRUE(discovery.ProbeDrive(drives.DriveOfPath("/home/u/Effects3.br1")));
     EXPECT_EQ(discovery.VolumeLabel(), "SYSTEM");
-    EXPECT_EQ(discovery.DeviceKind(), kUnknownDevice);
+    EXPECT_EQ(discovery.Kind(), DeviceKind::Unknown);
 
     EXPECT_TRUE(discovery.ProbeDrive(drives.DriveOfPath("/boot/efi/Effects3.br1")));
     EXPECT_EQ(discovery.VolumeLabel(), "xxxx");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "device/FilePath.h"
 #include "tests/support/Fixtures.h"
 
 namespace sheetlark {
@@ -28,8 +29,8 @@ protected:
     bool Read() { return ReadSongInfo(EffectsPath(), head, info); }
 
     TempDir dir;
-    SongInfoHead head{};
-    SongInfo info{};
+    SongInfoHead head {};
+    SongInfo info {};
 };
 
 TEST_F(ReadSongInfoTest, ReadsTheNameBesideTheEffectsFile)

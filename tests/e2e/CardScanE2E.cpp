@@ -34,7 +34,7 @@ struct Timings {
 struct ScanResult {
     std::string drive;
     std::string label;
-    unsigned kind = 0;
+    DeviceKind kind = DeviceKind::Unknown;
     std::string driveOfFile;
     std::string labelOfFile;
     Timings full; // as the window runs it
@@ -65,7 +65,7 @@ ScanResult ScanWithRealDrives(const fs::path& effectsFile)
     DriveDiscovery discovery(drives);
     result.drive = discovery.FindDeviceDrive();
     result.label = discovery.VolumeLabel();
-    result.kind = discovery.DeviceKind();
+    result.kind = discovery.Kind();
 
     result.driveOfFile = drives.DriveOfPath(effectsFile.string());
     DriveDiscovery probe(drives);
@@ -133,7 +133,7 @@ int RunCardScan()
 
     Expect(result.drive == mountPoint.string(),
         "FindDeviceDrive gives the card's mount point (got '" + result.drive + "')");
-    Expect(result.label == "MICRO_BR" && result.kind == kMicroBr,
+    Expect(result.label == "MICRO_BR" && result.kind == DeviceKind::MicroBr,
         "VolumeLabel MICRO_BR, DeviceKind 5 (got '" + result.label + "')");
     Expect(result.driveOfFile == mountPoint.string(),
         "DriveOfPath of the effects file (got '" + result.driveOfFile + "')");

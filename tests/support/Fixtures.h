@@ -10,31 +10,24 @@
 
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
+#include "tools/SampleCard.h"
 
 namespace sheetlark::testing {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// Stores value as word n of the record, little-endian; negative values as two's complement.
-void SetWord(PatchRecord& record, int n, std::int32_t value);
-
-// Stores a name of up to 8 characters in words 0 to 7, one character per low byte.
-void SetName(PatchRecord& record, std::string_view name);
-
-// A record with the given name and words set, all other bytes zero.
-PatchRecord MakeRecord(std::string_view name, std::initializer_list<std::pair<int, std::int32_t>> words);
+// The file writers and the sample card are the sample card tool's own.
+using sample_card::Bytes;
+using sample_card::EffectsFileBytes;
+using sample_card::kSampleSongName;
+using sample_card::MakeRecord;
+using sample_card::SampleCardBanks;
+using sample_card::SetName;
+using sample_card::SetWord;
+using sample_card::SongFileBytes;
+using sample_card::WriteFile;
+using sample_card::WriteSampleCard;
 
 // Banks of 80, 20, 10, 10, 10 empty records.
 PatchBanks EmptyBanks();
-
-// The bytes of an effects file holding these banks (33418 bytes); bank heads and header are filled
-// with a recognisable pattern.
-Bytes EffectsFileBytes(const PatchBanks& banks);
-
-// The bytes of a song file (468 bytes) whose song name is name (up to 8 characters, zero-ended).
-Bytes SongFileBytes(std::string_view name);
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 
 // text as the kernel writes it in mountinfo: blank, tab, newline and backslash as \040 \011 \012 \134
 std::string EscapeMountText(const std::string& text);
@@ -51,12 +44,5 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// The banks of the sample card: invented patches of all three algorithms, some switches off.
-PatchBanks SampleCardBanks();
-inline constexpr std::string_view kSampleSongName = "LARKSONG";
-
-// Writes ROLAND/BR0/Effects3.br1 and ROLAND/BR0/SONGINF2.BR0 of the sample card below root.
-void WriteSampleCard(const std::filesystem::path& root);
 
 } // namespace sheetlark::testing

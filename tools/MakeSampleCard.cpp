@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "tests/support/Fixtures.h"
+#include "tools/SampleCard.h"
 
 int main(int argc, char** argv)
 {
@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        sheetlark::testing::WriteSampleCard(argv[1]);
+        sheetlark::sample_card::WriteSampleCard(argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-sample-card: %s\n", error.what());
         return 1;

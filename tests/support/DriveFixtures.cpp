@@ -1,4 +1,4 @@
-#include "tests/device/DriveFixtures.h"
+#include "tests/support/DriveFixtures.h"
 
 #include <algorithm>
 #include <fstream>
@@ -123,9 +123,14 @@ void DriveTree::AddLabelLink(const std::string& encodedLabel, const std::string&
 
 void DriveTree::AddUdevLabel(DeviceNumber number, const std::string& encodedLabel)
 {
-    WriteText(Root() / "run/udev/data" / ("b" + NumberText(number)),
+    AddUdevEntry(number,
         "S:disk/by-uuid/1234-ABCD\nE:ID_FS_TYPE=vfat\nE:ID_FS_LABEL=" + encodedLabel
             + "\nE:ID_FS_LABEL_ENC=" + encodedLabel + "\nG:systemd\n");
+}
+
+void DriveTree::AddUdevEntry(DeviceNumber number, const std::string& lines)
+{
+    WriteText(Root() / "run/udev/data" / ("b" + NumberText(number)), lines);
 }
 
 unsigned DriveTree::Mount(const MountSpec& spec)

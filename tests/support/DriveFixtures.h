@@ -40,6 +40,8 @@ public:
     void AddLabelLink(const std::string& encodedLabel, const std::string& deviceName);
     // An ID_FS_LABEL_ENC entry in the udev database.
     void AddUdevLabel(DeviceNumber number, const std::string& encodedLabel);
+    // A udev database entry of exactly these lines.
+    void AddUdevEntry(DeviceNumber number, const std::string& lines);
 
     // Appends a line to mountinfo and returns the mount's id.
     unsigned Mount(const MountSpec& spec);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sheetlark {
+
+// Lines of a patch sheet, UTF-8, without line ends.
+using SheetLines = std::vector<std::string>;
+
+// What a sheet is written from besides its record.
+struct SheetContext {
+    int bankIndex = 0; // 0 GT, 1 MC, 2 LN, 3 EX, 4 MTK
+    int patchNumber = 1; // counted from 1 within its bank, as on the recorder's display
+    std::span<const std::uint8_t> songInfo; // the song record; its first 8 bytes are the song's name
+    std::string_view effectsFileName; // absolute path of the effects file the sheet is written from
+};
+
+} // namespace sheetlark
