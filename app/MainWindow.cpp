@@ -12,6 +12,7 @@
 #include "app/OpenDialog.h"
 #include "app/PatchBrowser.h"
 #include "app/PixelFont.h"
+#include "app/SheetOutput.h"
 #include "app/SheetPane.h"
 #include "app/SimpleStatusBar.h"
 #include "app/ToolIcons.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     , m_browser(new PatchBrowser)
     , m_pane(new SheetPane)
     , m_statusBar(new SimpleStatusBar(this))
+    , m_output(new SheetOutput(m_document, [this] { return m_browser->chosenPatch(); }, *this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Sheetlark"));
@@ -77,6 +79,14 @@ void MainWindow::connectCommands()
     on(Command::Manual, &MainWindow::openManual);
     on(Command::About, &MainWindow::showAbout);
     connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
+
+    const auto onOutput = [this](Command command, void (SheetOutput::*slot)()) {
+        connect(m_commands->action(command), &QAction::triggered, m_output, slot);
+    };
+    onOutput(Command::Print, &SheetOutput::printSheets);
+    onOutput(Command::PrintPreview, &SheetOutput::previewSheets);
+    onOutput(Command::ExportPdf, &SheetOutput::exportPdf);
+    onOutput(Command::SaveSheets, &SheetOutput::saveSheetsText);
 
     const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
         connect(m_commands->action(command), &QAction::triggered, m_pane, slot);
@@ -145,6 +155,7 @@ void MainWindow::loadAcceptedFile(const QString& fileName)
     }
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));
     m_commands->setCopyEnabled(true);
+    m_commands->setSheetOutputEnabled(m_output->hasSheets());
 }
 
 void MainWindow::showChosenPatch()

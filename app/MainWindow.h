@@ -9,6 +9,7 @@ namespace sheetlark {
 
 class OpenDialog;
 class PatchBrowser;
+class SheetOutput;
 class SheetPane;
 class SimpleStatusBar;
 class UrlOpener;
@@ -56,6 +57,7 @@ private:
     PatchBrowser* m_browser;
     SheetPane* m_pane;
     SimpleStatusBar* m_statusBar;
+    SheetOutput* m_output;
 };
 
 } // namespace sheetlark

@@ -28,6 +28,12 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
 
     makeAction(Command::Open, "ActionOpen", QStringLiteral("Open"));
     makeAction(Command::Exit, "ActionExit", QStringLiteral("Exit"));
+    makeAction(Command::Print, "ActionPrint", QStringLiteral("Print..."))->setShortcut(QKeySequence::Print);
+    makeAction(Command::PrintPreview, "ActionPrintPreview", QStringLiteral("Print Preview..."));
+    makeAction(Command::ExportPdf, "ActionExportPdf", QStringLiteral("Export PDF..."));
+    makeAction(Command::SaveSheets, "ActionSaveSheets", QStringLiteral("Save Sheets As..."))
+        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    setSheetOutputEnabled(false);
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
     makeAction(Command::Manual, "Website", QStringLiteral("Website"));
     makeAction(Command::About, "About1", QStringLiteral("About"));
@@ -71,6 +77,12 @@ void WindowCommands::setCopyEnabled(bool enabled)
     m_copyButton->setEnabled(enabled);
 }
 
+void WindowCommands::setSheetOutputEnabled(bool enabled)
+{
+    for (Command command : {Command::Print, Command::PrintPreview, Command::ExportPdf, Command::SaveSheets})
+        action(command)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -86,6 +98,12 @@ void WindowCommands::buildMenus(QMainWindow& window)
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(action(Command::Open));
+    file->addAction(action(Command::SaveSheets));
+    file->addAction(action(Command::ExportPdf));
+    file->addSeparator();
+    file->addAction(action(Command::Print));
+    file->addAction(action(Command::PrintPreview));
+    file->addSeparator();
     file->addAction(action(Command::Exit));
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help"));
