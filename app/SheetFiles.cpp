@@ -1,37 +1,19 @@
 #include "app/SheetFiles.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include "device/WholeFile.h"
 
 namespace sheetlark {
 
 namespace {
 
 constexpr qreal kMarginMillimetres = 15.0;
-
-SaveOutcome Failed(const QSaveFile& file)
-{
-    QString reason = file.errorString();
-    if (reason.isEmpty())
-        reason = QStringLiteral("Unknown error");
-    return {SaveOutcome::Status::Failed, reason};
-}
-
-// Renames the finished file into place; QSaveFile syncs it to the disk first.
-SaveOutcome Commit(QSaveFile& file)
-{
-    if (file.error() != QFileDevice::NoError) {
-        const SaveOutcome failed = Failed(file);
-        file.cancelWriting();
-        return failed;
-    }
-    if (!file.commit())
-        return Failed(file);
-    return {};
-}
 
 QPageSize LocalePaper()
 {
@@ -42,26 +24,22 @@ QPageSize LocalePaper()
 
 SaveOutcome SaveTextFile(const QString& path, std::string_view bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failed(file);
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const SaveOutcome failed = Failed(file);
-        file.cancelWriting();
-        return failed;
-    }
-    return Commit(file);
+    const WholeFileResult written = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+    if (!written.written)
+        return {SaveOutcome::Status::Failed, QString::fromLocal8Bit(written.reason)};
+    return {};
 }
 
+// The PDF is made in memory (a few hundred kilobytes for all sheets) and written in one go, so that
+// a failing disk is seen with its reason and never leaves half a document.
 SaveOutcome SavePdfFile(const QString& path, const QString& title, const std::vector<FileSheet>& sheets,
     std::string_view effectsFileName, const PageProgress& progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failed(file);
+    QBuffer pdfBytes;
+    pdfBytes.open(QIODevice::WriteOnly);
     RenderOutcome rendered;
     {
-        QPdfWriter pdf(&file);
+        QPdfWriter pdf(&pdfBytes);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Sheetlark"));
         pdf.setPageLayout(QPageLayout(LocalePaper(), QPageLayout::Portrait,
@@ -69,15 +47,12 @@ SaveOutcome SavePdfFile(const QString& path, const QString& title, const std::ve
             QPageLayout::Millimeter));
         rendered = PaintSheetPages(pdf, sheets, effectsFileName, progress);
     }
-    if (rendered.status == RenderOutcome::Status::Cancelled) {
-        file.cancelWriting();
+    if (rendered.status == RenderOutcome::Status::Cancelled)
         return {SaveOutcome::Status::Cancelled, {}};
-    }
-    if (rendered.status == RenderOutcome::Status::Failed && file.error() == QFileDevice::NoError) {
-        file.cancelWriting();
+    if (rendered.status == RenderOutcome::Status::Failed)
         return {SaveOutcome::Status::Failed, QStringLiteral("The pages could not be drawn")};
-    }
-    return Commit(file);
+    const QByteArray& bytes = pdfBytes.data();
+    return SaveTextFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace sheetlark

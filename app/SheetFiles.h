@@ -18,6 +18,7 @@ struct SaveOutcome {
     QString reason; // in plain words, for Failed: "No space left on device"
 };
 
+// Writes bytes as they are (the sheets' UTF-8 text).
 SaveOutcome SaveTextFile(const QString& path, std::string_view bytes);
 
 // The pages of the sheets as a PDF whose title is title; A4, or Letter where the locale measures in
