@@ -57,23 +57,13 @@ void ExpectSheetLinesInOrder(const fs::path& pdf, const std::vector<FileSheet>& 
 
 class PrintExportTest : public OutputTest {
 protected:
-    std::vector<FileSheet> Sheets(PatchSelection selection) const
-    {
-        const EffectsDocumentView doc = View();
-        return FileSheets(doc.View(), selection);
-    }
+    // The sample card as the printer reads it, for the expected sheets.
+    EffectsFileView View() const { return {banks, song, fileName}; }
+    std::vector<FileSheet> Sheets(PatchSelection selection) const { return FileSheets(View(), selection); }
 
-    struct EffectsDocumentView {
-        PatchBanks banks;
-        SongInfo song;
-        std::string fileName;
-        EffectsFileView View() const { return {banks, song, fileName}; }
-    };
-    EffectsDocumentView View() const
-    {
-        EffectsDocumentView view {SampleCardBanks(), SongRecord(kSampleSongName), EffectsFile().string()};
-        return view;
-    }
+    const PatchBanks banks = SampleCardBanks();
+    const SongInfo song = SongRecord(kSampleSongName);
+    const std::string fileName = EffectsFile().string();
 };
 
 TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
@@ -149,7 +139,7 @@ TEST_F(PrintExportTest, SavedTextIsThePrintersOutput)
         const ProgramRun printed = RunProgram(SHEETLARK_PRINT_PROGRAM, args);
         ASSERT_EQ(printed.status, 0) << printed.err;
         EXPECT_EQ(ReadAll(target), printed.out);
-        EXPECT_EQ(printed.out, SheetsDocumentText(View().View(), c.selection));
+        EXPECT_EQ(printed.out, SheetsDocumentText(View(), c.selection));
     }
     EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0-sheets.txt"));
     const SheetChoiceOffer& offer = choice.offers.back();
@@ -176,7 +166,7 @@ TEST_F(PrintExportTest, CancelWritesNothingAndAConfirmedTargetIsReplaced)
 
     save.answer = QString::fromStdString(target.string());
     Trigger("ActionSaveSheets");
-    EXPECT_EQ(ReadAll(target), SheetsDocumentText(View().View(), {}));
+    EXPECT_EQ(ReadAll(target), SheetsDocumentText(View(), {}));
     const std::vector<std::string> expectedFiles {"card", "old.txt"};
     EXPECT_EQ(FilesIn(temp.Path()), expectedFiles) << "no temporary file left beside the target";
 }
