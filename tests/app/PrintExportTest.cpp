@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/SheetChoiceDialog.h"
+#include "app/SheetFiles.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/OutputFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -169,6 +170,30 @@ TEST_F(PrintExportTest, CancelWritesNothingAndAConfirmedTargetIsReplaced)
     EXPECT_EQ(ReadAll(target), SheetsDocumentText(View(), {}));
     const std::vector<std::string> expectedFiles {"card", "old.txt"};
     EXPECT_EQ(FilesIn(temp.Path()), expectedFiles) << "no temporary file left beside the target";
+}
+
+// A sheet too long for one page even in the smallest font goes on over the next pages: no line is
+// clipped at a page's foot, and the numbers count the extra pages.
+TEST(SheetPdfTest, OverlongSheetContinuesOnTheNextPages)
+{
+    const TempDir temp;
+    FileSheet longSheet;
+    for (int i = 0; i < 300; ++i)
+        longSheet.lines.push_back("Line " + std::to_string(i) + ": value");
+    FileSheet shortSheet;
+    shortSheet.lines = {"Patch: GT02:SHORT"};
+    const std::vector<FileSheet> sheets {longSheet, shortSheet};
+    const fs::path pdf = temp.Path() / "long.pdf";
+    const SaveOutcome saved
+        = SavePdfFile(QString::fromStdString(pdf.string()), QStringLiteral("t"), sheets, "/m/BR0/Effects3.br1");
+    ASSERT_EQ(saved.status, SaveOutcome::Status::Saved) << saved.reason.toStdString();
+
+    const int pages = PdfPageCount(pdf);
+    EXPECT_GE(pages, 3);
+    ExpectSheetLinesInOrder(pdf, sheets);
+    const std::string last = CommandOutput("pdftotext", {"-f", std::to_string(pages), pdf.string(), "-"});
+    EXPECT_NE(last.find("Patch: GT02:SHORT"), std::string::npos) << "the next sheet starts its own page";
+    EXPECT_NE(last.find("page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
 }
 
 TEST(PrintCommandsTest, OfferedOnlyWhileAFileIsOpen)
