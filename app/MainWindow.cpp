@@ -25,6 +25,7 @@
 #include "app/PixelFont.h"
 #include "app/RecentFiles.h"
 #include "app/Settings.h"
+#include "app/SheetOutput.h"
 #include "app/SheetPane.h"
 #include "app/SimpleStatusBar.h"
 #include "app/ToolIcons.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     , m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); }))
     , m_findBar(new FindBar(m_document))
+    , m_output(new SheetOutput(m_document, [this] { return m_browser->chosenPatch(); }, *this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());
@@ -129,6 +131,14 @@ void MainWindow::connectCommands()
     connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
     connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
     connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
+
+    const auto onOutput = [this](Command command, void (SheetOutput::*slot)()) {
+        connect(m_commands->action(command), &QAction::triggered, m_output, slot);
+    };
+    onOutput(Command::Print, &SheetOutput::printSheets);
+    onOutput(Command::PrintPreview, &SheetOutput::previewSheets);
+    onOutput(Command::ExportPdf, &SheetOutput::exportPdf);
+    onOutput(Command::SaveSheets, &SheetOutput::saveSheetsText);
 
     const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
         connect(m_commands->action(command), &QAction::triggered, m_pane, slot);
@@ -221,6 +231,7 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
     showTitle();
+    m_commands->setSheetOutputEnabled(m_output->hasSheets());
     m_findBar->documentChanged();
     if (m_compareWindow)
         m_compareWindow->documentChanged();

@@ -16,6 +16,7 @@ class OpenDialog;
 class PatchBrowser;
 class RecentFiles;
 class Settings;
+class SheetOutput;
 class SheetPane;
 class SimpleStatusBar;
 class UrlOpener;
@@ -85,6 +86,7 @@ private:
     RecentFiles* m_recentFiles;
     FindBar* m_findBar;
     CompareWindow* m_compareWindow = nullptr;
+    SheetOutput* m_output;
 };
 
 } // namespace sheetlark

@@ -28,6 +28,12 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
 
     makeAction(Command::Open, "ActionOpen", QStringLiteral("&Open..."))->setShortcut(QKeySequence::Open);
     makeAction(Command::Exit, "ActionExit", QStringLiteral("E&xit"))->setShortcut(Qt::CTRL | Qt::Key_Q);
+    makeAction(Command::Print, "ActionPrint", QStringLiteral("&Print..."))->setShortcut(QKeySequence::Print);
+    makeAction(Command::PrintPreview, "ActionPrintPreview", QStringLiteral("Print Pre&view..."));
+    makeAction(Command::ExportPdf, "ActionExportPdf", QStringLiteral("&Export PDF..."));
+    makeAction(Command::SaveSheets, "ActionSaveSheets", QStringLiteral("&Save Sheets As..."))
+        ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    setSheetOutputEnabled(false);
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
     makeAction(Command::ZoomIn, "ZoomIn", QStringLiteral("Zoom &In"))
         ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -87,6 +93,12 @@ void WindowCommands::setCompareEnabled(bool enabled)
     action(Command::CompareWithFile)->setEnabled(enabled);
 }
 
+void WindowCommands::setSheetOutputEnabled(bool enabled)
+{
+    for (Command command : {Command::Print, Command::PrintPreview, Command::ExportPdf, Command::SaveSheets})
+        action(command)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -104,6 +116,12 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->addAction(action(Command::Open));
     m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("OpenRecent"));
+    file->addSeparator();
+    file->addAction(action(Command::SaveSheets));
+    file->addAction(action(Command::ExportPdf));
+    file->addSeparator();
+    file->addAction(action(Command::Print));
+    file->addAction(action(Command::PrintPreview));
     file->addSeparator();
     file->addAction(action(Command::Exit));
     QMenu* view = bar->addMenu(QStringLiteral("&View"));

@@ -20,6 +20,10 @@ class WindowCommands final : public QObject {
 public:
     enum class Command {
         Open,
+        Print,
+        PrintPreview,
+        ExportPdf,
+        SaveSheets,
         Exit,
         CopySheet, // the tool bar's Copy button
         EditCopy,
@@ -48,6 +52,9 @@ public:
     void setCopyEnabled(bool enabled);
     // The compare commands need a shown patch.
     void setCompareEnabled(bool enabled);
+
+    // Print, Print Preview, Export PDF and Save Sheets As: offered while a file's sheets are shown.
+    void setSheetOutputEnabled(bool enabled);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;

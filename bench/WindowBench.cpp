@@ -24,8 +24,10 @@
 #include "app/OpenDialog.h"
 #include "app/PatchBrowser.h"
 #include "app/PatchListBox.h"
+#include "app/SheetFiles.h"
 #include "app/UrlOpener.h"
 #include "device/DriveDiscovery.h"
+#include "sheets/FileSheets.h"
 #include "sheets/PatchSheet.h"
 #include "tests/support/Fixtures.h"
 
@@ -256,6 +258,26 @@ void BM_DownArrowWalk(benchmark::State& state)
     state.counters["clicks"] = static_cast<double>(clicks.size());
 }
 
+// Export PDF of all 130 sheets of the sample card: the sheets, the 130 pages painted, the PDF written
+// whole into a temporary folder.
+void BM_ExportPdfAll130(benchmark::State& state)
+{
+    const PatchBanks banks = testing::SampleCardBanks();
+    SongInfo song {};
+    const std::string name(testing::kSampleSongName);
+    std::copy(name.begin(), name.end(), song.begin());
+    const testing::TempDir temp;
+    const std::string effectsFile = (temp.Path() / "BR0" / "Effects3.br1").string();
+    const QString pdf = QString::fromStdString((temp.Path() / "BR0-sheets.pdf").string());
+    for (auto _ : state) {
+        const std::vector<FileSheet> sheets = FileSheets(EffectsFileView {banks, song, effectsFile});
+        const SaveOutcome saved = SavePdfFile(pdf, QStringLiteral("Patch sheets"), sheets, effectsFile);
+        if (saved.status != SaveOutcome::Status::Saved)
+            Fail("the PDF was not written");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(temp.Path() / "BR0-sheets.pdf"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -285,6 +307,7 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(25)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ExportPdf/All130", BM_ExportPdfAll130)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     window = nullptr;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "sheets/FileSheets.h"
+
+class QPagedPaintDevice;
+
+namespace sheetlark {
+
+// Told before each page is painted (done pages, all pages); answers false to stop.
+using PageProgress = std::function<bool(int done, int total)>;
+
+// Pages to paint, counted from 1; last 0 means to the end (a print dialog's "all pages").
+struct PageRange {
+    int first = 1;
+    int last = 0;
+};
+
+struct RenderOutcome {
+    enum class Status { Painted, Cancelled, Failed } status = Status::Painted;
+    int pages = 0; // pages painted
+};
+
+// Paints the sheets onto a printer, a preview's printer or a PDF writer, one page at a time: a small
+// header (the effects file's folder and name, "page N of M") and the sheet in a monospace font sized
+// so that the longest sheet and its widest line fit the page. Print, preview and PDF share it, so
+// that all three show the same pages.
+// How many pages PaintSheetPages gives on this device.
+int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName);
+
+RenderOutcome PaintSheetPages(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
+    std::string_view effectsFileName, const PageProgress& progress = {}, PageRange range = {});
+
+} // namespace sheetlark

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sheetlark {
+
+struct WholeFileResult {
+    bool written = false;
+    std::string reason; // why not, in the system's words: "No space left on device"
+};
+
+// Writes bytes to path so that path appears whole or not at all: into a new temporary file in the
+// same folder, synced, then renamed over path, and the folder synced. On any failure the temporary
+// file is removed and an existing file at path is left as it was. A short write (a full disk) is a
+// failure, never a shorter file.
+WholeFileResult WriteWholeFile(const std::string& path, std::string_view bytes);
+
+} // namespace sheetlark

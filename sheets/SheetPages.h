@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheets/FileSheets.h"
+
+namespace sheetlark {
+
+// The size of the biggest sheet: the painter picks the font size that fits it on a page.
+struct SheetsExtent {
+    std::size_t longestLine = 0; // in characters (code points), not bytes
+    std::size_t mostLines = 0; // lines of the longest sheet
+};
+
+SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets);
+
+// One printed page: its header, its number and the sheet lines it holds.
+struct SheetPage {
+    std::string header; // "BR0/Effects3.br1"
+    std::string pageNumber; // "page 3 of 130"
+    std::size_t sheetIndex = 0; // which of the sheets it shows
+    std::vector<std::string> lines;
+};
+
+// "<folder>/<file name>" of an effects file, the folder named as the sheets' Folder line names it.
+std::string PageHeaderText(std::string_view effectsFileName);
+
+// Name of a file that holds the sheets of this effects file: "<folder>-sheets<extension>", or
+// "sheets<extension>" for a file directly in "/".
+std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension);
+
+// Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
+// instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.
+std::vector<SheetPage> LayOutPages(
+    const std::vector<FileSheet>& sheets, std::string_view effectsFileName, std::size_t linesPerPage);
+
+} // namespace sheetlark

@@ -1,0 +1,87 @@
+#include "sheets/SheetPages.h"
+
+#include <gtest/gtest.h>
+
+namespace sheetlark {
+namespace {
+
+FileSheet SheetOf(std::size_t lineCount, const std::string& tag)
+{
+    FileSheet sheet;
+    for (std::size_t i = 0; i < lineCount; ++i)
+        sheet.lines.push_back(tag + std::to_string(i));
+    return sheet;
+}
+
+// Each case: sheet lengths and the page capacity, then per page the sheet it shows and its first line.
+TEST(SheetPagesTest, EverySheetStartsAPageAndALongSheetContinuesInsteadOfBeingClipped)
+{
+    const struct {
+        const char* what;
+        std::vector<std::size_t> sheetLines;
+        std::size_t linesPerPage;
+        std::vector<std::pair<std::size_t, std::string>> pages; // sheet index, first line ("" for none)
+    } cases[] = {
+        {"short sheets share no page", {3, 2}, 40, {{0, "a0"}, {1, "b0"}}},
+        {"a sheet exactly one page long takes one page", {40}, 40, {{0, "a0"}}},
+        {"one line over the capacity goes on a second page", {41, 1}, 40, {{0, "a0"}, {0, "a40"}, {1, "b0"}}},
+        {"a zero capacity still moves forward", {2}, 0, {{0, "a0"}, {0, "a1"}}},
+        {"an empty sheet keeps its page", {0, 1}, 40, {{0, ""}, {1, "b0"}}},
+        {"no sheets, no pages", {}, 40, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FileSheet> sheets;
+        std::size_t total = 0;
+        for (std::size_t s = 0; s < c.sheetLines.size(); ++s) {
+            sheets.push_back(SheetOf(c.sheetLines[s], std::string(1, static_cast<char>('a' + s))));
+            total += c.sheetLines[s];
+        }
+        const std::vector<SheetPage> pages
+            = LayOutPages(sheets, "/media/u/CARD/ROLAND/BR0/Effects3.br1", c.linesPerPage);
+        ASSERT_EQ(pages.size(), c.pages.size());
+        std::size_t shown = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_EQ(pages[p].sheetIndex, c.pages[p].first);
+            EXPECT_EQ(pages[p].lines.empty() ? std::string() : pages[p].lines.front(), c.pages[p].second);
+            EXPECT_LE(pages[p].lines.size(), std::max<std::size_t>(c.linesPerPage, 1));
+            EXPECT_EQ(pages[p].pageNumber, "page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()));
+            EXPECT_EQ(pages[p].header, "BR0/Effects3.br1");
+            shown += pages[p].lines.size();
+        }
+        EXPECT_EQ(shown, total) << "every line on some page, none twice";
+    }
+}
+
+TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
+{
+    const struct {
+        std::string effectsFile;
+        std::string header;
+        std::string pdfName;
+    } cases[] = {
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", "BR0/Effects3.br1", "BR0-sheets.pdf"},
+        {"/Effects3.br1", "/Effects3.br1", "sheets.pdf"},
+        // A folder name that is not UTF-8, or holds a line break, is shown as the Folder line shows it.
+        {"/m/Band\xff\nX/EFFECTS3.BR1", "Band\xEF\xBF\xBD\xEF\xBF\xBDX/EFFECTS3.BR1",
+            "Band\xEF\xBF\xBD\xEF\xBF\xBDX-sheets.pdf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PageHeaderText(c.effectsFile), c.header);
+        EXPECT_EQ(SheetsFileName(c.effectsFile, ".pdf"), c.pdfName);
+    }
+}
+
+// The font is sized from characters: a line of multi-byte characters must not count as longer.
+TEST(SheetPagesTest, ExtentCountsCharactersAndTheLongestSheet)
+{
+    FileSheet accented;
+    accented.lines = {"\xC3\xA9\xC3\xA9\xC3\xA9", "abcd"}; // 3 characters in 6 bytes, then 4
+    FileSheet longer = SheetOf(5, "x");
+    const SheetsExtent extent = MeasureSheets({accented, longer});
+    EXPECT_EQ(extent.longestLine, 4u);
+    EXPECT_EQ(extent.mostLines, 5u);
+}
+
+} // namespace
+} // namespace sheetlark
