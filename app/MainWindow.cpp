@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QUrl>
 
@@ -17,6 +18,7 @@
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
 #include "app/WindowCommands.h"
+#include "archive/SnapshotName.h"
 
 namespace sheetlark {
 
@@ -76,6 +78,13 @@ void MainWindow::connectCommands()
     on(Command::Open, &MainWindow::openEffectsFile);
     on(Command::Manual, &MainWindow::openManual);
     on(Command::About, &MainWindow::showAbout);
+    on(Command::TakeSnapshot, &MainWindow::takeSnapshot);
+    on(Command::OpenSnapshot, &MainWindow::openSnapshot);
+    on(Command::CompareWithSnapshot, &MainWindow::compareWithSnapshot);
+    QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
+    snapshotCards->setChecked(m_cardSnapshots.enabled());
+    connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
+    connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
     connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
 
     const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
@@ -108,11 +117,80 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::openCardOnFirstActivation()
 {
     runGuarded([this] {
-        const QString cardFolder = m_cards.findCardFolder();
-        if (cardFolder.isEmpty())
+        if (const std::optional<FoundCard> card = m_cards.findCard()) {
+            snapshotFoundCard(*card);
+            openDialogInCard(*card);
+        }
+    });
+}
+
+void MainWindow::lookForNewCard()
+{
+    runGuarded([this] {
+        const std::optional<FoundCard> card = m_cards.findNewCard();
+        if (!card)
             return;
-        m_openDialog.initialDir = cardFolder;
-        openEffectsFile();
+        snapshotFoundCard(*card);
+        if (!m_document.fileName.empty())
+            m_statusBar->setSimpleText(QStringLiteral("Micro BR card found at ") + card->mountPoint);
+        else if (!m_dialogShowing)
+            openDialogInCard(*card);
+    });
+}
+
+void MainWindow::openDialogInCard(const FoundCard& card)
+{
+    m_openDialog.initialDir = card.folder;
+    openEffectsFile();
+}
+
+void MainWindow::snapshotFoundCard(const FoundCard& card)
+{
+    if (!m_cardSnapshots.enabled())
+        return;
+    if (const std::optional<std::string> effectsFile = FindEffectsFile(QFile::encodeName(card.folder).toStdString()))
+        snapshotEffectsFile(*effectsFile);
+}
+
+void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
+{
+    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
+}
+
+void MainWindow::rememberCardSnapshots(bool enabled)
+{
+    m_cardSnapshots.setEnabled(enabled);
+}
+
+void MainWindow::takeSnapshot()
+{
+    runGuarded([this] {
+        if (!m_document.fileName.empty())
+            snapshotEffectsFile(m_document.fileName);
+    });
+}
+
+void MainWindow::openSnapshot()
+{
+    runGuarded([this] {
+        std::optional<std::string> name;
+        if (!m_document.fileName.empty())
+            name = m_cards.snapshotNameOf(m_document.fileName);
+        m_openDialog.initialDir = m_snapshots->folderFor(name);
+        runOpenDialog();
+    });
+}
+
+void MainWindow::compareWithSnapshot()
+{
+    runGuarded([this] {
+        if (m_document.fileName.empty())
+            return;
+        const std::optional<std::string> newest
+            = m_snapshots->newestFileOf(m_cards.snapshotNameOf(m_document.fileName));
+        // The file comparison window connects here: it opens with both files chosen.
+        emit fileComparisonRequested(
+            QFile::decodeName(m_document.fileName.c_str()), newest ? QFile::decodeName(newest->c_str()) : QString());
     });
 }
 
@@ -126,6 +204,10 @@ void MainWindow::openEffectsFile()
 
 void MainWindow::runOpenDialog()
 {
+    // A card found while the dialog is up must not stack a second dialog on it.
+    if (m_dialogShowing)
+        return;
+    const QScopedValueRollback showing(m_dialogShowing, true);
     m_openDialog.defaultExt = QStringLiteral("BR1");
     m_openDialog.fileName = QStringLiteral("Effects3.br1");
     m_openDialog.filter = QStringLiteral("Micro BR Effects files (Effects3.br1)");
@@ -145,6 +227,7 @@ void MainWindow::loadAcceptedFile(const QString& fileName)
     }
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));
     m_commands->setCopyEnabled(true);
+    m_commands->setFileCommandsEnabled(true);
 }
 
 void MainWindow::showChosenPatch()

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 
 #include "app/CardLocator.h"
+#include "app/CardSnapshotSetting.h"
 #include "app/EffectsDocument.h"
+#include "app/SnapshotService.h"
 
 namespace sheetlark {
 
@@ -21,7 +23,8 @@ class WindowCommands;
 //   openDialog  the open-file dialog (FileOpenDialog in the program, a responder in tests);
 //   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
 // The first time the window becomes active it looks for a card, and when it finds one it opens the
-// open dialog in the card's folder.
+// open dialog in the card's folder. After that, lookForNewCard() (run when the mount table changes)
+// treats a card that appears the same way while no file is open, and announces it otherwise.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -36,12 +39,26 @@ public slots:
     void restoreStartSize();
     void openManual();
     void showAbout();
+    void takeSnapshot();
+    // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
+    void openSnapshot();
+    void compareWithSnapshot();
+    void lookForNewCard();
+
+signals:
+    // The open file and the newest snapshot kept under its name (empty when there is none), to be
+    // shown side by side in the file comparison.
+    void fileComparisonRequested(const QString& effectsFile, const QString& snapshotFile);
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     void openCardOnFirstActivation();
+    void openDialogInCard(const FoundCard& card);
+    void snapshotFoundCard(const FoundCard& card);
+    void snapshotEffectsFile(const std::string& effectsFile);
+    void rememberCardSnapshots(bool enabled);
     void runOpenDialog();
     void loadAcceptedFile(const QString& fileName);
     void connectCommands();
@@ -51,11 +68,14 @@ private:
     UrlOpener& m_urlOpener;
     EffectsDocument m_document;
     bool m_activatedBefore = false;
+    bool m_dialogShowing = false;
+    CardSnapshotSetting m_cardSnapshots;
 
     WindowCommands* m_commands;
     PatchBrowser* m_browser;
     SheetPane* m_pane;
     SimpleStatusBar* m_statusBar;
+    SnapshotService* m_snapshots = new SnapshotService(this);
 };
 
 } // namespace sheetlark

@@ -27,6 +27,13 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
 
     makeAction(Command::Open, "ActionOpen", QStringLiteral("Open"));
+    makeAction(Command::OpenSnapshot, "ActionOpenSnapshot", QStringLiteral("Open Snapshot..."));
+    makeAction(Command::TakeSnapshot, "ActionTakeSnapshot", QStringLiteral("Take Snapshot"));
+    makeAction(Command::CompareWithSnapshot, "ActionCompareWithSnapshot", QStringLiteral("Compare With Snapshot..."));
+    makeAction(
+        Command::SnapshotCardsWhenFound, "ActionSnapshotCardsWhenFound", QStringLiteral("Snapshot Cards When Found"))
+        ->setCheckable(true);
+    setFileCommandsEnabled(false);
     makeAction(Command::Exit, "ActionExit", QStringLiteral("Exit"));
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
     makeAction(Command::Manual, "Website", QStringLiteral("Website"));
@@ -71,6 +78,12 @@ void WindowCommands::setCopyEnabled(bool enabled)
     m_copyButton->setEnabled(enabled);
 }
 
+void WindowCommands::setFileCommandsEnabled(bool enabled)
+{
+    action(Command::TakeSnapshot)->setEnabled(enabled);
+    action(Command::CompareWithSnapshot)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -86,6 +99,12 @@ void WindowCommands::buildMenus(QMainWindow& window)
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(action(Command::Open));
+    file->addAction(action(Command::OpenSnapshot));
+    file->addSeparator();
+    file->addAction(action(Command::TakeSnapshot));
+    file->addAction(action(Command::CompareWithSnapshot));
+    file->addAction(action(Command::SnapshotCardsWhenFound));
+    file->addSeparator();
     file->addAction(action(Command::Exit));
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help"));

@@ -19,6 +19,10 @@ class WindowCommands final : public QObject {
 public:
     enum class Command {
         Open,
+        OpenSnapshot,
+        TakeSnapshot, // of the open file
+        CompareWithSnapshot, // the open file with a snapshot of its card
+        SnapshotCardsWhenFound, // checkable: take a snapshot of every card the window finds
         Exit,
         CopySheet, // the tool bar's Copy button
         EditCopy,
@@ -36,6 +40,8 @@ public:
     QAction* action(Command command) const;
 
     void setCopyEnabled(bool enabled);
+    // The commands that act on the open effects file.
+    void setFileCommandsEnabled(bool enabled);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;

@@ -57,6 +57,10 @@ public:
     std::optional<std::string> VolumeLabelOf(const std::string& drive) override;
 
     void AddDrive(FakeDrive drive) { drives_.push_back(std::move(drive)); }
+    void RemoveDrive(const std::string& mountPoint)
+    {
+        std::erase_if(drives_, [&](const FakeDrive& drive) { return drive.mountPoint == mountPoint; });
+    }
     int Scans() const { return scans_; }
 
     // Runs at the start of every scan; a test makes it throw to see a failing handler.
