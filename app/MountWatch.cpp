@@ -1,10 +1,6 @@
 #include "app/MountWatch.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -16,10 +12,8 @@ MountWatch::MountWatch(const QString& mountTable, QObject* parent)
 {
     if (m_table.Get() < 0)
         return;
-    // The kernel raises the mark for changes made after the table was last read to its end.
-    readToEnd();
     m_notifier = std::make_unique<QSocketNotifier>(m_table.Get(), QSocketNotifier::Exception);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &MountWatch::noticeChange);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &MountWatch::mountsChanged);
 }
 
 MountWatch::~MountWatch() = default;
@@ -27,23 +21,6 @@ MountWatch::~MountWatch() = default;
 bool MountWatch::isWatching() const
 {
     return m_notifier != nullptr;
-}
-
-void MountWatch::readToEnd()
-{
-    std::array<char, 16384> buffer {};
-    if (::lseek(m_table.Get(), 0, SEEK_SET) < 0)
-        return;
-    ssize_t got = 0;
-    do
-        got = ::read(m_table.Get(), buffer.data(), buffer.size());
-    while (got > 0 || (got < 0 && errno == EINTR));
-}
-
-void MountWatch::noticeChange()
-{
-    readToEnd();
-    emit mountsChanged();
 }
 
 } // namespace sheetlark

@@ -12,8 +12,9 @@ class QSocketNotifier;
 namespace sheetlark {
 
 // Tells when the mount table changes. The kernel marks /proc/self/mountinfo with POLLPRI (and
-// POLLERR) after every mount and unmount, which Qt reports as an exception on the descriptor; reading
-// the table to its end clears the mark again. No timer runs.
+// POLLERR) after every mount and unmount, which Qt reports as an exception on the descriptor. The
+// mark is per open file and the poll that reports it clears it, so the table itself is never read
+// here; the card scan reads it afresh. No timer runs.
 class MountWatch final : public QObject {
     Q_OBJECT
 
@@ -30,9 +31,6 @@ signals:
     void mountsChanged();
 
 private:
-    void readToEnd();
-    void noticeChange();
-
     FileDescriptor m_table;
     // Declared after the descriptor, so that it stops watching before the descriptor closes.
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -36,7 +36,7 @@ TEST(MountWatch, EveryMountAndUnmountSignalsOnceAndNothingElseDoes)
 
     ASSERT_EQ(::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
     EXPECT_TRUE(changes.wait(kSignalWaitMs)) << "a mount went unnoticed";
-    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "the change was not cleared by reading the table";
+    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "one change signalled more than once";
     EXPECT_EQ(changes.count(), 1);
 
     ASSERT_EQ(::umount2(dir.Path().c_str(), 0), 0) << std::strerror(errno);
