@@ -43,6 +43,9 @@ public slots:
     // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
     void openSnapshot();
     void compareWithSnapshot();
+    // Run when the mount table changed: a card that was not there at the last scan opens the dialog
+    // in its folder when no file is open and no dialog is up, and is announced in the status bar
+    // while a file is open.
     void lookForNewCard();
 
 signals:
