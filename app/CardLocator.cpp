@@ -5,6 +5,7 @@
 
 #include "app/DisplayPath.h"
 #include "app/WaitCursor.h"
+#include "archive/SnapshotName.h"
 
 namespace sheetlark {
 
@@ -17,11 +18,34 @@ const QString kCardFolder = QStringLiteral("ROLAND/BR0");
 
 CardLocator::CardLocator(DriveServices& drives) : m_discovery(drives) { }
 
-QString CardLocator::findCardFolder()
+std::optional<FoundCard> CardLocator::findCard()
 {
     const WaitCursor busy;
     const std::string drive = m_discovery.FindDeviceDrive();
-    return drive.empty() ? QString() : QDir(QFile::decodeName(drive.c_str())).filePath(kCardFolder);
+    m_lastMountPoint = QFile::decodeName(drive.c_str());
+    if (drive.empty())
+        return std::nullopt;
+    return FoundCard {m_lastMountPoint, QDir(m_lastMountPoint).filePath(kCardFolder)};
+}
+
+QString CardLocator::findCardFolder()
+{
+    const std::optional<FoundCard> card = findCard();
+    return card ? card->folder : QString();
+}
+
+std::optional<FoundCard> CardLocator::findNewCard()
+{
+    const QString known = m_lastMountPoint;
+    std::optional<FoundCard> card = findCard();
+    if (card && card->mountPoint == known)
+        return std::nullopt;
+    return card;
+}
+
+std::string CardLocator::snapshotNameOf(const std::string& effectsFile)
+{
+    return SnapshotNameOf(effectsFile, m_discovery.Services());
 }
 
 QString CardLocator::volumeText(const QString& fileName)

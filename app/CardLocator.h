@@ -1,19 +1,37 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QString>
 
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
 
+struct FoundCard {
+    QString mountPoint;
+    QString folder; // its ROLAND/BR0
+};
+
 // The window's questions about cards and volumes, answered through the drive services it was given.
+// It remembers the card that the last scan found, so that a card is news only once.
 class CardLocator {
 public:
     explicit CardLocator(DriveServices& drives);
 
+    // The first Micro BR card mounted, or nothing. Shows the busy cursor while it looks.
+    std::optional<FoundCard> findCard();
+
     // The ROLAND/BR0 folder of the first Micro BR card found, or an empty text when there is none.
-    // Shows the busy cursor while it looks.
     QString findCardFolder();
+
+    // The card found now when the last scan found none or another one; a card that was removed is
+    // forgotten, so that it is news again when it comes back.
+    std::optional<FoundCard> findNewCard();
+
+    // The name that snapshots of this effects file are kept under: its card's label or its folder's name.
+    std::string snapshotNameOf(const std::string& effectsFile);
 
     // The status bar's text for the volume that holds a file: " LABEL (MOUNT POINT)". A volume
     // without a device (tmpfs, a network or FUSE file system) has no label: " (MOUNT POINT)".
@@ -25,6 +43,7 @@ public:
 
 private:
     DriveDiscovery m_discovery;
+    QString m_lastMountPoint;
 };
 
 } // namespace sheetlark

@@ -270,7 +270,12 @@ void CompareWindow::askForOtherFile()
     m_openDialog.proposeEffectsFile(QFileInfo(LocalName(m_document.fileName)).absolutePath());
     if (!m_openDialog.exec(this))
         return;
-    const QString fileName = m_openDialog.acceptedFileName();
+    compareWithFile(m_openDialog.acceptedFileName(), m_left);
+}
+
+void CompareWindow::compareWithFile(const QString& fileName, PatchPosition left)
+{
+    m_left = left;
     EffectsDocument other;
     const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(fileName).toStdString(), other);
     if (!load.opened) {

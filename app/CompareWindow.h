@@ -39,6 +39,10 @@ public:
     // Asks for another effects file; a cancelled dialog or a file that does not open keeps the right
     // side as it was.
     void compareWithOtherFile(PatchPosition left);
+
+    // Compares the open file's patch at left with the same patch of fileName, and lists the patches
+    // that differ between the two files.
+    void compareWithFile(const QString& fileName, PatchPosition left);
     // The main window opened a file.
     void documentChanged();
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
 #include "app/WindowCommands.h"
+#include "archive/SnapshotName.h"
 #include "sheetlark/Version.h"
 
 namespace sheetlark {
@@ -125,6 +127,13 @@ void MainWindow::connectCommands()
     on(Command::Open, &MainWindow::openEffectsFile);
     on(Command::Manual, &MainWindow::openManual);
     on(Command::About, &MainWindow::showAbout);
+    on(Command::TakeSnapshot, &MainWindow::takeSnapshot);
+    on(Command::OpenSnapshot, &MainWindow::openSnapshot);
+    on(Command::CompareWithSnapshot, &MainWindow::compareWithSnapshot);
+    QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
+    snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
+    connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
+    connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
     on(Command::Find, &MainWindow::openFindBar);
     on(Command::ComparePatches, &MainWindow::comparePatches);
     on(Command::CompareWithFile, &MainWindow::compareWithFile);
@@ -175,11 +184,83 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::openCardOnFirstActivation()
 {
     runGuarded([this] {
-        const QString cardFolder = m_cards.findCardFolder();
-        // A file named on the command line is what the user asked for; the card can wait for Open.
-        if (cardFolder.isEmpty() || !m_document.fileName.empty())
+        const std::optional<FoundCard> card = m_cards.findCard();
+        if (!card)
             return;
-        runOpenDialog(cardFolder);
+        snapshotFoundCard(*card);
+        // A file named on the command line is what the user asked for; the card can wait for Open.
+        if (m_document.fileName.empty())
+            runOpenDialog(card->folder);
+    });
+}
+
+void MainWindow::lookForNewCard()
+{
+    runGuarded([this] {
+        const std::optional<FoundCard> card = m_cards.findNewCard();
+        if (!card)
+            return;
+        snapshotFoundCard(*card);
+        if (!m_document.fileName.empty())
+            m_statusBar->setSimpleText(QStringLiteral("Micro BR card found at ") + displayPath(card->mountPoint));
+        else
+            runOpenDialog(card->folder);
+    });
+}
+
+void MainWindow::snapshotFoundCard(const FoundCard& card)
+{
+    if (!m_settings->snapshotCardsWhenFound())
+        return;
+    if (const std::optional<std::string> effectsFile = FindEffectsFile(QFile::encodeName(card.folder).toStdString()))
+        snapshotEffectsFile(*effectsFile);
+}
+
+void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
+{
+    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
+}
+
+void MainWindow::rememberCardSnapshots(bool enabled)
+{
+    m_settings->setSnapshotCardsWhenFound(enabled);
+}
+
+void MainWindow::takeSnapshot()
+{
+    runGuarded([this] {
+        if (!m_document.fileName.empty())
+            snapshotEffectsFile(m_document.fileName);
+    });
+}
+
+void MainWindow::openSnapshot()
+{
+    runGuarded([this] {
+        std::optional<std::string> name;
+        if (!m_document.fileName.empty())
+            name = m_cards.snapshotNameOf(m_document.fileName);
+        runOpenDialog(m_snapshots->folderFor(name));
+    });
+}
+
+// The open file beside the newest snapshot kept under its card's name, patch by patch.
+void MainWindow::compareWithSnapshot()
+{
+    runGuarded([this] {
+        if (m_document.fileName.empty())
+            return;
+        const std::string name = m_cards.snapshotNameOf(m_document.fileName);
+        const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
+        if (!newest) {
+            m_statusBar->setSimpleText(
+                QStringLiteral("No snapshot kept under %1 yet").arg(displayPath(QFile::decodeName(name.c_str()))));
+            return;
+        }
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithFile(QFile::decodeName(newest->c_str()), m_browser->chosenPatch().value_or(PatchPosition {}));
     });
 }
 
@@ -193,6 +274,10 @@ void MainWindow::openEffectsFile()
 
 void MainWindow::runOpenDialog(const QString& folder)
 {
+    // A card found while the dialog is up must not stack a second dialog on it.
+    if (m_dialogShowing)
+        return;
+    const QScopedValueRollback showing(m_dialogShowing, true);
     m_openDialog.proposeEffectsFile(folder);
     if (!m_openDialog.exec(this))
         return;
@@ -232,6 +317,7 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
     m_recentFiles->add(fileName);
     showTitle();
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
+    m_commands->setFileCommandsEnabled(true);
     m_findBar->documentChanged();
     if (m_compareWindow)
         m_compareWindow->documentChanged();

@@ -7,6 +7,7 @@
 #include "app/CardLocator.h"
 #include "app/EffectsDocument.h"
 #include "app/SheetPane.h"
+#include "app/SnapshotService.h"
 
 namespace sheetlark {
 
@@ -33,7 +34,9 @@ QSize FittedStartSize(const QRect& available);
 //   openDialog  the open-file dialog (FileOpenDialog in the program, a responder in tests);
 //   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
 // The first time the window becomes active it looks for a card, and when it finds one it opens the
-// open dialog in the card's folder, unless a file was opened before (from the command line).
+// open dialog in the card's folder, unless a file was opened before (from the command line). After
+// that, lookForNewCard() (run when the mount table changes) treats a card that appears the same way
+// while no file is open, and announces it otherwise.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -54,6 +57,14 @@ public slots:
     void openFindBar();
     void comparePatches();
     void compareWithFile();
+    void takeSnapshot();
+    // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
+    void openSnapshot();
+    void compareWithSnapshot();
+    // Run when the mount table changed: a card that was not there at the last scan opens the dialog
+    // in its folder when no file is open and no dialog is up, and is announced in the status bar
+    // while a file is open.
+    void lookForNewCard();
 
 protected:
     bool event(QEvent* event) override;
@@ -66,6 +77,9 @@ private:
     void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
+    void snapshotFoundCard(const FoundCard& card);
+    void snapshotEffectsFile(const std::string& effectsFile);
+    void rememberCardSnapshots(bool enabled);
     void connectCommands();
     void showPatch(PatchPosition position);
     void choosePatch(PatchPosition position);
@@ -78,6 +92,7 @@ private:
     std::unique_ptr<Settings> m_settings;
     EffectsDocument m_document;
     bool m_activatedBefore = false;
+    bool m_dialogShowing = false;
 
     WindowCommands* m_commands;
     PatchBrowser* m_browser;
@@ -87,6 +102,7 @@ private:
     FindBar* m_findBar;
     CompareWindow* m_compareWindow = nullptr;
     SheetOutput* m_output;
+    SnapshotService* m_snapshots = new SnapshotService(this);
 };
 
 } // namespace sheetlark

@@ -8,6 +8,7 @@ namespace {
 
 const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kZoomSteps = QStringLiteral("pane/zoomSteps");
+const QString kSnapshotCards = QStringLiteral("cards/snapshotWhenFound");
 
 } // namespace
 
@@ -39,6 +40,17 @@ int Settings::zoomSteps() const
 void Settings::setZoomSteps(int steps)
 {
     m_store.setValue(kZoomSteps, steps);
+}
+
+bool Settings::snapshotCardsWhenFound() const
+{
+    // Only what the setter writes counts as on; a damaged value means the default.
+    return m_store.value(kSnapshotCards).toString() == QStringLiteral("true");
+}
+
+void Settings::setSnapshotCardsWhenFound(bool enabled)
+{
+    m_store.setValue(kSnapshotCards, enabled);
 }
 
 } // namespace sheetlark

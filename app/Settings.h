@@ -23,6 +23,11 @@ public:
     int zoomSteps() const;
     void setZoomSteps(int steps);
 
+    // Whether a card's effects file is snapshotted as soon as the window finds the card; off unless
+    // the user turned it on.
+    bool snapshotCardsWhenFound() const;
+    void setSnapshotCardsWhenFound(bool enabled);
+
 private:
     QSettings m_store;
 };

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/BuildSettings.h"
 #include "app/MainWindow.h"
+#include "app/MountWatch.h"
 #include "app/OpenDialog.h"
 #include "app/ToolIcons.h"
 #include "app/UrlOpener.h"
@@ -16,6 +17,13 @@
 #include "sheetlark/Version.h"
 
 namespace sheetlark {
+
+void watchMountsForCards(MainWindow& window)
+{
+    auto* watch = new MountWatch(QString::fromLatin1(MountWatch::kMountTable), &window);
+    QObject::connect(watch, &MountWatch::mountsChanged, &window, &MainWindow::lookForNewCard);
+}
+
 
 namespace {
 
@@ -93,6 +101,7 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
         MainWindow window(drives, openDialog, urlOpener);
         if (!asked.fileName.isEmpty())
             window.openFile(asked.fileName);
+        watchMountsForCards(window);
         if (beforeShow)
             beforeShow(window);
         window.show();

@@ -9,6 +9,9 @@ namespace sheetlark {
 
 class MainWindow;
 
+// Makes window look for a new card whenever the mount table changes.
+void watchMountsForCards(MainWindow& window);
+
 // What the command line asks of the window program.
 struct WindowArguments {
     std::optional<int> exitStatus; // --help, --version or bad usage: print and end without a window

@@ -33,7 +33,12 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::ExportPdf, "ActionExportPdf", QStringLiteral("&Export PDF..."));
     makeAction(Command::SaveSheets, "ActionSaveSheets", QStringLiteral("&Save Sheets As..."))
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    setSheetOutputEnabled(false);
+    makeAction(Command::OpenSnapshot, "ActionOpenSnapshot", QStringLiteral("Open S&napshot..."));
+    makeAction(Command::TakeSnapshot, "ActionTakeSnapshot", QStringLiteral("&Take Snapshot"));
+    makeAction(Command::CompareWithSnapshot, "ActionCompareWithSnapshot", QStringLiteral("Compare With Sn&apshot..."));
+    makeAction(
+        Command::SnapshotCardsWhenFound, "ActionSnapshotCardsWhenFound", QStringLiteral("Snapshot &Cards When Found"))
+        ->setCheckable(true);
     makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
     makeAction(Command::ZoomIn, "ZoomIn", QStringLiteral("Zoom &In"))
         ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -47,6 +52,8 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
         ->setShortcut(Qt::CTRL | Qt::Key_D);
     makeAction(Command::CompareWithFile, "ActionCompareWithFile", QStringLiteral("Compare &With File..."));
     setCompareEnabled(false);
+    setSheetOutputEnabled(false);
+    setFileCommandsEnabled(false);
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
     // takes whatever control has the focus, and they act on the sheet pane only.
@@ -99,6 +106,12 @@ void WindowCommands::setSheetOutputEnabled(bool enabled)
         action(command)->setEnabled(enabled);
 }
 
+void WindowCommands::setFileCommandsEnabled(bool enabled)
+{
+    action(Command::TakeSnapshot)->setEnabled(enabled);
+    action(Command::CompareWithSnapshot)->setEnabled(enabled);
+}
+
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
 {
     auto* action = new QAction(caption, this);
@@ -116,12 +129,17 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->addAction(action(Command::Open));
     m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
     m_recentMenu->setObjectName(QStringLiteral("OpenRecent"));
+    file->addAction(action(Command::OpenSnapshot));
     file->addSeparator();
     file->addAction(action(Command::SaveSheets));
     file->addAction(action(Command::ExportPdf));
     file->addSeparator();
     file->addAction(action(Command::Print));
     file->addAction(action(Command::PrintPreview));
+    file->addSeparator();
+    file->addAction(action(Command::TakeSnapshot));
+    file->addAction(action(Command::CompareWithSnapshot));
+    file->addAction(action(Command::SnapshotCardsWhenFound));
     file->addSeparator();
     file->addAction(action(Command::Exit));
     QMenu* view = bar->addMenu(QStringLiteral("&View"));

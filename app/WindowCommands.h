@@ -24,6 +24,10 @@ public:
         PrintPreview,
         ExportPdf,
         SaveSheets,
+        OpenSnapshot,
+        TakeSnapshot, // of the open file
+        CompareWithSnapshot, // the open file with a snapshot of its card
+        SnapshotCardsWhenFound, // checkable: take a snapshot of every card the window finds
         Exit,
         CopySheet, // the tool bar's Copy button
         EditCopy,
@@ -55,6 +59,9 @@ public:
 
     // Print, Print Preview, Export PDF and Save Sheets As: offered while a file's sheets are shown.
     void setSheetOutputEnabled(bool enabled);
+
+    // The commands that act on the open effects file.
+    void setFileCommandsEnabled(bool enabled);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;

@@ -32,6 +32,10 @@ public:
     std::optional<std::string> VolumeLabelOf(const std::string& drive) override;
 
     void AddDrive(FakeDrive drive) { drives_.push_back(std::move(drive)); }
+    void RemoveDrive(const std::string& mountPoint)
+    {
+        std::erase_if(drives_, [&](const FakeDrive& drive) { return drive.mountPoint == mountPoint; });
+    }
     int Scans() const { return scans_; }
     const std::vector<std::string>& Questions() const { return questions_; }
 

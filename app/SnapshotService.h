@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QObject>
+#include <QString>
+
+#include "archive/SnapshotStore.h"
+
+namespace sheetlark {
+
+// The status bar's text for a snapshot taken: "Snapshot saved: FOLDER", "Snapshot unchanged: FOLDER"
+// (the newest one, which already holds the same bytes) or "Snapshot failed: REASON".
+QString SnapshotStatusText(const TakeResult& result);
+
+// The effects file of the newest snapshot kept under name, or nothing when there is none.
+std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
+
+// The window's way to the snapshot store, whose root is looked up in the environment at every use.
+// Taking a snapshot reads the card and syncs the store, which can take long on a slow card, so it
+// runs on a worker thread and its outcome comes back as a signal.
+class SnapshotService final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SnapshotService(QObject* parent = nullptr);
+
+    // Takes a snapshot of effectsFile (and its song file) under name; finished() tells the outcome.
+    void take(const std::string& effectsFile, const std::string& name);
+
+    // Where to look for snapshots: the folder of name in the store when it exists, else the store's
+    // root; an empty text when the store has no root.
+    QString folderFor(const std::optional<std::string>& name) const;
+
+    // The effects file of the newest snapshot under name, or nothing.
+    std::optional<std::string> newestFileOf(const std::string& name) const;
+
+signals:
+    void finished(const QString& statusText);
+};
+
+} // namespace sheetlark

@@ -1,0 +1,69 @@
+// The mount-table watch against the kernel: as root, in a mount namespace of its own (so that mounts
+// made elsewhere on the machine cannot be mistaken for ours), a tmpfs is mounted and unmounted.
+// Exit status 77 (skipped) without root or mount namespaces.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include "app/MountWatch.h"
+#include "tests/support/Fixtures.h"
+
+namespace sheetlark {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSkipped = 77;
+// How long a signal that should come may take, and how long one that should not come is awaited.
+constexpr int kSignalWaitMs = 5000;
+constexpr int kQuietWaitMs = 300;
+
+TEST(MountWatch, EveryMountAndUnmountSignalsOnceAndNothingElseDoes)
+{
+    const testing::TempDir dir;
+    MountWatch watch;
+    ASSERT_TRUE(watch.isWatching());
+    QSignalSpy changes(&watch, &MountWatch::mountsChanged);
+
+    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "signals without a change";
+
+    ASSERT_EQ(::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
+    EXPECT_TRUE(changes.wait(kSignalWaitMs)) << "a mount went unnoticed";
+    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "one change signalled more than once";
+    EXPECT_EQ(changes.count(), 1);
+
+    ASSERT_EQ(::umount2(dir.Path().c_str(), 0), 0) << std::strerror(errno);
+    EXPECT_TRUE(changes.wait(kSignalWaitMs)) << "the unmount after it went unnoticed";
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(MountWatch, ATableThatCannotBeOpenedIsNotWatched)
+{
+    const MountWatch watch(QStringLiteral("/nonexistent/mountinfo"));
+    EXPECT_FALSE(watch.isWatching());
+}
+
+} // namespace
+} // namespace sheetlark
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::geteuid() != 0) {
+        std::printf("skipped: mounting a tmpfs needs root\n");
+        return sheetlark::kSkipped;
+    }
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::printf("skipped: no private mount namespace: %s\n", std::strerror(errno));
+        return sheetlark::kSkipped;
+    }
+    const QCoreApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
