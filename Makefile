@@ -3,18 +3,24 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 PREFIX     ?= /usr/local
+# What `make run` and `make install` build: the two programs and the sample card.
+PROGRAMS   := sheetlark sheetlark-print sample-card
 
-.PHONY: all deps configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install clean
+.PHONY: all deps deps-run programs configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install uninstall package clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-run:
+	@scripts/install-deps run
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHEETLARK_WERROR=ON \
@@ -22,10 +28,19 @@ $(BUILD)/build.ninja:
 
 configure: deps $(BUILD)/build.ninja
 
+# A build folder that `make run` configured first has no tests; the full build turns them on in the
+# same folder, so that what `make run` compiled is not compiled again.
 build: configure
+	@grep -q '^SHEETLARK_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DSHEETLARK_BUILD_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what running needs: no test framework installed, no test, fuzzer or benchmark built.
+programs: deps-run
+	@test -f $(BUILD)/build.ninja || $(MAKE) --no-print-directory $(BUILD)/build.ninja \
+	      CMAKE_FLAGS="$(CMAKE_FLAGS) -DSHEETLARK_BUILD_TESTS=OFF"
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	scripts/run-window $(BUILD)
 
 test: test-release test-asan fuzz-smoke
@@ -70,8 +85,23 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+# PREFIX and DESTDIR apply on every call. A new PREFIX reconfigures first, because the Help menu's
+# Website command opens the manual installed under the prefix the program was built for.
+install: deps-run
+	@test -f $(BUILD)/build.ninja || $(MAKE) --no-print-directory $(BUILD)/build.ninja \
+	      CMAKE_FLAGS="$(CMAKE_FLAGS) -DSHEETLARK_BUILD_TESTS=OFF"
+	@grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(abspath $(PREFIX))' $(BUILD)/CMakeCache.txt || \
+	      cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	DESTDIR=$(DESTDIR) scripts/install-tree install $(BUILD) $(abspath $(PREFIX))
+
+uninstall:
+	scripts/install-tree uninstall $(BUILD)
+
+# The Debian package, built in $(PACKAGE_BUILD) for /usr, written to $(BUILD)/packages.
+package:
+	@scripts/install-deps package
+	JOBS=$(JOBS) scripts/build-package $(PACKAGE_BUILD) $(BUILD)/packages
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
