@@ -12,7 +12,7 @@ PREFIX     ?= /usr/local
 # What `make run` and `make install` build: the two programs, their manual pages and the sample card.
 PROGRAMS   := sheetlark sheetlark-print compressed-docs sample-card
 
-.PHONY: all deps deps-run programs configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install uninstall package clean
+.PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install uninstall package clean
 
 all: build
 
@@ -35,9 +35,11 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what running needs: no test framework installed, no test, fuzzer or benchmark built.
-programs: deps-run
+configure-programs: deps-run
 	@test -f $(BUILD)/build.ninja || $(MAKE) --no-print-directory $(BUILD)/build.ninja \
 	      CMAKE_FLAGS="$(CMAKE_FLAGS) -DSHEETLARK_BUILD_TESTS=OFF"
+
+programs: configure-programs
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 run: programs
@@ -87,9 +89,7 @@ fuzz-smoke: fuzz-build
 
 # PREFIX and DESTDIR apply on every call. A new PREFIX reconfigures first, because the Help menu's
 # Website command opens the manual installed under the prefix the program was built for.
-install: deps-run
-	@test -f $(BUILD)/build.ninja || $(MAKE) --no-print-directory $(BUILD)/build.ninja \
-	      CMAKE_FLAGS="$(CMAKE_FLAGS) -DSHEETLARK_BUILD_TESTS=OFF"
+install: configure-programs
 	@grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(abspath $(PREFIX))' $(BUILD)/CMakeCache.txt || \
 	      cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
