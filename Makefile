@@ -3,19 +3,25 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 PREFIX     ?= /usr/local
+# What `make run` and `make install` build: the two programs, their manual pages and the sample card.
+PROGRAMS   := sheetlark sheetlark-print compressed-docs sample-card
 
-.PHONY: all deps configure build run test test-release test-asan asan bench fuzz fuzz-build fuzz-smoke install clean \
-        format format-check lint
+.PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
+        fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-run:
+	@scripts/install-deps run
 
 # The configurations are the presets of CMakePresets.json; BUILD and the others may move their folders.
 $(BUILD)/build.ninja:
@@ -23,10 +29,21 @@ $(BUILD)/build.ninja:
 
 configure: deps $(BUILD)/build.ninja
 
+# A build folder that `make run` configured first has no tests; the full build turns them on in the
+# same folder, so that what `make run` compiled is not compiled again.
 build: configure
+	@grep -q '^SHEETLARK_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DSHEETLARK_BUILD_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what running needs: no test framework installed, no test, fuzzer or benchmark built.
+configure-programs: deps-run
+	@test -f $(BUILD)/build.ninja || $(MAKE) --no-print-directory $(BUILD)/build.ninja \
+	      CMAKE_FLAGS="$(CMAKE_FLAGS) -DSHEETLARK_BUILD_TESTS=OFF"
+
+programs: configure-programs
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+run: programs
 	scripts/run-window $(BUILD)
 
 test: format-check lint test-release test-asan fuzz-smoke
@@ -89,8 +106,21 @@ LINT_FOLDERS ?= app|device|sheets|cli|archive|tools
 lint: configure
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(LINT_JOBS) -quiet '^$(CURDIR)/($(LINT_FOLDERS))/'
 
-install: build
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+# PREFIX and DESTDIR apply on every call. A new PREFIX reconfigures first, because the Help menu's
+# Website command opens the manual installed under the prefix the program was built for.
+install: configure-programs
+	@grep -qxF 'CMAKE_INSTALL_PREFIX:PATH=$(abspath $(PREFIX))' $(BUILD)/CMakeCache.txt || \
+	      cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+	DESTDIR=$(DESTDIR) scripts/install-tree install $(BUILD) $(abspath $(PREFIX))
+
+uninstall:
+	scripts/install-tree uninstall $(BUILD)
+
+# The Debian package, built in $(PACKAGE_BUILD) for /usr, written to $(BUILD)/packages.
+package:
+	@scripts/install-deps package
+	JOBS=$(JOBS) scripts/build-package $(PACKAGE_BUILD) $(BUILD)/packages
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -92,7 +92,7 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
     Application application(argc, argv);
     try {
         Application::setApplicationName(QStringLiteral("Sheetlark"));
-        Application::setDesktopFileName(QStringLiteral("sheetlark"));
+        Application::setDesktopFileName(QStringLiteral("io.github.sheetlark.Sheetlark"));
         Application::setWindowIcon(applicationIcon());
 
         LinuxDrives drives;

@@ -69,7 +69,7 @@ void DrawCopy(QPainter& painter)
     DrawSheet(painter, QRectF(6.0, 4.5, 8.5, 10.0));
 }
 
-// A patch sheet with a lark perched on its top edge: packaging/sheetlark.svg, on its 64 x 64 grid.
+// A patch sheet with a lark perched on its top edge: packaging/io.github.sheetlark.Sheetlark.svg, on its 64 x 64 grid.
 void DrawApplication(QPainter& painter)
 {
     painter.setPen(QPen(QColor(0x4f, 0x50, 0x60), 2.0));
