@@ -9,6 +9,20 @@ namespace sheetlark {
 
 namespace {
 
+std::optional<QString> ExistingIgnoringCase(const QString& name)
+{
+    const QFileInfo file(name);
+    if (file.exists())
+        return name;
+    // Compared by hand: a name filter would take "[" or "*" in a name for a pattern.
+    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& candidate : names) {
+        if (candidate.compare(file.fileName(), Qt::CaseInsensitive) == 0)
+            return file.dir().filePath(candidate);
+    }
+    return std::nullopt;
+}
+
 // A file dialog that accepts only names of existing files, and appends the default extension to a
 // typed name only when the name as typed is not a file. Qt's own default suffix is appended whenever a
 // name has no extension, so that a file named "Effects3" could not be chosen by typing its name.
@@ -31,8 +45,8 @@ protected:
             QFileDialog::accept(); // enters the folder
             return;
         }
-        const auto file = ResolveTypedName(
-            typed.constFirst(), m_defaultExt, [](const QString& name) { return QFileInfo::exists(name); });
+        const auto file = ResolveTypedName(typed.constFirst(), m_defaultExt,
+            [](const QString& name) { return QFileInfo::exists(name); }, ExistingIgnoringCase);
         if (!file) {
             QMessageBox::warning(this, windowTitle(),
                 QStringLiteral("%1\nFile not found.").arg(QFileInfo(typed.constFirst()).fileName()));
@@ -66,18 +80,17 @@ bool OpenDialog::exec(QWidget* parent)
     return true;
 }
 
-std::optional<QString> ResolveTypedName(
-    const QString& typed, const QString& defaultExt, const std::function<bool(const QString&)>& exists)
+std::optional<QString> ResolveTypedName(const QString& typed, const QString& defaultExt,
+    const std::function<bool(const QString&)>& exists,
+    const std::function<std::optional<QString>(const QString&)>& existingIgnoringCase)
 {
     if (exists(typed))
         return typed;
     if (defaultExt.isEmpty() || !QFileInfo(typed).suffix().isEmpty())
         return std::nullopt;
-    const QString extended = typed + QLatin1Char('.') + defaultExt;
-    if (exists(extended))
-        return extended;
-    return std::nullopt;
+    return existingIgnoringCase(typed + QLatin1Char('.') + defaultExt);
 }
+
 
 std::optional<QString> FileOpenDialog::choose(QWidget* parent)
 {

@@ -41,9 +41,12 @@ private:
 };
 
 // The file a typed name stands for: the name itself when such a file exists, else, for a name without
-// an extension, the name with defaultExt when that exists; nothing when neither does.
-std::optional<QString> ResolveTypedName(
-    const QString& typed, const QString& defaultExt, const std::function<bool(const QString&)>& exists);
+// an extension, the file named so with defaultExt in any letter case (FAT cards list EFFECTS3.BR1,
+// copies on Linux disks are often Effects3.br1); nothing when neither exists. existing gives the name
+// of the file that a name matches in any letter case, or nothing.
+std::optional<QString> ResolveTypedName(const QString& typed, const QString& defaultExt,
+    const std::function<bool(const QString&)>& exists,
+    const std::function<std::optional<QString>(const QString&)>& existingIgnoringCase);
 
 // The real dialog: Qt's own file dialog (the same on every desktop), refusing names of files that do
 // not exist.

@@ -270,13 +270,22 @@ TEST(WindowArgumentsTest, HelpVersionFileAndBadUsage)
 
 TEST(TypedNameTest, TheDefaultExtensionIsAddedOnlyWhenTheNameIsNoFile)
 {
-    const QStringList files = {"/c/Effects3.BR1", "/c/gig-2024.br1", "/c/Effects3.br1.bak", "/c/Effects2"};
+    const QStringList files
+        = {"/c/Effects3.BR1", "/c/gig-2024.br1", "/c/Effects3.br1.bak", "/c/Effects2", "/d/Effects3.br1"};
     const auto exists = [&files](const QString& name) { return files.contains(name); };
+    const auto ignoringCase = [&files](const QString& name) -> std::optional<QString> {
+        for (const QString& file : files) {
+            if (file.compare(name, Qt::CaseInsensitive) == 0)
+                return file;
+        }
+        return std::nullopt;
+    };
     const struct {
         const char* typed;
         std::optional<QString> file;
     } cases[] = {
         {"/c/Effects3", "/c/Effects3.BR1"},
+        {"/d/Effects3", "/d/Effects3.br1"},
         {"/c/Effects2", "/c/Effects2"},
         {"/c/gig-2024.br1", "/c/gig-2024.br1"},
         {"/c/Effects3.br1.bak", "/c/Effects3.br1.bak"},
@@ -284,7 +293,7 @@ TEST(TypedNameTest, TheDefaultExtensionIsAddedOnlyWhenTheNameIsNoFile)
         {"/c/none", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ResolveTypedName(c.typed, "BR1", exists), c.file) << c.typed;
+        EXPECT_EQ(ResolveTypedName(c.typed, "BR1", exists, ignoringCase), c.file) << c.typed;
 }
 
 TEST(CommandLineFileTest, OpensAtStartInsteadOfTheCardDialogAndSaysWhyWhenItCannot)
