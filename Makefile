@@ -9,8 +9,8 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 PREFIX     ?= /usr/local
-# What `make run` and `make install` build: the two programs, their manual pages and the sample card.
-PROGRAMS   := sheetlark sheetlark-print compressed-docs sample-card
+# What `make run` and `make install` build: the programs, their manual pages and the sample card.
+PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sample-card
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
         fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint
