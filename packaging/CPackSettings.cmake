@@ -25,7 +25,8 @@ in Effects3.br1 on its SD card and shows every setting of a patch as a
 plain-text patch sheet, in the recorder's own names and units.
 
 The package holds the desktop window sheetlark, which finds the recorder's
-card by its volume label, and sheetlark-print, which prints the same sheets
-for scripts, printers and archives.")
+card by its volume label, compares and finds patches and prints their sheets;
+sheetlark-print, which prints the same sheets for scripts, printers and
+archives; and sheetlark-snapshot, which keeps dated copies of a card's patches.")
 
 include(CPack)
