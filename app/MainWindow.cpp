@@ -17,6 +17,7 @@
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
+#include "app/CardArrivals.h"
 #include "app/CompareWindow.h"
 #include "app/FindBar.h"
 #include "app/BuildSettings.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); }))
     , m_findBar(new FindBar(m_document))
     , m_output(new SheetOutput(m_document, [this] { return m_browser->chosenPatch(); }, *this))
+    , m_cardArrivals(new CardArrivals(m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());
@@ -167,6 +169,10 @@ void MainWindow::connectCommands()
     connect(m_browser, &PatchBrowser::patchChosen, this, &MainWindow::showChosenPatch);
     connect(m_statusBar, &SimpleStatusBar::doubleClicked, this, &MainWindow::restoreStartSize);
     connect(m_recentFiles, &RecentFiles::fileChosen, this, &MainWindow::openFile);
+    connect(m_cardArrivals, &CardArrivals::cardToOpen, this, &MainWindow::runOpenDialog);
+    connect(m_cardArrivals, &CardArrivals::cardAnnounced, m_statusBar, &SimpleStatusBar::setSimpleText);
+    connect(m_cardArrivals, &CardArrivals::cardToSnapshot, this,
+        [this](const QString& effectsFile) { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
 }
 
 bool MainWindow::event(QEvent* event)
@@ -176,44 +182,14 @@ bool MainWindow::event(QEvent* event)
     // so that the open dialog starts from the event loop.
     if (event->type() == QEvent::WindowActivate && !m_activatedBefore) {
         m_activatedBefore = true;
-        QMetaObject::invokeMethod(this, &MainWindow::openCardOnFirstActivation, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
 
-void MainWindow::openCardOnFirstActivation()
-{
-    runGuarded([this] {
-        const std::optional<FoundCard> card = m_cards.findCard();
-        if (!card)
-            return;
-        snapshotFoundCard(*card);
-        // A file named on the command line is what the user asked for; the card can wait for Open.
-        if (m_document.fileName.empty())
-            runOpenDialog(card->folder);
-    });
-}
-
 void MainWindow::lookForNewCard()
 {
-    runGuarded([this] {
-        const std::optional<FoundCard> card = m_cards.findNewCard();
-        if (!card)
-            return;
-        snapshotFoundCard(*card);
-        if (!m_document.fileName.empty())
-            m_statusBar->setSimpleText(QStringLiteral("Micro BR card found at ") + displayPath(card->mountPoint));
-        else
-            runOpenDialog(card->folder);
-    });
-}
-
-void MainWindow::snapshotFoundCard(const FoundCard& card)
-{
-    if (!m_settings->snapshotCardsWhenFound())
-        return;
-    if (const std::optional<std::string> effectsFile = FindEffectsFile(QFile::encodeName(card.folder).toStdString()))
-        snapshotEffectsFile(*effectsFile);
+    m_cardArrivals->lookForNewCard();
 }
 
 void MainWindow::snapshotEffectsFile(const std::string& effectsFile)

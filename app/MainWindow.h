@@ -11,6 +11,7 @@
 
 namespace sheetlark {
 
+class CardArrivals;
 class CompareWindow;
 class FindBar;
 class OpenDialog;
@@ -72,12 +73,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void openCardOnFirstActivation();
     void runOpenDialog(const QString& folder);
     void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
-    void snapshotFoundCard(const FoundCard& card);
     void snapshotEffectsFile(const std::string& effectsFile);
     void rememberCardSnapshots(bool enabled);
     void connectCommands();
@@ -102,6 +101,7 @@ private:
     FindBar* m_findBar;
     CompareWindow* m_compareWindow = nullptr;
     SheetOutput* m_output;
+    CardArrivals* m_cardArrivals;
     SnapshotService* m_snapshots = new SnapshotService(this);
 };
 
