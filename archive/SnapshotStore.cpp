@@ -7,7 +7,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "archive/EscapedText.h"
+#include "device/EscapedName.h"
 #include "archive/SnapshotName.h"
 #include "archive/SyncedWrites.h"
 #include "device/FileDescriptor.h"
@@ -47,17 +47,17 @@ std::string BaseName(const std::string& path)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "cannot read '" + EscapedText(path) + "': " + ErrorText(error);
+    return "cannot read '" + EscapedName(path) + "': " + ErrorText(error);
 }
 
 std::string StoreWriteError(const fs::path& root, int error)
 {
-    return "cannot write the snapshot store '" + EscapedText(root.string()) + "': " + ErrorText(error);
+    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
 }
 
 std::string StoreReadError(const fs::path& root, int error)
 {
-    return "cannot read the snapshot store '" + EscapedText(root.string()) + "': " + ErrorText(error);
+    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
 }
 
 // Both files are read whole before anything is written, so that a card pulled out mid-way leaves

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "device/EffectsFile.h"
+#include "device/EscapedName.h"
 #include "device/SongInfo.h"
 #include "sheetlark/Version.h"
-#include "sheets/EscapedName.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
@@ -154,7 +154,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--help") {
             return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
         } else if (arg == "--version") {
-            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
+            return {
+                std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
         } else if (arg == "--diff") {
