@@ -4,17 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ProgramOutput.h"
+
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
 
-struct SnapshotOutcome {
-    int status = 0;
-    std::string out; // for standard output
-    std::string err; // for standard error
-};
+using SnapshotOutcome = ProgramOutcome;
 
 inline constexpr int kSnapshotOk = 0;
 inline constexpr int kSnapshotFailed = 1;
