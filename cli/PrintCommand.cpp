@@ -9,7 +9,6 @@
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/SongInfo.h"
-#include "sheetlark/Version.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
@@ -152,10 +151,9 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
+            return {std::nullopt, HelpOutcome(kUsage, kHelp)};
         } else if (arg == "--version") {
-            return {
-                std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
+            return {std::nullopt, VersionOutcome(kProgram)};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
         } else if (arg == "--diff") {

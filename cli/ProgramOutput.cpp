@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sheetlark/Version.h"
+
 namespace sheetlark {
 
 namespace {
@@ -12,6 +14,16 @@ bool WriteAll(std::FILE* stream, const std::string& text)
 }
 
 } // namespace
+
+ProgramOutcome HelpOutcome(std::string_view usage, std::string_view help)
+{
+    return {0, std::string(usage) + std::string(help), {}};
+}
+
+ProgramOutcome VersionOutcome(std::string_view program)
+{
+    return {0, std::string(program) + " " + std::string(kVersion) + "\n", {}};
+}
 
 int FinishProgram(std::string_view program, const ProgramOutcome& outcome)
 {

@@ -12,6 +12,10 @@ struct ProgramOutcome {
     std::string err; // for standard error
 };
 
+// The answers to --help (usage, then help) and --version ("PROGRAM VERSION"), status 0.
+ProgramOutcome HelpOutcome(std::string_view usage, std::string_view help);
+ProgramOutcome VersionOutcome(std::string_view program);
+
 // The end of a command-line program: err to standard error, out to standard output, flushed. Returns
 // the outcome's status, or 1 after saying "PROGRAM: cannot write the output: REASON" when standard
 // output could not take all of out (a full disk, a closed pipe).

@@ -6,7 +6,6 @@
 
 #include "archive/SnapshotName.h"
 #include "device/EscapedName.h"
-#include "sheetlark/Version.h"
 
 namespace sheetlark {
 
@@ -63,10 +62,9 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            return {std::nullopt, SnapshotOutcome {kSnapshotOk, std::string(kUsage) + std::string(kHelp), {}}};
+            return {std::nullopt, HelpOutcome(kUsage, kHelp)};
         } else if (arg == "--version") {
-            return {
-                std::nullopt, SnapshotOutcome {kSnapshotOk, "sheetlark-snapshot " + std::string(kVersion) + "\n", {}}};
+            return {std::nullopt, VersionOutcome(kProgram)};
         } else if (arg == "--list") {
             request.list = true;
         } else if (arg == "--root" || arg.starts_with("--root=")) {

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/ProgramOutput.h"
-
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
+#include "cli/ProgramOutput.h"
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
