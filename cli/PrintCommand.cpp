@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "device/EffectsFile.h"
@@ -150,10 +151,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             selection.files.emplace_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
-            return {std::nullopt, HelpOutcome(kUsage, kHelp)};
-        } else if (arg == "--version") {
-            return {std::nullopt, VersionOutcome(kProgram)};
+        } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
+            return {std::nullopt, std::move(*answer)};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
         } else if (arg == "--diff") {

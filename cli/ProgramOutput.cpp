@@ -15,14 +15,14 @@ bool WriteAll(std::FILE* stream, const std::string& text)
 
 } // namespace
 
-ProgramOutcome HelpOutcome(std::string_view usage, std::string_view help)
+std::optional<ProgramOutcome> HelpOrVersion(
+    std::string_view arg, std::string_view program, std::string_view usage, std::string_view help)
 {
-    return {0, std::string(usage) + std::string(help), {}};
-}
-
-ProgramOutcome VersionOutcome(std::string_view program)
-{
-    return {0, std::string(program) + " " + std::string(kVersion) + "\n", {}};
+    if (arg == "--help")
+        return ProgramOutcome {0, std::string(usage) + std::string(help), {}};
+    if (arg == "--version")
+        return ProgramOutcome {0, std::string(program) + " " + std::string(kVersion) + "\n", {}};
+    return std::nullopt;
 }
 
 int FinishProgram(std::string_view program, const ProgramOutcome& outcome)

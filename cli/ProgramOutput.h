@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,10 @@ struct ProgramOutcome {
     std::string err; // for standard error
 };
 
-// The answers to --help (usage, then help) and --version ("PROGRAM VERSION"), status 0.
-ProgramOutcome HelpOutcome(std::string_view usage, std::string_view help);
-ProgramOutcome VersionOutcome(std::string_view program);
+// The answer to --help (usage, then help) or --version ("PROGRAM VERSION"), status 0; nothing for
+// any other argument.
+std::optional<ProgramOutcome> HelpOrVersion(
+    std::string_view arg, std::string_view program, std::string_view usage, std::string_view help);
 
 // The end of a command-line program: err to standard error, out to standard output, flushed. Returns
 // the outcome's status, or 1 after saying "PROGRAM: cannot write the output: REASON" when standard

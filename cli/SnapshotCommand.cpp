@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 #include "archive/SnapshotName.h"
 #include "device/EscapedName.h"
@@ -61,10 +62,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             request.path = std::string(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
-            return {std::nullopt, HelpOutcome(kUsage, kHelp)};
-        } else if (arg == "--version") {
-            return {std::nullopt, VersionOutcome(kProgram)};
+        } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
+            return {std::nullopt, std::move(*answer)};
         } else if (arg == "--list") {
             request.list = true;
         } else if (arg == "--root" || arg.starts_with("--root=")) {
