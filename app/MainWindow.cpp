@@ -17,11 +17,11 @@
 
 #include "app/AboutBox.h"
 #include "app/Application.h"
+#include "app/BuildSettings.h"
 #include "app/CardArrivals.h"
 #include "app/CompareWindow.h"
-#include "app/FindBar.h"
-#include "app/BuildSettings.h"
 #include "app/DisplayPath.h"
+#include "app/FindBar.h"
 #include "app/OpenDialog.h"
 #include "app/PatchBrowser.h"
 #include "app/PixelFont.h"
@@ -123,46 +123,40 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::connectCommands()
 {
-    const auto on = [this](Command command, void (MainWindow::*slot)()) {
-        connect(m_commands->action(command), &QAction::triggered, this, slot);
+    const auto on = [this](Command command, auto* receiver, auto slot) {
+        connect(m_commands->action(command), &QAction::triggered, receiver, slot);
     };
-    on(Command::Open, &MainWindow::openEffectsFile);
-    on(Command::Manual, &MainWindow::openManual);
-    on(Command::About, &MainWindow::showAbout);
-    on(Command::TakeSnapshot, &MainWindow::takeSnapshot);
-    on(Command::OpenSnapshot, &MainWindow::openSnapshot);
-    on(Command::CompareWithSnapshot, &MainWindow::compareWithSnapshot);
+    on(Command::Open, this, &MainWindow::openEffectsFile);
+    on(Command::Manual, this, &MainWindow::openManual);
+    on(Command::About, this, &MainWindow::showAbout);
+    on(Command::TakeSnapshot, this, &MainWindow::takeSnapshot);
+    on(Command::OpenSnapshot, this, &MainWindow::openSnapshot);
+    on(Command::CompareWithSnapshot, this, &MainWindow::compareWithSnapshot);
     QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
     snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
     connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
     connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
-    on(Command::Find, &MainWindow::openFindBar);
-    on(Command::ComparePatches, &MainWindow::comparePatches);
-    on(Command::CompareWithFile, &MainWindow::compareWithFile);
+    on(Command::Find, this, &MainWindow::openFindBar);
+    on(Command::ComparePatches, this, &MainWindow::comparePatches);
+    on(Command::CompareWithFile, this, &MainWindow::compareWithFile);
     connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
     connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
-    connect(m_commands->action(Command::Exit), &QAction::triggered, this, &QWidget::close);
+    on(Command::Exit, this, &QWidget::close);
 
-    const auto onOutput = [this](Command command, void (SheetOutput::*slot)()) {
-        connect(m_commands->action(command), &QAction::triggered, m_output, slot);
-    };
-    onOutput(Command::Print, &SheetOutput::printSheets);
-    onOutput(Command::PrintPreview, &SheetOutput::previewSheets);
-    onOutput(Command::ExportPdf, &SheetOutput::exportPdf);
-    onOutput(Command::SaveSheets, &SheetOutput::saveSheetsText);
+    on(Command::Print, m_output, &SheetOutput::printSheets);
+    on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
+    on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
+    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
 
-    const auto onPane = [this](Command command, void (SheetPane::*slot)()) {
-        connect(m_commands->action(command), &QAction::triggered, m_pane, slot);
-    };
-    onPane(Command::CopySheet, &SheetPane::copyWholeSheet);
-    onPane(Command::EditCopy, &SheetPane::copySelection);
-    onPane(Command::EditCut, &SheetPane::cutSelection);
-    onPane(Command::EditPaste, &SheetPane::pasteText);
-    onPane(Command::EditSelectAll, &SheetPane::selectAllText);
-    onPane(Command::EditDelete, &SheetPane::deleteSelection);
-    onPane(Command::ZoomIn, &SheetPane::zoomIn);
-    onPane(Command::ZoomOut, &SheetPane::zoomOut);
-    onPane(Command::ZoomReset, &SheetPane::resetZoom);
+    on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
+    on(Command::EditCopy, m_pane, &SheetPane::copySelection);
+    on(Command::EditCut, m_pane, &SheetPane::cutSelection);
+    on(Command::EditPaste, m_pane, &SheetPane::pasteText);
+    on(Command::EditSelectAll, m_pane, &SheetPane::selectAllText);
+    on(Command::EditDelete, m_pane, &SheetPane::deleteSelection);
+    on(Command::ZoomIn, m_pane, &SheetPane::zoomIn);
+    on(Command::ZoomOut, m_pane, &SheetPane::zoomOut);
+    on(Command::ZoomReset, m_pane, &SheetPane::resetZoom);
 
     connect(m_pane, &SheetPane::textPresenceChanged, m_commands, &WindowCommands::setCopyEnabled);
     connect(m_pane, &SheetPane::zoomStepsChanged, this, [this](int steps) { m_settings->setZoomSteps(steps); });
@@ -236,7 +230,8 @@ void MainWindow::compareWithSnapshot()
         CompareWindow& compare = compareWindow();
         compare.show();
         compare.raise();
-        compare.compareWithFile(QFile::decodeName(newest->c_str()), m_browser->chosenPatch().value_or(PatchPosition {}));
+        compare.compareWithFile(
+            QFile::decodeName(newest->c_str()), m_browser->chosenPatch().value_or(PatchPosition {}));
     });
 }
 
@@ -269,9 +264,9 @@ void MainWindow::openFile(const QString& fileName)
         EffectsDocument opened;
         const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
         if (!load.opened) {
-            m_statusBar->setSimpleText(QStringLiteral(" cannot open '%1': %2")
-                                           .arg(displayPath(QFileInfo(absolute).fileName()),
-                                               QString::fromStdString(load.ErrorText())));
+            m_statusBar->setSimpleText(
+                QStringLiteral(" cannot open '%1': %2")
+                    .arg(displayPath(QFileInfo(absolute).fileName()), QString::fromStdString(load.ErrorText())));
             return;
         }
         m_document = std::move(opened);
@@ -394,7 +389,9 @@ void MainWindow::showAbout()
 {
     auto* about = findChild<AboutBox*>(QString(), Qt::FindDirectChildrenOnly);
     if (!about)
-        about = new AboutBox(QStringLiteral("Version ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())), this);
+        about = new AboutBox(
+            QStringLiteral("Version ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())),
+            this);
     about->exec();
 }
 

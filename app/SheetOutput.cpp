@@ -42,6 +42,13 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
+void PrepareProgress(QProgressDialog& progress)
+{
+    progress.setObjectName(QStringLiteral("OutputProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+}
+
 void PreparePrinter(QPrinter& printer, const QString& documentName)
 {
     printer.setDocName(documentName);
@@ -120,6 +127,33 @@ std::optional<QString> SheetOutput::chooseTarget(
     return m_dialogs.save->chooseFile(&m_window, request);
 }
 
+void SheetOutput::saveSheets(const QString& title, const QString& extension, const QString& filter,
+    const std::function<SaveOutcome(const ChosenFile&)>& write)
+{
+    runAlone([&] {
+        std::optional<Chosen> sheets = chooseSheets(title);
+        if (!sheets)
+            return;
+        std::optional<QString> path = chooseTarget(title, extension, filter);
+        if (!path)
+            return;
+        const ChosenFile chosen {std::move(*sheets), std::move(*path)};
+        const SaveOutcome saved = write(chosen);
+        if (saved.status == SaveOutcome::Status::Failed)
+            reportSaveFailure(title, chosen.path, saved.reason);
+    });
+}
+
+void SheetOutput::runAlone(const std::function<void()>& command)
+{
+    runGuarded([this, &command] {
+        if (m_busy)
+            return;
+        BusyFlag busy(m_busy);
+        command();
+    });
+}
+
 PageProgress SheetOutput::progressOver(QProgressDialog& dialog)
 {
     return [&dialog](int done, int total) {
@@ -137,10 +171,7 @@ void SheetOutput::reportSaveFailure(const QString& title, const QString& path, c
 
 void SheetOutput::printSheets()
 {
-    runGuarded([this] {
-        if (m_busy)
-            return;
-        BusyFlag busy(m_busy);
+    runAlone([this] {
         const QString title = QStringLiteral("Print");
         const std::optional<Chosen> chosen = chooseSheets(title);
         if (!chosen)
@@ -156,9 +187,7 @@ void SheetOutput::printSheets()
 
         QProgressDialog progress(
             QStringLiteral("Printing the sheets..."), QStringLiteral("Cancel"), 0, pages, &m_window);
-        progress.setObjectName(QStringLiteral("OutputProgress"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(kProgressDelayMs);
+        PrepareProgress(progress);
         const PageProgress showProgress = progressOver(progress);
         // A cancelled job must not reach the printer: it is aborted while its pages are still open.
         const RenderOutcome outcome = PaintSheetPages(
@@ -178,10 +207,7 @@ void SheetOutput::printSheets()
 
 void SheetOutput::previewSheets()
 {
-    runGuarded([this] {
-        if (m_busy)
-            return;
-        BusyFlag busy(m_busy);
+    runAlone([this] {
         const std::optional<Chosen> chosen = chooseSheets(QStringLiteral("Print Preview"));
         if (!chosen)
             return;
@@ -199,50 +225,25 @@ void SheetOutput::previewSheets()
 
 void SheetOutput::exportPdf()
 {
-    runGuarded([this] {
-        if (m_busy)
-            return;
-        BusyFlag busy(m_busy);
-        const QString title = QStringLiteral("Export PDF");
-        const std::optional<Chosen> chosen = chooseSheets(title);
-        if (!chosen)
-            return;
-        const std::optional<QString> target
-            = chooseTarget(title, QStringLiteral("pdf"), QStringLiteral("PDF files (*.pdf)"));
-        if (!target)
-            return;
-        QProgressDialog progress(QStringLiteral("Exporting the sheets..."), QStringLiteral("Cancel"), 0,
-            static_cast<int>(chosen->sheets.size()), &m_window);
-        progress.setObjectName(QStringLiteral("OutputProgress"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(kProgressDelayMs);
-        const QString pdfTitle = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
-        const SaveOutcome saved
-            = SavePdfFile(*target, pdfTitle, chosen->sheets, m_document.fileName, progressOver(progress));
-        if (saved.status == SaveOutcome::Status::Failed)
-            reportSaveFailure(title, *target, saved.reason);
-    });
+    saveSheets(QStringLiteral("Export PDF"), QStringLiteral("pdf"), QStringLiteral("PDF files (*.pdf)"),
+        [this](const ChosenFile& chosen) {
+            QProgressDialog progress(QStringLiteral("Exporting the sheets..."), QStringLiteral("Cancel"), 0,
+                static_cast<int>(chosen.sheets.sheets.size()), &m_window);
+            PrepareProgress(progress);
+            const QString pdfTitle
+                = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
+            return SavePdfFile(
+                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
+        });
 }
 
 void SheetOutput::saveSheetsText()
 {
-    runGuarded([this] {
-        if (m_busy)
-            return;
-        BusyFlag busy(m_busy);
-        const QString title = QStringLiteral("Save Sheets As");
-        const std::optional<Chosen> chosen = chooseSheets(title);
-        if (!chosen)
-            return;
-        const std::optional<QString> target
-            = chooseTarget(title, QStringLiteral("txt"), QStringLiteral("Text files (*.txt)"));
-        if (!target)
-            return;
-        const WaitCursor wait;
-        const SaveOutcome saved = SaveTextFile(*target, SheetsDocumentText(view(), chosen->selection));
-        if (saved.status == SaveOutcome::Status::Failed)
-            reportSaveFailure(title, *target, saved.reason);
-    });
+    saveSheets(QStringLiteral("Save Sheets As"), QStringLiteral("txt"), QStringLiteral("Text files (*.txt)"),
+        [this](const ChosenFile& chosen) {
+            const WaitCursor wait;
+            return SaveTextFile(chosen.path, SheetsDocumentText(view(), chosen.sheets.selection));
+        });
 }
 
 } // namespace sheetlark

@@ -17,6 +17,7 @@ class QWidget;
 namespace sheetlark {
 
 struct EffectsDocument;
+struct SaveOutcome;
 class PrintDialogs;
 class SaveDialog;
 class SheetChoice;
@@ -62,6 +63,15 @@ private:
     };
     std::optional<Chosen> chooseSheets(const QString& title) const;
     std::optional<QString> chooseTarget(const QString& title, const QString& extension, const QString& filter) const;
+    struct ChosenFile {
+        Chosen sheets;
+        QString path;
+    };
+    // Asks for the sheets, then for the file, and has write save them there; a failure reaches the user.
+    void saveSheets(const QString& title, const QString& extension, const QString& filter,
+        const std::function<SaveOutcome(const ChosenFile&)>& write);
+    // Runs an output command unless one is running already; an exception reaches the user and stops here.
+    void runAlone(const std::function<void()>& command);
     static PageProgress progressOver(QProgressDialog& dialog);
     void reportSaveFailure(const QString& title, const QString& path, const QString& reason) const;
     EffectsFileView view() const;

@@ -150,26 +150,22 @@ void SheetPane::copyWholeSheet()
 
 void SheetPane::copySelection()
 {
-    if (editorHasFocus())
-        m_editor->copy();
+    editWhenFocused(&QPlainTextEdit::copy);
 }
 
 void SheetPane::cutSelection()
 {
-    if (editorHasFocus())
-        m_editor->cut();
+    editWhenFocused(&QPlainTextEdit::cut);
 }
 
 void SheetPane::pasteText()
 {
-    if (editorHasFocus())
-        m_editor->paste();
+    editWhenFocused(&QPlainTextEdit::paste);
 }
 
 void SheetPane::selectAllText()
 {
-    if (editorHasFocus())
-        m_editor->selectAll();
+    editWhenFocused(&QPlainTextEdit::selectAll);
 }
 
 // Delete with nothing selected deletes the character after the caret, as in any text field.
@@ -217,6 +213,12 @@ void SheetPane::putCaretAtStart()
 {
     m_editor->setTextCursor(QTextCursor(m_editor->document()));
     m_editor->ensureCursorVisible();
+}
+
+void SheetPane::editWhenFocused(void (QPlainTextEdit::*edit)())
+{
+    if (editorHasFocus())
+        (m_editor->*edit)();
 }
 
 bool SheetPane::editorHasFocus() const

@@ -5,6 +5,8 @@
 
 #include <QFrame>
 
+class QPlainTextEdit;
+
 namespace sheetlark {
 
 class SheetEditor;
@@ -65,6 +67,7 @@ signals:
 private:
     void putCaretAtStart();
     bool editorHasFocus() const;
+    void editWhenFocused(void (QPlainTextEdit::*edit)());
 
     SheetEditor* m_editor;
     int m_zoomSteps = 0;

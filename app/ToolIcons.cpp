@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace sheetlark {
 
@@ -34,23 +35,9 @@ void DrawFolder(QPainter& painter)
     const QColor outline(0x7a, 0x5a, 0x10);
     painter.setPen(QPen(outline, 0.8));
     painter.setBrush(QColor(0xe8, 0xc0, 0x50));
-    QPainterPath back;
-    back.moveTo(1.5, 3.5);
-    back.lineTo(6.0, 3.5);
-    back.lineTo(7.5, 5.0);
-    back.lineTo(13.5, 5.0);
-    back.lineTo(13.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
-    painter.drawPath(back);
+    painter.drawPolygon(QPolygonF({{1.5, 3.5}, {6.0, 3.5}, {7.5, 5.0}, {13.5, 5.0}, {13.5, 13.5}, {1.5, 13.5}}));
     painter.setBrush(QColor(0xf8, 0xdc, 0x78));
-    QPainterPath flap;
-    flap.moveTo(3.5, 7.5);
-    flap.lineTo(15.0, 7.5);
-    flap.lineTo(13.0, 13.5);
-    flap.lineTo(1.5, 13.5);
-    flap.closeSubpath();
-    painter.drawPath(flap);
+    painter.drawPolygon(QPolygonF({{3.5, 7.5}, {15.0, 7.5}, {13.0, 13.5}, {1.5, 13.5}}));
 }
 
 void DrawSheet(QPainter& painter, const QRectF& sheet)
@@ -83,12 +70,7 @@ void DrawApplication(QPainter& painter)
 
     painter.setPen(QPen(QColor(0x5a, 0x3c, 0x1e), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(QColor(0xa3, 0x70, 0x3a));
-    QPainterPath tail;
-    tail.moveTo(26, 17);
-    tail.lineTo(12, 10);
-    tail.lineTo(25, 20);
-    tail.closeSubpath();
-    painter.drawPath(tail);
+    painter.drawPolygon(QPolygonF({{26, 17}, {12, 10}, {25, 20}}));
     QPainterPath body;
     body.moveTo(24, 19.5);
     body.cubicTo(25, 10, 36, 4.5, 44, 8.5);

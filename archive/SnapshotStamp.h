@@ -20,7 +20,8 @@ struct SnapshotStamp {
     int sequence = 1;
 
     // Older stamps order first; "-10" comes after "-9", as plain string order would not have it.
-    auto operator<=>(const SnapshotStamp&) const = default;
+    // clang-tidy 14 takes the 0 that a defaulted <=> compares with for a null pointer constant.
+    auto operator<=>(const SnapshotStamp&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time);

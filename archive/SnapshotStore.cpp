@@ -7,9 +7,9 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "archive/EscapedText.h"
 #include "archive/SnapshotName.h"
 #include "archive/SyncedWrites.h"
+#include "device/EscapedName.h"
 #include "device/FileDescriptor.h"
 #include "device/SongInfo.h"
 
@@ -47,17 +47,17 @@ std::string BaseName(const std::string& path)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "cannot read '" + EscapedText(path) + "': " + ErrorText(error);
+    return "cannot read '" + EscapedName(path) + "': " + ErrorText(error);
 }
 
 std::string StoreWriteError(const fs::path& root, int error)
 {
-    return "cannot write the snapshot store '" + EscapedText(root.string()) + "': " + ErrorText(error);
+    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
 }
 
 std::string StoreReadError(const fs::path& root, int error)
 {
-    return "cannot read the snapshot store '" + EscapedText(root.string()) + "': " + ErrorText(error);
+    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
 }
 
 // Both files are read whole before anything is written, so that a card pulled out mid-way leaves
@@ -88,13 +88,16 @@ bool IsRealFolder(int parentFd, const char* name)
     return ::fstatat(parentFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The names of a folder's entries that are folders themselves (not links to one) and not hidden.
-std::optional<std::vector<std::string>> VisibleSubfolders(const fs::path& folder, int& error)
+// The names of a folder's entries that are folders themselves (not links to one) and not hidden. A
+// folder of the store at root that cannot be read sets storeError; one not made yet holds none.
+std::vector<std::string> VisibleSubfolders(const fs::path& folder, const fs::path& root, std::string& storeError)
 {
     Folder dir = OpenFolder(folder);
     if (!dir) {
-        error = errno;
-        return std::nullopt;
+        const int error = errno;
+        if (error != ENOENT)
+            storeError = StoreReadError(root, error);
+        return {};
     }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir.get())) {
@@ -134,14 +137,7 @@ SnapshotList SnapshotsUnder(const fs::path& root, const std::string& name)
 {
     SnapshotList list;
     const fs::path nameFolder = root / name;
-    int error = 0;
-    const auto stamps = VisibleSubfolders(nameFolder, error);
-    if (!stamps) {
-        if (error != ENOENT)
-            list.error = StoreReadError(root, error);
-        return list;
-    }
-    for (const std::string& folder : *stamps) {
+    for (const std::string& folder : VisibleSubfolders(nameFolder, root, list.error)) {
         if (const auto stamp = ParseStampFolderName(folder))
             list.snapshots.push_back({name, *stamp, nameFolder / folder});
     }
@@ -224,14 +220,7 @@ SnapshotList SnapshotStore::ListOf(std::string_view name) const
 SnapshotList SnapshotStore::List() const
 {
     SnapshotList list;
-    int error = 0;
-    const auto names = VisibleSubfolders(root_, error);
-    if (!names) {
-        if (error != ENOENT)
-            list.error = StoreReadError(root_, error);
-        return list;
-    }
-    for (const std::string& name : *names) {
+    for (const std::string& name : VisibleSubfolders(root_, root_, list.error)) {
         SnapshotList ofName = SnapshotsUnder(root_, name);
         if (list.error.empty())
             list.error = std::move(ofName.error);

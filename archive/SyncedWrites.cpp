@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "device/FileDescriptor.h"
+#include "device/FileWrites.h"
 
 namespace sheetlark {
 
@@ -18,22 +19,6 @@ namespace {
 // Hidden, so that listing never shows a snapshot that is still being written or was left by a killed
 // process.
 constexpr const char* kTemporaryPattern = ".taking-XXXXXX";
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes)
-{
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        if (put == 0)
-            return EIO;
-        written += static_cast<std::size_t>(put);
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -61,23 +46,11 @@ int WriteNewFile(int folderFd, const std::string& name, std::span<const std::uin
     if (fd < 0)
         return errno;
     FileDescriptor file(fd);
-    if (const int error = WriteAll(fd, bytes))
+    if (const int error = WriteAll(fd, std::as_bytes(bytes)))
         return error;
     if (::fsync(fd) != 0)
         return errno;
     return 0;
-}
-
-int SyncFolder(const fs::path& folder)
-{
-    FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return errno;
-    if (::fsync(fd.Get()) == 0)
-        return 0;
-    // Some file systems (network shares, FUSE ones) cannot sync a folder's entries and say so with
-    // EINVAL; the files themselves were synced, which is all such a file system can offer.
-    return errno == EINVAL || errno == ENOTSUP ? 0 : errno;
 }
 
 int RenameNoReplace(const fs::path& from, const fs::path& to)

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "device/FileWrites.h"
+
 namespace sheetlark {
 
 // The small POSIX steps of writing a snapshot. Each returns 0 or the errno of the step that failed.
@@ -14,9 +16,6 @@ int MakeFolders(const std::filesystem::path& folder);
 
 // Creates name inside the open folder folderFd (it must not exist yet), writes all of bytes, syncs it.
 int WriteNewFile(int folderFd, const std::string& name, std::span<const std::uint8_t> bytes);
-
-// Flushes a folder's entries to the disk.
-int SyncFolder(const std::filesystem::path& folder);
 
 // Renames from to to unless to exists; EEXIST (or ENOTEMPTY) when it does.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "device/RegularFile.h"
+
 namespace sheetlark {
 
 // errno-style codes for files that cannot be taken whole, beside the errno values themselves
-inline constexpr int kNotARegularFile = -1;
+inline constexpr int kNotARegularFile = kNotRegularFile;
 inline constexpr int kFileTooLarge = -2;
 
 // An effects file holds 33418 bytes and a song file 468; anything far larger is not the recorder's and
 // is refused instead of being read into memory.
-inline constexpr std::size_t kWholeFileLimit = 16 * 1024 * 1024;
+inline constexpr std::size_t kWholeFileLimit = std::size_t {16} * 1024 * 1024;
 
 struct WholeFile {
     int error = 0; // 0 when bytes hold the whole file; else errno or one of the codes above

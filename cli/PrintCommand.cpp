@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 #include "device/EffectsFile.h"
+#include "device/EscapedName.h"
 #include "device/SongInfo.h"
-#include "sheetlark/Version.h"
-#include "sheets/EscapedName.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
@@ -151,10 +151,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             selection.files.emplace_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
-            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kUsage) + std::string(kHelp), {}}};
-        } else if (arg == "--version") {
-            return {std::nullopt, PrintOutcome {kPrintOk, std::string(kProgram) + " " + std::string(kVersion) + "\n", {}}};
+        } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
+            return {std::nullopt, std::move(*answer)};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
         } else if (arg == "--diff") {

@@ -4,13 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ProgramOutput.h"
+
 namespace sheetlark {
 
-struct PrintOutcome {
-    int status = 0;
-    std::string out; // for standard output
-    std::string err; // for standard error
-};
+using PrintOutcome = ProgramOutcome;
 
 inline constexpr int kPrintOk = 0;
 inline constexpr int kPrintCannotOpen = 1;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
-#include "archive/EscapedText.h"
 #include "archive/SnapshotName.h"
-#include "sheetlark/Version.h"
+#include "device/EscapedName.h"
 
 namespace sheetlark {
 
@@ -62,10 +62,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             request.path = std::string(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
-            return {std::nullopt, SnapshotOutcome {kSnapshotOk, std::string(kUsage) + std::string(kHelp), {}}};
-        } else if (arg == "--version") {
-            return {std::nullopt, SnapshotOutcome {kSnapshotOk, "sheetlark-snapshot " + std::string(kVersion) + "\n", {}}};
+        } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
+            return {std::nullopt, std::move(*answer)};
         } else if (arg == "--list") {
             request.list = true;
         } else if (arg == "--root" || arg.starts_with("--root=")) {
@@ -77,7 +75,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
                 return {std::nullopt, UsageError("--root needs a folder")};
             request.root = std::string(root);
         } else {
-            return {std::nullopt, UsageError("unknown option '" + EscapedText(arg) + "'")};
+            return {std::nullopt, UsageError("unknown option '" + EscapedName(arg) + "'")};
         }
     }
     if (request.list && request.path)
@@ -100,7 +98,7 @@ EffectsFileChoice EffectsFileIn(const std::string& folder)
 {
     if (auto file = FindEffectsFile(folder))
         return {*file, {}};
-    return {{}, "no " + std::string(kEffectsFileName) + " in '" + EscapedText(folder) + "'"};
+    return {{}, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(folder) + "'"};
 }
 
 // PATH as given (a file, or a folder holding one), else the first Micro BR card's ROLAND/BR0.
@@ -110,7 +108,7 @@ EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, Driv
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(*path, error).lexically_normal();
         if (error)
-            return {{}, "cannot read '" + EscapedText(*path) + "': " + error.message()};
+            return {{}, "cannot read '" + EscapedName(*path) + "': " + error.message()};
         return IsFolder(absolute) ? EffectsFileIn(absolute.string()) : EffectsFileChoice {absolute.string(), {}};
     }
     DriveDiscovery discovery(drives);
@@ -125,7 +123,7 @@ SnapshotOutcome ListSnapshots(const SnapshotStore& store)
     const SnapshotList list = store.List();
     SnapshotOutcome outcome;
     for (const Snapshot& snapshot : list.snapshots)
-        outcome.out += EscapedText(snapshot.folder.string()) + "\n";
+        outcome.out += EscapedName(snapshot.folder.string()) + "\n";
     if (!list.error.empty()) {
         outcome.status = kSnapshotFailed;
         outcome.err = std::string(kProgram) + ": " + list.error + "\n";
@@ -142,7 +140,7 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
-    return {kSnapshotOk, word + EscapedText(taken.folder.string()) + "\n", {}};
+    return {kSnapshotOk, word + EscapedName(taken.folder.string()) + "\n", {}};
 }
 
 } // namespace

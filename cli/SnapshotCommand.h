@@ -6,15 +6,12 @@
 
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
+#include "cli/ProgramOutput.h"
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
 
-struct SnapshotOutcome {
-    int status = 0;
-    std::string out; // for standard output
-    std::string err; // for standard error
-};
+using SnapshotOutcome = ProgramOutcome;
 
 inline constexpr int kSnapshotOk = 0;
 inline constexpr int kSnapshotFailed = 1;

@@ -1,66 +1,85 @@
 #include "device/RegularFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "device/FileDescriptor.h"
-
 namespace sheetlark {
 
 namespace {
 
-int NotRegularFileError(const struct stat& status)
+// Both strerror_r flavours: the GNU one may return a static text instead of filling the buffer.
+[[maybe_unused]] const char* PickText(const char* text, const char*)
 {
-    return S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+    return text;
+}
+[[maybe_unused]] const char* PickText(int failed, const char* buffer)
+{
+    return failed == 0 ? buffer : nullptr;
 }
 
-std::size_t ReadFully(int fd, std::span<std::uint8_t> into)
+// The number of bytes read, or -errno of a failed read.
+ssize_t ReadFully(int fd, std::span<std::uint8_t> into)
 {
     std::size_t total = 0;
     while (total < into.size()) {
         const ssize_t got = ::read(fd, into.data() + total, into.size() - total);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            break; // end of file, or a read error: what was read stands, the rest stays as it was
+        if (got < 0)
+            return -errno;
+        if (got == 0)
+            break;
         total += static_cast<std::size_t>(got);
     }
-    return total;
+    return static_cast<ssize_t>(total);
 }
 
 } // namespace
 
-FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> into)
+OpenedRegularFile OpenRegularFile(const std::string& path)
 {
-    FileReadResult result;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        result.error = errno;
-        return result;
+    OpenedRegularFile file;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        file.error = errno;
+        return file;
     }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        result.error = errno;
-        return result;
+    struct stat status { };
+    if (::fstat(fd.Get(), &status) != 0) {
+        file.error = errno;
+        return file;
     }
     if (!S_ISREG(status.st_mode)) {
-        result.error = NotRegularFileError(status);
-        return result;
+        file.error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+        return file;
     }
-    result.opened = true;
-    result.fileSize = static_cast<std::uint64_t>(status.st_size);
-    result.bytesRead = ReadFully(file.Get(), into);
-    return result;
+    file.fd = std::move(fd);
+    file.size = static_cast<std::uint64_t>(status.st_size);
+    return file;
+}
+
+FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> into)
+{
+    const OpenedRegularFile file = OpenRegularFile(path);
+    if (file.error != 0)
+        return {false, 0, 0, file.error};
+    const ssize_t read = ReadFully(file.fd.Get(), into);
+    if (read < 0)
+        return {false, 0, 0, static_cast<int>(-read)};
+    return {true, static_cast<std::size_t>(read), file.size, 0};
 }
 
 std::string FileErrorText(int error)
 {
     if (error == kNotRegularFile)
         return "not a regular file";
-    return std::strerror(error);
+    std::array<char, 256> buffer {};
+    const char* text = PickText(::strerror_r(error, buffer.data(), buffer.size()), buffer.data());
+    return text ? std::string(text) : "error " + std::to_string(error);
 }
 
 } // namespace sheetlark

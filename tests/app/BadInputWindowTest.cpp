@@ -65,49 +65,54 @@ const BadInput kBadInputs[] = {
     {"OneByteLong", [](const fs::path& f) { return EffectsOfSize(f, kFileSize + 1); }, Outcome::Loads, "001  CLEAN"},
     {"TenMegabytes", [](const fs::path& f) { return EffectsOfSize(f, 10u << 20); }, Outcome::Loads, "001  CLEAN"},
     {"SongFileIsAFifo",
-     [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { ::mkfifo(s.c_str(), 0600); }); },
-     Outcome::Loads, "Song:         \n"},
+        [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { ::mkfifo(s.c_str(), 0600); }); },
+        Outcome::Loads, "Song:         \n"},
     {"SongFileIsAFolder",
-     [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { fs::create_directory(s); }); },
-     Outcome::Loads, "Song:         \n"},
+        [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { fs::create_directory(s); }); },
+        Outcome::Loads, "Song:         \n"},
     {"SongNameWithControlByte",
-     [](const fs::path& f) {
-         return SampleBeside(f, [](const fs::path& s) { WriteFile(s, SongFileBytes("AB\nCD")); });
-     },
-     Outcome::Loads, "Song: AB\uFFFDCD\n"},
-    {"PatchNameWithLineBreak",
-     [](const fs::path& f) { return WriteEffectsFolder(f, BanksWithNameByte('\n'), "SONG"); }, Outcome::Loads,
-     "001  AB\uFFFDCD"},
+        [](const fs::path& f) {
+            return SampleBeside(f, [](const fs::path& s) { WriteFile(s, SongFileBytes("AB\nCD")); });
+        },
+        Outcome::Loads, "Song: AB\uFFFDCD\n"},
+    {"PatchNameWithLineBreak", [](const fs::path& f) { return WriteEffectsFolder(f, BanksWithNameByte('\n'), "SONG"); },
+        Outcome::Loads, "001  AB\uFFFDCD"},
     // Qt keeps file names as Unicode, so a name that is not UTF-8 reaches the window already changed
     // and names no file; the printer, which takes the bytes, shows such a folder.
-    {"FolderNameNotUtf8",
-     [](const fs::path& f) { return WriteEffectsFolder(f / "BR\xff", SampleCardBanks(), "SONG"); },
-     Outcome::KeepsTheOldBanks},
+    {"FolderNameNotUtf8", [](const fs::path& f) { return WriteEffectsFolder(f / "BR\xff", SampleCardBanks(), "SONG"); },
+        Outcome::KeepsTheOldBanks},
     {"DevZero", [](const fs::path&) { return fs::path("/dev/zero"); }, Outcome::KeepsTheOldBanks},
     {"Fifo",
-     [](const fs::path& f) {
-         ::mkfifo((f / "Effects3.br1").c_str(), 0600);
-         return f / "Effects3.br1";
-     },
-     Outcome::KeepsTheOldBanks},
+        [](const fs::path& f) {
+            ::mkfifo((f / "Effects3.br1").c_str(), 0600);
+            return f / "Effects3.br1";
+        },
+        Outcome::KeepsTheOldBanks},
     {"FolderNamedLikeTheFile",
-     [](const fs::path& f) {
-         fs::create_directory(f / "Effects3.br1");
-         return f / "Effects3.br1";
-     },
-     Outcome::KeepsTheOldBanks},
+        [](const fs::path& f) {
+            fs::create_directory(f / "Effects3.br1");
+            return f / "Effects3.br1";
+        },
+        Outcome::KeepsTheOldBanks},
     {"PathThroughARegularFile",
-     [](const fs::path& f) {
-         WriteFile(f / "plain", {});
-         return f / "plain" / "Effects3.br1";
-     },
-     Outcome::KeepsTheOldBanks},
+        [](const fs::path& f) {
+            WriteFile(f / "plain", {});
+            return f / "plain" / "Effects3.br1";
+        },
+        Outcome::KeepsTheOldBanks},
     {"SymbolicLinkLoop",
-     [](const fs::path& f) {
-         fs::create_symlink(f / "Effects3.br1", f / "Effects3.br1");
-         return f / "Effects3.br1";
-     },
-     Outcome::KeepsTheOldBanks},
+        [](const fs::path& f) {
+            fs::create_symlink(f / "Effects3.br1", f / "Effects3.br1");
+            return f / "Effects3.br1";
+        },
+        Outcome::KeepsTheOldBanks},
+    // /proc/self/mem is a regular file whose read at offset 0 fails, as a card's bad sector does
+    {"ReadErrorIsNotTakenForAShortFile",
+        [](const fs::path& f) {
+            fs::create_symlink("/proc/self/mem", f / "Effects3.br1");
+            return f / "Effects3.br1";
+        },
+        Outcome::KeepsTheOldBanks},
 };
 
 class BadInputWindowTest : public WindowTest, public ::testing::WithParamInterface<BadInput> {
@@ -148,7 +153,8 @@ TEST_P(BadInputWindowTest, ShowsWhatItCanOrKeepsWhatItHad)
     }
     const QString shows = QString::fromUtf8(input.shows);
     EXPECT_TRUE(List(0).item(0)->text().startsWith(shows) || Pane().contains(shows))
-        << "row: " << List(0).item(0)->text().toStdString() << "\npane:\n" << Pane().toStdString();
+        << "row: " << List(0).item(0)->text().toStdString() << "\npane:\n"
+        << Pane().toStdString();
     EXPECT_EQ(List(0).count(), 80);
     EXPECT_FALSE(Pane().contains(QChar(0)));
 }

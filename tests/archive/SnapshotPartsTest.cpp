@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "archive/EscapedText.h"
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStamp.h"
+#include "device/EscapedName.h"
 #include "tests/archive/ArchiveFixtures.h"
 
 namespace sheetlark {
@@ -34,7 +34,7 @@ TEST(SafeFolderName, NeverGivesAPathADotNameAHiddenNameOrAControlCharacter)
         {"v1.2", "v1.2"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SafeFolderName(c.name), c.safe) << EscapedText(c.name);
+        EXPECT_EQ(SafeFolderName(c.name), c.safe) << EscapedName(c.name);
 }
 
 TEST(SnapshotStamp, FolderNamesRoundTripAndOnlyExactSpellingsCount)
@@ -57,30 +57,6 @@ TEST(SnapshotStamp, NewerTimesAndLaterNumbersOrderAfter)
     EXPECT_LT(parse("2026-12-07_04-05-09"), parse("2026-12-07_04-05-09-2"));
     EXPECT_LT(parse("2026-12-07_04-05-09-99"), parse("2026-12-07_04-05-10"));
     EXPECT_LT(parse("2025-12-31_23-59-59"), parse("2026-01-01_00-00-00"));
-}
-
-TEST(EscapedText, EscapesWhatCouldBreakOrForgeALineAsLsDoes)
-{
-    const struct {
-        std::string text;
-        const char* escaped;
-    } cases[] = {
-        {"/media/u/MICRO_BR", "/media/u/MICRO_BR"},
-        {"a b", "a b"},
-        {"new\nline", "new\\nline"},
-        {"tab\tcr\r", "tab\\tcr\\r"},
-        {"back\\slash", "back\\\\slash"},
-        {"bell\x01", "bell\\001"},
-        {"del\x7f", "del\\177"},
-        {"Gr\xc3\xbcn", "Gr\xc3\xbcn"},
-        {"next\xc2\x85line", "next\\302\\205line"},
-        {"sep\xe2\x80\xa8", "sep\\342\\200\\250"},
-        {"bad\xff", "bad\\377"},
-        {"cut\xc3", "cut\\303"},
-        {"over\xc0\xaf", "over\\300\\257"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(EscapedText(c.text), c.escaped) << c.escaped;
 }
 
 TEST(SnapshotRoot, OptionThenVariableThenXdgDataHomeThenHome)

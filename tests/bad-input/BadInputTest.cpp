@@ -9,6 +9,7 @@
 
 #include "cli/PrintCommand.h"
 #include "device/EffectsFile.h"
+#include "device/EscapedName.h"
 #include "fuzz/InputChecks.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -217,14 +218,14 @@ TEST_P(PrinterBadInput, StatusOutputAndNoBlocking)
 
     if (row.status == kPrintCannotOpen) {
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "sheetlark-print: cannot open '" + setup.file + "': " + row.reason + "\n");
+        EXPECT_EQ(run.err, "sheetlark-print: cannot open '" + EscapedName(setup.file) + "': " + row.reason + "\n");
         return;
     }
     // a file of the wrong size prints all the same, with a warning
     const auto size = fs::file_size(setup.file);
     EXPECT_EQ(run.err,
         size == effects_layout::kFileSize ? std::string()
-                                          : "sheetlark-print: warning: '" + setup.file + "' holds "
+                                          : "sheetlark-print: warning: '" + EscapedName(setup.file) + "' holds "
                 + std::to_string(size) + " bytes; an effects file holds 33418\n");
     EXPECT_NE(run.out.find(row.shows), std::string::npos) << run.out.substr(0, 2000);
     const std::vector<std::string> lines = LinesOf(run.out);

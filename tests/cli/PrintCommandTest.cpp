@@ -148,6 +148,9 @@ const UsageCase kUsageCases[] = {
         "sheetlark-print: cannot open '/nonexistent/Effects3.br1': No such file or directory\n"},
     {"Folder", {"/"}, kPrintCannotOpen, "", "cannot open '/': Is a directory"},
     {"Device", {"/dev/null"}, kPrintCannotOpen, "", "cannot open '/dev/null': not a regular file"},
+    // /proc/self/mem is a regular file whose read at offset 0 fails, as a card's bad sector does
+    {"ReadErrorIsNotTakenForAShortFile", {"/proc/self/mem"}, kPrintCannotOpen, "",
+        "sheetlark-print: cannot open '/proc/self/mem': Input/output error\n"},
     {"NameThatWouldDriveTheTerminal", {"/nonexistent/\x1b[2J\r\x7f"}, kPrintCannotOpen, "",
         "cannot open '/nonexistent/\\033[2J\\r\\177': No such file or directory\n"},
     {"ListAndDiffTogether", {"--list", "--diff", "a", "b"}, kPrintBadUsage, "", "exclude one another"},

@@ -27,7 +27,7 @@ PatchBanks MarkedBanks()
 struct LoadedFile {
     EffectsLoadResult result;
     PatchBanks banks;
-    EffectsHeader header{};
+    EffectsHeader header {};
 };
 
 LoadedFile LoadBytes(const Bytes& bytes)
@@ -110,7 +110,7 @@ TEST(LoadEffectsBanksTest, BytesAfterTheLastRecordAreNotRead)
     for (int b = 0; b < kBankCount; ++b)
         for (std::size_t p = 0; p < exact.banks[static_cast<std::size_t>(b)].size(); ++p)
             EXPECT_EQ(longer.banks[static_cast<std::size_t>(b)][p].RawBytes(),
-                      exact.banks[static_cast<std::size_t>(b)][p].RawBytes());
+                exact.banks[static_cast<std::size_t>(b)][p].RawBytes());
 }
 
 TEST(LoadEffectsBanksTest, SecondLoadReplacesEveryRecord)
@@ -118,7 +118,7 @@ TEST(LoadEffectsBanksTest, SecondLoadReplacesEveryRecord)
     TempDir dir;
     const auto path = (dir.Path() / "Effects3.br1").string();
     PatchBanks banks;
-    EffectsHeader header{};
+    EffectsHeader header {};
     testing::WriteFile(path, testing::EffectsFileBytes(MarkedBanks()));
     ASSERT_TRUE(LoadEffectsBanks(path, banks, header).opened);
     testing::WriteFile(path, testing::EffectsFileBytes(testing::EmptyBanks()));
@@ -139,11 +139,15 @@ const UnreadablePath kUnreadablePaths[] = {
     {"Missing", [](const std::filesystem::path&) {}, "No such file or directory"},
     {"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "Is a directory"},
     {"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-    {"ThroughAFile",
-     [](const std::filesystem::path& p) { testing::WriteFile(p.parent_path(), {}); }, "Not a directory"},
+    {"ThroughAFile", [](const std::filesystem::path& p) { testing::WriteFile(p.parent_path(), {}); },
+        "Not a directory"},
+    // /proc/self/mem is a regular file whose read at offset 0 fails, as a card's bad sector does
+    {"ReadErrorIsNotTakenForAShortFile",
+        [](const std::filesystem::path& p) { std::filesystem::create_symlink("/proc/self/mem", p); },
+        "Input/output error"},
 };
 
-class UnreadableEffectsFileTest : public ::testing::TestWithParam<UnreadablePath> {};
+class UnreadableEffectsFileTest : public ::testing::TestWithParam<UnreadablePath> { };
 
 TEST_P(UnreadableEffectsFileTest, FailedOpenLeavesBanksAndHeaderUntouched)
 {
@@ -154,7 +158,7 @@ TEST_P(UnreadableEffectsFileTest, FailedOpenLeavesBanksAndHeaderUntouched)
     GetParam().make(path);
 
     PatchBanks banks = MarkedBanks();
-    EffectsHeader header{};
+    EffectsHeader header {};
     header.fill(0x5A);
     const EffectsLoadResult result = LoadEffectsBanks(path.string(), banks, header);
     EXPECT_FALSE(result.opened);
@@ -165,7 +169,7 @@ TEST_P(UnreadableEffectsFileTest, FailedOpenLeavesBanksAndHeaderUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, UnreadableEffectsFileTest, ::testing::ValuesIn(kUnreadablePaths),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace sheetlark

@@ -1,4 +1,4 @@
-#include "archive/EscapedText.h"
+#include "device/EscapedName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -79,7 +79,7 @@ bool IsControl(std::uint32_t codePoint)
 
 } // namespace
 
-std::string EscapedText(std::string_view text)
+std::string EscapedName(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());

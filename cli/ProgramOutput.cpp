@@ -1,0 +1,38 @@
+#include "cli/ProgramOutput.h"
+
+#include <cstdio>
+
+#include "sheetlark/Version.h"
+
+namespace sheetlark {
+
+namespace {
+
+bool WriteAll(std::FILE* stream, const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+} // namespace
+
+std::optional<ProgramOutcome> HelpOrVersion(
+    std::string_view arg, std::string_view program, std::string_view usage, std::string_view help)
+{
+    if (arg == "--help")
+        return ProgramOutcome {0, std::string(usage) + std::string(help), {}};
+    if (arg == "--version")
+        return ProgramOutcome {0, std::string(program) + " " + std::string(kVersion) + "\n", {}};
+    return std::nullopt;
+}
+
+int FinishProgram(std::string_view program, const ProgramOutcome& outcome)
+{
+    WriteAll(stderr, outcome.err);
+    if (!WriteAll(stdout, outcome.out) || std::fflush(stdout) != 0) {
+        std::perror((std::string(program) + ": cannot write the output").c_str());
+        return 1;
+    }
+    return outcome.status;
+}
+
+} // namespace sheetlark
