@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AboutBox.h"
 
 #include <QKeyEvent>
@@ -52,7 +53,8 @@ AboutBox::AboutBox(const QString& versionText, QWidget* parent) : QDialog(parent
         this, "LabelFernwick", QStringLiteral("Fernwick'"), pixelFont(QStringLiteral("Cooper Black"), 35, true, true));
     maker->setGeometry(104, 6, 247, 40);
     // The product and copyright labels are centred across when first shown; see showEvent.
-    auto* product = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), pixelFont(QStringLiteral("Arial"), 32, true));
+    auto* product
+        = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), pixelFont(QStringLiteral("Arial"), 32, true));
     product->move(0, kProductTop);
     auto* version
         = MakeLabel(this, "lblAboutVersion", versionText, pixelFont(QStringLiteral("MS Sans Serif"), 24, true));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CardLocator.h"
 
 #include <QDir>
@@ -52,8 +53,10 @@ QString CardLocator::volumeText(const QString& fileName)
 {
     const std::string drive = m_discovery.Services().DriveOfPath(QFile::encodeName(fileName).toStdString());
     // A failed probe leaves the label of the last volume probed, which belongs to another volume.
-    const QString label = m_discovery.ProbeDrive(drive) ? QString::fromStdString(FileSystemText(m_discovery.VolumeLabel())) : QString();
-    const QString mountPoint = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
+    const QString label
+        = m_discovery.ProbeDrive(drive) ? QString::fromStdString(FileSystemText(m_discovery.VolumeLabel())) : QString();
+    const QString mountPoint
+        = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
 }
 

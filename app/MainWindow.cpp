@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
 #include <algorithm>
@@ -70,20 +71,15 @@ QSize FittedStartSize(const QRect& available)
 }
 
 MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
-    : QMainWindow(parent)
-    , m_cards(drives)
-    , m_openDialog(openDialog)
-    , m_urlOpener(urlOpener)
-    , m_settings(std::make_unique<Settings>())
-    , m_commands(new WindowCommands(*this))
-    , m_browser(new PatchBrowser)
-    , m_pane(new SheetPane)
-    , m_statusBar(new SimpleStatusBar(this))
-    , m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
-          [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); }))
-    , m_findBar(new FindBar(m_document))
-    , m_output(new SheetOutput(m_document, [this] { return m_browser->chosenPatch(); }, *this))
-    , m_cardArrivals(new CardArrivals(m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this))
+    : QMainWindow(parent), m_cards(drives), m_openDialog(openDialog), m_urlOpener(urlOpener),
+      m_settings(std::make_unique<Settings>()), m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser),
+      m_pane(new SheetPane), m_statusBar(new SimpleStatusBar(this)),
+      m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
+          [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); })),
+      m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
+                                              m_document, [this] { return m_browser->chosenPatch(); }, *this)),
+      m_cardArrivals(new CardArrivals(
+          m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());

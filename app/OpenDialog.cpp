@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OpenDialog.h"
 
 #include <QDir>
@@ -45,8 +46,9 @@ protected:
             QFileDialog::accept(); // enters the folder
             return;
         }
-        const auto file = ResolveTypedName(typed.constFirst(), m_defaultExt,
-            [](const QString& name) { return QFileInfo::exists(name); }, ExistingIgnoringCase);
+        const auto file = ResolveTypedName(
+            typed.constFirst(), m_defaultExt, [](const QString& name) { return QFileInfo::exists(name); },
+            ExistingIgnoringCase);
         if (!file) {
             QMessageBox::warning(this, windowTitle(),
                 QStringLiteral("%1\nFile not found.").arg(QFileInfo(typed.constFirst()).fileName()));
@@ -90,7 +92,6 @@ std::optional<QString> ResolveTypedName(const QString& typed, const QString& def
         return std::nullopt;
     return existingIgnoringCase(typed + QLatin1Char('.') + defaultExt);
 }
-
 
 std::optional<QString> FileOpenDialog::choose(QWidget* parent)
 {

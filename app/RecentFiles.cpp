@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RecentFiles.h"
 
 #include <QAction>
@@ -26,11 +27,8 @@ QStringList UsableNames(const QStringList& names)
 } // namespace
 
 RecentFiles::RecentFiles(Settings& settings, QMenu& menu, std::function<bool(const QString&)> isThere)
-    : QObject(&menu)
-    , m_settings(settings)
-    , m_menu(menu)
-    , m_isThere(std::move(isThere))
-    , m_files(UsableNames(settings.recentFiles()))
+    : QObject(&menu), m_settings(settings), m_menu(menu), m_isThere(std::move(isThere)),
+      m_files(UsableNames(settings.recentFiles()))
 {
     connect(&m_menu, &QMenu::aboutToShow, this, &RecentFiles::rebuildMenu);
     rebuildMenu();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StartUp.h"
 
 #include <cstdio>
@@ -24,7 +25,6 @@ void watchMountsForCards(MainWindow& window)
     QObject::connect(watch, &MountWatch::mountsChanged, &window, &MainWindow::lookForNewCard);
 }
 
-
 namespace {
 
 constexpr int kBadUsage = 2;
@@ -42,8 +42,8 @@ WindowArguments ParseWindowArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the patch sheets of a BOSS Micro BR effects file."));
-    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("help")},
-        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption help(
+        QStringList {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
@@ -69,7 +69,8 @@ WindowArguments ParseWindowArguments(const QStringList& arguments)
     }
     if (parser.isSet(version)) {
         result.exitStatus = 0;
-        result.output = QStringLiteral("sheetlark ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())) + QLatin1Char('\n');
+        result.output = QStringLiteral("sheetlark ")
+            + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())) + QLatin1Char('\n');
         return result;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowCommands.h"
 
 #include <QAction>
@@ -186,10 +187,9 @@ void WindowCommands::buildToolBar(QMainWindow& window)
         toolBar->addWidget(button);
         return button;
     };
-    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"),
-        openFileIcon());
-    m_copyButton = addButton(Command::CopySheet, "SpeedButtonCopy",
-        QStringLiteral("Copy patch text to the clipboard"), copyTextIcon());
+    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"), openFileIcon());
+    m_copyButton = addButton(
+        Command::CopySheet, "SpeedButtonCopy", QStringLiteral("Copy patch text to the clipboard"), copyTextIcon());
     m_copyButton->setEnabled(false);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry of the window. It returns 0 also after an exception was shown.
 #include "app/StartUp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for the window's start-up: the least a Qt Widgets program does to show a main window
 // of the same size, ended by the same probe as the launcher of the real window.
 //

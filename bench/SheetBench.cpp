@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sheets and the card scan, without Qt: one sheet of each algorithm, all 130 sheets of the
 // sample card, finding a text in them, comparing two whole files, and the scan of a machine with
 // 100 mounts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loaded window on Qt's offscreen platform: ShowBanks, one showChosenPatch, and the walk
 // through GT 1 to 80 with the down-arrow key, the way a user holds the key down.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sheetlark-print: the patch sheets of a Micro BR effects file on standard output.
 #include <string_view>
 #include <vector>

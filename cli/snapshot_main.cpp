@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sheetlark-snapshot: keeps a dated copy of a Micro BR card's effects and song files.
 #include <string_view>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/EffectsFile.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ void SplitIntoBanks(std::span<const std::uint8_t, kFileSize> file, PatchBanks& b
 
 void BanksFromBytes(std::span<const std::uint8_t> bytes, PatchBanks& banks, EffectsHeader& header)
 {
-    std::array<std::uint8_t, kFileSize> file{};
+    std::array<std::uint8_t, kFileSize> file {};
     std::copy_n(bytes.begin(), std::min(bytes.size(), kFileSize), file.begin());
     SplitIntoBanks(file, banks, header);
 }
@@ -48,11 +49,11 @@ void BanksFromBytes(std::span<const std::uint8_t> bytes, PatchBanks& banks, Effe
 EffectsLoadResult LoadEffectsBanks(const std::string& path, PatchBanks& banks, EffectsHeader& header)
 {
     // zero-filled: records beyond the end of a short file read as zero bytes
-    std::array<std::uint8_t, kFileSize> file{};
+    std::array<std::uint8_t, kFileSize> file {};
     const FileReadResult read = ReadRegularFile(path, file);
     if (read.opened)
         SplitIntoBanks(file, banks, header);
-    return EffectsLoadResult{read.opened, read.bytesRead, read.fileSize, read.error};
+    return EffectsLoadResult {read.opened, read.bytesRead, read.fileSize, read.error};
 }
 
 } // namespace sheetlark

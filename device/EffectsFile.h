@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -68,7 +69,7 @@ public:
     using Bytes = std::array<std::uint8_t, effects_layout::kRecordSize>;
 
     PatchRecord() = default;
-    explicit PatchRecord(const Bytes& bytes) : bytes_(bytes) {}
+    explicit PatchRecord(const Bytes& bytes) : bytes_(bytes) { }
 
     // word n, sign-extended: a stored 0xFFFF reads as -1
     std::int32_t Word(int n) const
@@ -80,17 +81,16 @@ public:
     // words first to first + count - 1 as raw bytes, for the name field
     std::span<const std::uint8_t> WordField(int first, int count) const
     {
-        assert(first >= 0 && count >= 0
-               && static_cast<std::size_t>(first + count) <= effects_layout::kRecordWords);
-        return std::span<const std::uint8_t>(bytes_).subspan(2 * static_cast<std::size_t>(first),
-                                                              2 * static_cast<std::size_t>(count));
+        assert(first >= 0 && count >= 0 && static_cast<std::size_t>(first + count) <= effects_layout::kRecordWords);
+        return std::span<const std::uint8_t>(bytes_).subspan(
+            2 * static_cast<std::size_t>(first), 2 * static_cast<std::size_t>(count));
     }
 
     const Bytes& RawBytes() const { return bytes_; }
     Bytes& RawBytes() { return bytes_; }
 
 private:
-    Bytes bytes_{};
+    Bytes bytes_ {};
 };
 
 // The five banks in the order GT, MC, LN, EX, MTK; a bank's index is also its tab's index.
@@ -102,7 +102,7 @@ struct EffectsLoadResult {
     bool opened = false;
     std::size_t bytesRead = 0; // at most effects_layout::kFileSize
     std::uint64_t fileSize = 0; // the whole file's size, so that a longer file is told from an exact one
-    int error = 0;             // errno of a failed open or read
+    int error = 0; // errno of a failed open or read
     std::string ErrorText() const;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A system's drive tree (mount table, sysfs, label links, udev data) as one text, so that a fuzzer

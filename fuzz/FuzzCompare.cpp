@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two hostile effects files and a hostile text: every patch's comparison must account for each line
 // of both sheets once and in order, and the finder must agree with a plain fold-and-search.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an effects file: every sheet and list row must be clean UTF-8 text, one line per line.
 #include <cstddef>
 #include <cstdint>

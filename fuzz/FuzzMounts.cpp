@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as a system's mount table, sysfs attributes, label links and udev data: the drive
 // queries must neither crash nor hang, and what they answer must be sane.
 #include <cstddef>

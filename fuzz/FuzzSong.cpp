@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a song file: the sheet's header lines must be clean, and reading the file must agree
 // with splitting its bytes.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make-fuzz-seeds FOLDER: writes the fuzzers' first inputs into FOLDER/<target>/, built from the
 // sample card and the test fixtures.
 #include <cstdio>

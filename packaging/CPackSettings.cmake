@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `make package` configures a build with CMAKE_INSTALL_PREFIX=/usr and runs cpack.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sheetlark)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample card (ROLAND/BR0/Effects3.br1 and SONGINF2.BR0) below the folder given.
 #include <cstdio>
 #include <exception>

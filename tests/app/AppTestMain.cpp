@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest inside the window's application object, on Qt's offscreen platform unless the caller
 // chose another. Exceptions that reach the application's display are recorded, not shown. The
 // window's settings and snapshots go to a temporary folder of this run, never to the user's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strange cards and files: the window shows what it can, keeps what it had when a file cannot be
 // read, and never blocks, whatever the dialog hands it.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <filesystem>
 #include <string>
 
@@ -15,8 +16,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "app/BuildSettings.h"
 #include "app/OpenDialog.h"
@@ -36,7 +37,9 @@ constexpr int kGT = 0;
 PatchBanks HighByteBanks()
 {
     PatchBanks banks = SampleCardBanks();
-    SetName(banks[kGT][2], "A\xA0" "B\xE9\xC4\x80\xFF");
+    SetName(banks[kGT][2],
+        "A\xA0"
+        "B\xE9\xC4\x80\xFF");
     return banks;
 }
 

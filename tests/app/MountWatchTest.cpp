@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mount-table watch against the kernel: as root, in a mount namespace of its own (so that mounts
 // made elsewhere on the machine cannot be mistaken for ours), a tmpfs is mounted and unmounted.
 // Exit status 77 (skipped) without root or mount namespaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The window's output commands (Print, Print Preview, Export PDF, Save Sheets As) with their dialogs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving sheets onto a file system that refuses them: a full one and a read-only one. Each test
 // mounts a small tmpfs of its own, which needs root; elsewhere the program exits 77 (skipped).
 #include <sys/mount.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print, Print Preview, Export PDF and Save Sheets As from the window, with the dialogs answered by
 // the test. PDFs are read back with poppler's pdfinfo and pdftotext.
 #include <fstream>

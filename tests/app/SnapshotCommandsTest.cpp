@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot commands of the File menu and the window's reaction to a card that is mounted while
 // it runs, with fake drives: the window's temporary folder is the drive "MYCARD", and a Micro BR card
 // is added or removed by the test, which then tells the window that the mount table changed.
@@ -9,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
-#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/app/WindowFixture.h"
 
 #include <algorithm>
@@ -71,8 +72,8 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
 PatchListBox& PatchList(const QWidget& window, int bank)
 {
     const std::string_view caption = effects_layout::kBankCaptions.at(static_cast<std::size_t>(bank));
-    return Found<PatchListBox>(window, QStringLiteral("ListBoxPatch") + QString::fromLatin1(caption.data(), 
-        static_cast<qsizetype>(caption.size())));
+    return Found<PatchListBox>(window,
+        QStringLiteral("ListBoxPatch") + QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
 QPlainTextEdit& SheetEditor(const QWidget& window)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills a 64 KiB tmpfs with snapshots until the store runs out of space. Needs root to mount the
 // tmpfs; exit status 77 (skipped) elsewhere.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sheetlark-print given what a crashed recorder, a cut copy or an odd backup folder leaves behind:
 // it shows what it can or says why it cannot open the file, never blocks, and writes only clean lines.
 #include <gtest/gtest.h>

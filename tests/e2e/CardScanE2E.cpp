@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as root: a FAT card image labelled MICRO_BR, attached to a loop device and mounted,
 // is what the real LinuxDrives finds, while a FUSE mount whose daemon is stopped sits earlier in the
 // mount table. Exit status 77 (skipped) where root, loop devices or FUSE are missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as root: the real window with the real LinuxDrives, and a FAT card image labelled
 // MICRO_BR attached to a loop device and mounted. On its first activation the window opens its
 // dialog in the card's ROLAND/BR0 by itself; once the effects file there is accepted, the status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as root: the real window with the real LinuxDrives and its watch on the mount table.
 // A FAT card image labelled MICRO_BR that is mounted after the window started makes the open dialog
 // appear by itself in the card's ROLAND/BR0; and with a FUSE mount whose daemon is stopped, a change

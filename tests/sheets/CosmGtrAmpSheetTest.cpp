@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/CosmGtrAmpSheet.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ using testing::BlockStartingWith;
 using testing::MakeRecord;
 using testing::SetWord;
 
-using testing::Words;
 using testing::WithWords;
+using testing::Words;
 
 // A guitar patch with every block on and a distinct value in every word the sheet can show.
 PatchRecord EverythingOn()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/MasterToolKitSheet.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ using testing::LineStartingWith;
 using testing::MakeRecord;
 using testing::SetWord;
 
-using testing::Words;
 using testing::WithWords;
+using testing::Words;
 
 // A mastering patch with both switches on; each band's settings differ, so a band mix-up shows.
 PatchRecord EverythingOn()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/VocalMultiSheet.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ using testing::LineStartingWith;
 using testing::MakeRecord;
 using testing::SetWord;
 
-using testing::Words;
 using testing::WithWords;
+using testing::Words;
 
 // A vocal patch with every block on and the table lookups at the ends of their tables.
 PatchRecord EverythingOn()
