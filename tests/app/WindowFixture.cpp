@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/Application.h"
 #include "app/PatchListBox.h"
 #include "app/Settings.h"
 #include "app/SimpleStatusBar.h"
@@ -67,6 +68,15 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
     if (song)
         WriteFile(folder / song_layout::kFileName, SongFileBytes(*song));
     return folder / "Effects3.br1";
+}
+
+int RunTestsInWindowApplication(int& argc, char** argv)
+{
+    Application application(argc, argv, [](const QString& message) {
+        ADD_FAILURE() << "a handler let an exception escape: " << message.toStdString();
+    });
+    Application::setApplicationName(QStringLiteral("Sheetlark"));
+    return RUN_ALL_TESTS();
 }
 
 PatchListBox& PatchList(const QWidget& window, int bank)

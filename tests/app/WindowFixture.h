@@ -40,6 +40,10 @@ QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::f
 std::filesystem::path WriteEffectsFolder(
     const std::filesystem::path& folder, const PatchBanks& banks, std::optional<std::string_view> song);
 
+// Runs the registered tests inside the window's application object, titled as the program is; an
+// exception that a handler lets escape fails the running test.
+int RunTestsInWindowApplication(int& argc, char** argv);
+
 // A window's parts, found by their objectNames as a user finds them by sight.
 PatchListBox& PatchList(const QWidget& window, int bank);
 QPlainTextEdit& SheetEditor(const QWidget& window);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/e2e/CardImage.h"
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -273,6 +275,19 @@ bool IsMountPoint(const fs::path& mountPoint)
             return true;
     }
     return false;
+}
+
+int RunEndToEnd(const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const Unavailable& missing) {
+        std::printf("skipped: %s\n", missing.reason.c_str());
+        return kSkipped;
+    } catch (const std::exception& error) {
+        std::printf("FAILED: %s\n", error.what());
+        return 1;
+    }
 }
 
 } // namespace sheetlark::e2e

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ bool HasTool(const std::string& name);
 
 // Throws Unavailable unless this process is root and loop devices, mkfs.vfat and mtools are there.
 void RequireCardTools();
+
+// Runs the body of an end-to-end program: a missing facility (Unavailable) ends it as skipped with its
+// reason, any other exception as failed.
+int RunEndToEnd(const std::function<int()>& body);
 
 // A FAT image labelled label, made with mkfs.vfat and filled with mtools, holding the sample card's
 // ROLAND/BR0/Effects3.br1 and SONGINF2.BR0.

@@ -154,14 +154,5 @@ int RunCardScan()
 
 int main()
 {
-    using namespace sheetlark::e2e;
-    try {
-        return RunCardScan();
-    } catch (const Unavailable& missing) {
-        std::printf("skipped: %s\n", missing.reason.c_str());
-        return kSkipped;
-    } catch (const std::exception& error) {
-        std::printf("FAILED: %s\n", error.what());
-        return 1;
-    }
+    return sheetlark::e2e::RunEndToEnd(sheetlark::e2e::RunCardScan);
 }

@@ -84,7 +84,7 @@ TEST(WindowOnACard, OpensTheDialogInTheCardsFolderAndNamesTheCardInTheStatusBar)
 int main(int argc, char** argv)
 {
     using namespace sheetlark::e2e;
-    try {
+    return RunEndToEnd([&] {
         RequireCardTools();
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -98,16 +98,6 @@ int main(int argc, char** argv)
         std::printf("card image on %s mounted at '%s' by %s\n", loop.Node().c_str(), cardMountPoint.c_str(),
             card.ByFuse() ? "fusefat" : "the kernel's vfat");
 
-        sheetlark::Application application(argc, argv, [](const QString& message) {
-            ADD_FAILURE() << "a handler let an exception escape: " << message.toStdString();
-        });
-        sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
-        return RUN_ALL_TESTS();
-    } catch (const Unavailable& missing) {
-        std::printf("skipped: %s\n", missing.reason.c_str());
-        return kSkipped;
-    } catch (const std::exception& error) {
-        std::printf("FAILED: %s\n", error.what());
-        return 1;
-    }
+        return sheetlark::testing::RunTestsInWindowApplication(argc, argv);
+    });
 }

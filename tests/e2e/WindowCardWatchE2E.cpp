@@ -27,6 +27,7 @@
 #include "app/StartUp.h"
 #include "device/LinuxDrives.h"
 #include "tests/app/WindowDoubles.h"
+#include "tests/app/WindowFixture.h"
 #include "tests/e2e/CardImage.h"
 #include "tests/support/Fixtures.h"
 
@@ -157,7 +158,7 @@ TEST(WindowWatchingMounts, AStoppedFuseMountDoesNotFreezeTheWindowWhenTheMountsC
 int main(int argc, char** argv)
 {
     using namespace sheetlark::e2e;
-    try {
+    return RunEndToEnd([&] {
         RequireCardTools();
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -169,16 +170,6 @@ int main(int argc, char** argv)
         MakeCardImage(work / "card.img", "MICRO_BR", work);
         MakeCardImage(work / "other.img", "OTHER", work);
 
-        sheetlark::Application application(argc, argv, [](const QString& message) {
-            ADD_FAILURE() << "a handler let an exception escape: " << message.toStdString();
-        });
-        sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
-        return RUN_ALL_TESTS();
-    } catch (const Unavailable& missing) {
-        std::printf("skipped: %s\n", missing.reason.c_str());
-        return kSkipped;
-    } catch (const std::exception& error) {
-        std::printf("FAILED: %s\n", error.what());
-        return 1;
-    }
+        return sheetlark::testing::RunTestsInWindowApplication(argc, argv);
+    });
 }
