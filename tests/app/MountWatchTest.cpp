@@ -2,13 +2,18 @@
 // The mount-table watch against the kernel: as root, in a mount namespace of its own (so that mounts
 // made elsewhere on the machine cannot be mistaken for ours), a tmpfs is mounted and unmounted.
 // Exit status 77 (skipped) without root or mount namespaces.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sstream>
+#include <string>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -51,6 +56,28 @@ TEST(MountWatch, ATableThatCannotBeOpenedIsNotWatched)
     EXPECT_FALSE(watch.isWatching());
 }
 
+// The namespace starts as a copy of the machine's mounts, among them the small file systems that
+// other tests running at the same time mounted in their temporary folders. When such a test removes
+// its folder, the kernel takes the copy out of this namespace as well: a real change of this table,
+// which the quiet waits above would count as ours. Those copies are detached before watching.
+void DetachTemporaryMounts()
+{
+    const std::string temporaryFolder = fs::temp_directory_path().string() + "/";
+    std::ifstream table("/proc/self/mountinfo");
+    std::vector<std::string> mountPoints;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        if (mountPoint.starts_with(temporaryFolder))
+            mountPoints.push_back(mountPoint);
+    }
+    // Deepest first; a folder detached with its parent is simply gone by then.
+    std::sort(mountPoints.rbegin(), mountPoints.rend());
+    for (const std::string& mountPoint : mountPoints)
+        ::umount2(mountPoint.c_str(), MNT_DETACH);
+}
+
 } // namespace
 } // namespace sheetlark
 
@@ -65,6 +92,7 @@ int main(int argc, char** argv)
         std::printf("skipped: no private mount namespace: %s\n", std::strerror(errno));
         return sheetlark::kSkipped;
     }
+    sheetlark::DetachTemporaryMounts();
     const QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
