@@ -8,8 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sched.h>
-#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 
 #include "app/MountWatch.h"
+#include "device/MountTable.h"
 #include "tests/support/Fixtures.h"
 
 namespace sheetlark {
@@ -64,13 +65,11 @@ void DetachTemporaryMounts()
 {
     const std::string temporaryFolder = fs::temp_directory_path().string() + "/";
     std::ifstream table("/proc/self/mountinfo");
+    const std::string text {std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()};
     std::vector<std::string> mountPoints;
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream fields(line);
-        std::string id, parent, device, root, mountPoint;
-        fields >> id >> parent >> device >> root >> mountPoint;
-        if (mountPoint.starts_with(temporaryFolder))
-            mountPoints.push_back(mountPoint);
+    for (const MountLine& mount : ParseMountTable(text)) {
+        if (mount.mountPoint.starts_with(temporaryFolder))
+            mountPoints.push_back(mount.mountPoint);
     }
     // Deepest first; a folder detached with its parent is simply gone by then.
     std::sort(mountPoints.rbegin(), mountPoints.rend());
