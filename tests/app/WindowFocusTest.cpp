@@ -46,7 +46,11 @@ public:
         }
         if (server == 0) {
             // The server writes its display number to descriptor 3 once it accepts clients.
-            ::dup2(ready[1], 3);
+            // dup2 onto itself keeps close-on-exec, so that case clears it by hand.
+            if (ready[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(ready[1], 3);
             ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
                 static_cast<char*>(nullptr));
             ::_exit(127);
