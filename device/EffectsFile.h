@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ inline constexpr std::size_t kRecordSize = 256;
 inline constexpr std::size_t kRecordWords = kRecordSize / 2;
 inline constexpr int kBankCount = 5;
 inline constexpr std::array<std::int32_t, kBankCount> kPatchCounts = {80, 20, 10, 10, 10};
-inline constexpr int kTotalPatches = 80 + 20 + 10 + 10 + 10;
+inline constexpr int kTotalPatches = std::accumulate(kPatchCounts.begin(), kPatchCounts.end(), 0);
 // The captions of the banks' tabs, also the bank names the printer accepts.
 inline constexpr std::array<std::string_view, kBankCount> kBankCaptions = {"GT", "MC", "LN", "EX", "MTK"};
 

@@ -28,10 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGT = 0;
-constexpr int kMC = 1;
-constexpr int kMTK = 4;
-
 // The sample card as it was before the owner renamed GT 3 and turned a knob of MC 2.
 PatchBanks EarlierBanks()
 {

@@ -31,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGT = 0;
-
 // The sample card with a patch whose name holds a no-break space and other bytes of 0x80 to 0xFF.
 PatchBanks HighByteBanks()
 {

@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGT = 0;
-constexpr int kMC = 1;
-constexpr int kMTK = 4;
-
 // Three patches of three banks whose names hold "lark" in different letter cases; 0xC4 is the
 // recorder's A with diaeresis, two bytes in a UTF-8 line and one unit in the pane.
 PatchBanks LarkBanks()

@@ -27,10 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kGT = 0;
-constexpr int kMC = 1;
-constexpr int kLN = 2;
-
 QString Native(const fs::path& path)
 {
     return QString::fromStdString(path.string());

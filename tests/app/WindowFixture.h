@@ -28,6 +28,12 @@ class PatchListBox;
 
 namespace sheetlark::testing {
 
+// The banks' indices, in the order of their tabs (effects_layout::kBankCaptions).
+inline constexpr int kGT = 0;
+inline constexpr int kMC = 1;
+inline constexpr int kLN = 2;
+inline constexpr int kMTK = 4;
+
 // The song record as the window holds it after reading a song file with this name; nullopt for a
 // folder without a song file (12 blanks, then what was there before: zeros in a fresh window).
 SongInfo SongRecord(std::optional<std::string_view> name);
