@@ -94,9 +94,10 @@ std::optional<std::string> ComparisonProblem(const SheetLines& a, const SheetLin
         if (end == std::string_view::npos)
             return "the comparison text does not end its last line";
         const std::string_view line = rest.substr(0, end);
-        if (!header && !line.starts_with("- ") && !line.starts_with("+ ") && !line.starts_with("  "))
+        if (!header && !line.starts_with("- ") && !line.starts_with("+ ") && !line.starts_with("  ")
+            && !line.starts_with("@@ "))
             return "a comparison line without its mark";
-        if (auto problem = fuzzing::LineProblem(header ? line : line.substr(2)))
+        if (auto problem = fuzzing::LineProblem(header ? line : line.substr(line.starts_with("@@ ") ? 3 : 2)))
             return "comparison text: " + *problem;
         rest.remove_prefix(end + 1);
     }

@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::size_t kSongLine = 2;
 constexpr std::size_t kFolderLine = 3;
+// Patch, blank, Song, Folder, Algorithm, blank
+constexpr std::size_t kHeaderLineCount = 6;
 constexpr std::size_t kContextLines = 2;
 
 // Indexes of the lines that take part in a comparison.
@@ -159,12 +161,23 @@ bool SheetsDiffer(const SheetLines& first, const SheetLines& second)
         a.begin(), a.end(), b.begin(), b.end(), [&](std::size_t x, std::size_t y) { return first[x] == second[y]; });
 }
 
-std::string ComparisonText(std::string_view header, const SheetLines& oldLines, const SheetLines& newLines)
+std::string_view BlockLabel(const SheetLines& lines, std::size_t lineIndex)
 {
-    if (!SheetsDiffer(oldLines, newLines))
-        return {};
-    const std::vector<ComparisonRow> rows = CompareSheets(oldLines, newLines);
-    // distance from each row to the nearest difference, to pick the common lines shown as context
+    static constexpr std::string_view kPatchLabel = "Patch";
+    if (lineIndex < kHeaderLineCount)
+        return kPatchLabel;
+    for (std::size_t k = std::min(lineIndex, lines.size() - 1) + 1; k-- > 0;) {
+        const std::string_view line = lines[k];
+        if (!line.empty() && line.front() != ' ')
+            return line.substr(0, line.find(':'));
+    }
+    return kPatchLabel;
+}
+
+std::vector<ComparisonHunk> ComparisonHunks(
+    const std::vector<ComparisonRow>& rows, const SheetLines& oldLines, const SheetLines& newLines)
+{
+    // distance from each row to the nearest difference, to pick the common rows shown as context
     std::vector<std::size_t> distance(rows.size(), rows.size());
     for (std::size_t k = 0, last = rows.size(); k < rows.size(); ++k) {
         if (rows[k].kind != RowKind::Same)
@@ -178,26 +191,52 @@ std::string ComparisonText(std::string_view header, const SheetLines& oldLines, 
         if (next != rows.size())
             distance[k] = std::min(distance[k], next - k);
     }
+    std::vector<ComparisonHunk> hunks;
+    bool firstDifferenceSeen = false;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (distance[k] > kContextLines)
+            continue;
+        if (hunks.empty() || hunks.back().endRow != k) {
+            hunks.push_back({k, k, {}});
+            firstDifferenceSeen = false;
+        }
+        ComparisonHunk& hunk = hunks.back();
+        hunk.endRow = k + 1;
+        const ComparisonRow& row = rows[k];
+        if (row.kind != RowKind::Same && !firstDifferenceSeen) {
+            firstDifferenceSeen = true;
+            hunk.label = row.first != kNoLine ? BlockLabel(oldLines, row.first) : BlockLabel(newLines, row.second);
+        }
+    }
+    return hunks;
+}
 
+std::string ComparisonText(std::string_view header, const SheetLines& oldLines, const SheetLines& newLines)
+{
+    if (!SheetsDiffer(oldLines, newLines))
+        return {};
+    const std::vector<ComparisonRow> rows = CompareSheets(oldLines, newLines);
     std::string out;
     AppendLine(out, {}, header);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const ComparisonRow& row = rows[k];
-        switch (row.kind) {
-        case RowKind::Same:
-            if (distance[k] <= kContextLines)
+    for (const ComparisonHunk& hunk : ComparisonHunks(rows, oldLines, newLines)) {
+        AppendLine(out, "@@ ", hunk.label);
+        for (std::size_t k = hunk.firstRow; k < hunk.endRow; ++k) {
+            const ComparisonRow& row = rows[k];
+            switch (row.kind) {
+            case RowKind::Same:
                 AppendLine(out, "  ", newLines[row.second]);
-            break;
-        case RowKind::Changed:
-            AppendLine(out, "- ", oldLines[row.first]);
-            AppendLine(out, "+ ", newLines[row.second]);
-            break;
-        case RowKind::OnlyInFirst:
-            AppendLine(out, "- ", oldLines[row.first]);
-            break;
-        case RowKind::OnlyInSecond:
-            AppendLine(out, "+ ", newLines[row.second]);
-            break;
+                break;
+            case RowKind::Changed:
+                AppendLine(out, "- ", oldLines[row.first]);
+                AppendLine(out, "+ ", newLines[row.second]);
+                break;
+            case RowKind::OnlyInFirst:
+                AppendLine(out, "- ", oldLines[row.first]);
+                break;
+            case RowKind::OnlyInSecond:
+                AppendLine(out, "+ ", newLines[row.second]);
+                break;
+            }
         }
     }
     return out;

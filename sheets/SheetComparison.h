@@ -43,10 +43,28 @@ std::vector<ComparisonRow> CompareSheets(const SheetLines& first, const SheetLin
 
 bool SheetsDiffer(const SheetLines& first, const SheetLines& second);
 
-// The text of a comparison as the printer shows it: header, then "- " and the line for a line only
-// in the old sheet, "+ " and the line for one only in the new (a changed row gives both, old first),
-// and "  " and the line for up to 2 common lines on either side of a difference; each line ended by
-// "\n". Empty when the sheets do not differ.
+// The label of the block that holds a sheet's line: the text before the first ":" of the nearest
+// line at or above it that starts in the first column, or "Patch" for the six header lines (patch,
+// song, folder, algorithm).
+std::string_view BlockLabel(const SheetLines& lines, std::size_t lineIndex);
+
+// A run of rows that a comparison shows together: its differences with up to two common rows of
+// context on either side, apart from the next run by at least one common row that is not shown.
+// Rows [firstRow, endRow) of the comparison; label is the BlockLabel of the run's first difference,
+// in the sheet that line comes from.
+struct ComparisonHunk {
+    std::size_t firstRow = 0;
+    std::size_t endRow = 0;
+    std::string label;
+    bool operator==(const ComparisonHunk&) const = default;
+};
+std::vector<ComparisonHunk> ComparisonHunks(
+    const std::vector<ComparisonRow>& rows, const SheetLines& oldLines, const SheetLines& newLines);
+
+// The text of a comparison as the printer shows it: header, then for each hunk "@@ " and its label,
+// then "- " and the line for a line only in the old sheet, "+ " and the line for one only in the new
+// (a changed row gives both, old first), and "  " and the line for a common line of its context;
+// each line ended by "\n". Empty when the sheets do not differ.
 std::string ComparisonText(std::string_view header, const SheetLines& oldLines, const SheetLines& newLines);
 
 } // namespace sheetlark

@@ -237,6 +237,7 @@ TEST_F(PrintDiffTest, EachDifferingPatchUnderTheNewListRow)
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.out,
         "GT 003  BLUESY\n"
+        "@@ Preamp\n"
         "    Volume: 70\n"
         "    Bass: 55\n"
         "-   Middle: 50\n"
@@ -245,6 +246,7 @@ TEST_F(PrintDiffTest, EachDifferingPatchUnderTheNewListRow)
         "    Presence: 35\n"
         "\n"
         "EX 001  MATCHBX2\n"
+        "@@ Patch\n"
         "- Patch: EX01:MATCHBOX\n"
         "+ Patch: EX01:MATCHBX2\n"
         "  \n"
@@ -261,7 +263,7 @@ TEST_F(PrintDiffTest, SelectionNarrowsTheComparison)
         const char* outStart;
     } cases[] = {
         {"copies in other folders with other songs", {}, true, kPrintOk, ""},
-        {"a bank with a difference", {"--bank", "ex"}, false, kPrintDifferent, "EX 001  MATCHBX2\n- Patch"},
+        {"a bank with a difference", {"--bank", "ex"}, false, kPrintDifferent, "EX 001  MATCHBX2\n@@ Patch\n- Patch"},
         {"a patch with a difference", {"--bank", "GT", "--patch", "3"}, false, kPrintDifferent, "GT 003  BLUESY\n"},
         {"a patch without one", {"--bank", "GT", "--patch", "4"}, false, kPrintOk, ""},
         {"a bank without one", {"--bank", "MT"}, false, kPrintOk, ""},
@@ -287,7 +289,8 @@ TEST_F(PrintDiffTest, WarnsForEitherFileOfTheWrongSize)
     EXPECT_EQ(outcome.status, kPrintDifferent);
     EXPECT_EQ(outcome.err,
         "sheetlark-print: warning: '" + shortFile.string() + "' holds 100 bytes; an effects file holds 33418\n");
-    EXPECT_EQ(outcome.out.rfind("GT 001  CLEAN\n- Patch: GT01:\n+ Patch: GT01:CLEAN\n", 0), 0u) << outcome.out;
+    EXPECT_EQ(outcome.out.rfind("GT 001  CLEAN\n@@ Patch\n- Patch: GT01:\n+ Patch: GT01:CLEAN\n", 0), 0u)
+        << outcome.out;
 }
 
 TEST_F(PrintCommandTest, FindPrintsEachMatchingPatchWithItsLines)

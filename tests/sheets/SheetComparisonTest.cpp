@@ -166,6 +166,7 @@ TEST(ComparisonTextTest, DifferencesWithTwoCommonLinesAround)
     changed[2] = "Song: OTHER";
     EXPECT_EQ(ComparisonText("GT 003  BLUESY", old, changed),
         "GT 003  BLUESY\n"
+        "@@ Preamp\n"
         "    Volume: 70\n"
         "    Bass: 55\n"
         "-   Middle: 50\n"
@@ -185,14 +186,69 @@ TEST(ComparisonTextTest, FarApartDifferencesSkipTheCommonLinesBetween)
     SheetLines changed = Sheet("GT01:B", "S", "F", {"A: 1", "B: 1", "C: 1", "D: 1", "E: 1", "F: 1", "G: 2"});
     EXPECT_EQ(ComparisonText("GT 001  B", old, changed),
         "GT 001  B\n"
+        "@@ Patch\n"
         "- Patch: GT01:A\n"
         "+ Patch: GT01:B\n"
         "  \n"
         "  Algorithm: COSM GTR AMP\n"
+        "@@ G\n"
         "  E: 1\n"
         "  F: 1\n"
         "- G: 1\n"
         "+ G: 2\n");
+}
+
+// A hunk is named after the block of its first change, found in the sheet that line comes from, not
+// after the block its context begins in.
+TEST(ComparisonTextTest, EachHunkNamesTheBlockOfItsFirstChange)
+{
+    const SheetLines old = Sheet("GT01:A", "S", "F",
+        {"Noise Suppressor: On", "  Threshold: 20", "  Release: 30", "Delay: Single", "  Time: 300ms", "  Feedback: 20",
+            "  Level: 40", "4-band Equalizer:On", "  Low Gain: 0dB", "  Mid Gain: 0dB", "  High Gain: 0dB",
+            "Output:", "  Level: 80"});
+    SheetLines changed = old;
+    changed[10] = "  Time: 350ms"; // the delay's first parameter: context reaches into the suppressor
+    changed[16] = "  High Gain: 2dB";
+    EXPECT_EQ(ComparisonText("GT 001  A", old, changed),
+        "GT 001  A\n"
+        "@@ Delay\n"
+        "    Release: 30\n"
+        "  Delay: Single\n"
+        "-   Time: 300ms\n"
+        "+   Time: 350ms\n"
+        "    Feedback: 20\n"
+        "    Level: 40\n"
+        "@@ 4-band Equalizer\n"
+        "    Low Gain: 0dB\n"
+        "    Mid Gain: 0dB\n"
+        "-   High Gain: 0dB\n"
+        "+   High Gain: 2dB\n"
+        "  Output:\n"
+        "    Level: 80\n");
+}
+
+TEST(BlockLabelTest, NearestFirstColumnLineOrPatchForTheHeader)
+{
+    const SheetLines lines = Sheet("GT01:A", "S", "F",
+        {"Preamp: JC-120", "  Volume: 70", "", "4-band Equalizer:On", "  Low Gain: 0dB", "Input:", "  Level: 1",
+            "  ERROR: Unknown algorith [9]."});
+    const struct {
+        const char* name;
+        std::size_t line;
+        std::string_view label;
+    } cases[] = {
+        {"patch line", 0, "Patch"},
+        {"folder line", 3, "Patch"},
+        {"algorithm line", 4, "Patch"},
+        {"block header", 6, "Preamp"},
+        {"indented parameter", 7, "Preamp"},
+        {"blank line between blocks", 8, "Preamp"},
+        {"header without blank after the colon", 10, "4-band Equalizer"},
+        {"block without state", 12, "Input"},
+        {"indented error line", 13, "Input"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BlockLabel(lines, c.line), c.label) << c.name;
 }
 
 } // namespace
