@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's view of the engine: every text the page shows comes through here from sheets/.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+
+#include "web/engine/PageFile.h"
+
+namespace sheetlark::web {
+
+namespace {
+
+using emscripten::val;
+
+// Bytes arrive from JavaScript as a Uint8Array, which embind hands over as a std::string.
+std::span<const std::uint8_t> BytesOf(const std::string& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+template <typename Item, typename Convert> val ArrayOf(const std::vector<Item>& items, Convert convert)
+{
+    val array = val::array();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        array.set(i, convert(items[i]));
+    return array;
+}
+
+val StringArray(const std::vector<std::string>& lines)
+{
+    return ArrayOf(lines, [](const std::string& line) { return val(line); });
+}
+
+// bank -1 selects every bank, patch 0 every patch of the bank.
+PatchSelection SelectionOf(int bankIndex, int patchNumber)
+{
+    PatchSelection selection;
+    if (bankIndex >= 0)
+        selection.bankIndex = bankIndex;
+    if (bankIndex >= 0 && patchNumber > 0)
+        selection.patchNumber = patchNumber;
+    return selection;
+}
+
+std::unique_ptr<PageFile> OpenPageFile(
+    const std::string& effects, const val& song, const std::string& fileName, const val& folderName)
+{
+    std::string songBytes;
+    if (!song.isNull() && !song.isUndefined())
+        songBytes = song.as<std::string>();
+    std::string folder;
+    if (!folderName.isNull() && !folderName.isUndefined())
+        folder = folderName.as<std::string>();
+    return std::make_unique<PageFile>(BytesOf(effects),
+        song.isNull() || song.isUndefined() ? std::nullopt
+                                            : std::optional<std::span<const std::uint8_t>>(BytesOf(songBytes)),
+        fileName, folderName.isNull() || folderName.isUndefined() ? std::nullopt : std::optional<std::string_view>(folder));
+}
+
+double FileSize(const PageFile& file)
+{
+    return static_cast<double>(file.FileSize());
+}
+
+val ListRows(const PageFile& file, int bankIndex)
+{
+    return StringArray(file.ListRows(bankIndex));
+}
+
+std::string SheetText(const PageFile& file, int bankIndex, int patchNumber)
+{
+    if (!file.IsPatch(bankIndex, patchNumber))
+        return {};
+    return file.Document("text", SelectionOf(bankIndex, patchNumber));
+}
+
+std::string Document(const PageFile& file, const std::string& formatId, int bankIndex, int patchNumber)
+{
+    return file.Document(formatId, SelectionOf(bankIndex, patchNumber));
+}
+
+std::string DocumentFileName(const PageFile& file, const std::string& formatId)
+{
+    return file.DocumentFileName(formatId);
+}
+
+val Find(const PageFile& file, const std::string& text)
+{
+    return ArrayOf(file.Find(text), [](const FoundPatch& found) {
+        val result = val::object();
+        result.set("bank", found.bankIndex);
+        result.set("patch", found.patchNumber);
+        result.set("row", found.listRow);
+        result.set("line", found.line);
+        return result;
+    });
+}
+
+val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage)
+{
+    const auto pages = file.Pages(SelectionOf(bankIndex, patchNumber), static_cast<std::size_t>(std::max(linesPerPage, 1)));
+    return ArrayOf(pages, [](const SheetPage& page) {
+        val result = val::object();
+        result.set("header", page.header);
+        result.set("pageNumber", page.pageNumber);
+        result.set("lines", StringArray(page.lines));
+        return result;
+    });
+}
+
+std::string_view RowKindName(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::Changed:
+        return "changed";
+    case RowKind::OnlyInFirst:
+        return "only-first";
+    case RowKind::OnlyInSecond:
+        return "only-second";
+    case RowKind::Same:
+        break;
+    }
+    return "same";
+}
+
+val Compare(const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile, int secondBank,
+    int secondPatch)
+{
+    const PatchComparison comparison
+        = ComparePatches(firstFile, firstBank, firstPatch, secondFile, secondBank, secondPatch);
+    val result = val::object();
+    result.set("rows", ArrayOf(comparison.rows, [&comparison](const ComparisonRow& row) {
+        val shown = val::object();
+        shown.set("kind", std::string(RowKindName(row.kind)));
+        shown.set("first", row.first == kNoLine ? val::null() : val(comparison.first[row.first]));
+        shown.set("second", row.second == kNoLine ? val::null() : val(comparison.second[row.second]));
+        return shown;
+    }));
+    result.set("text", comparison.text);
+    return result;
+}
+
+val Formats()
+{
+    val formats = val::array();
+    unsigned index = 0;
+    for (const OutputFormat& format : OutputFormats()) {
+        val shown = val::object();
+        shown.set("id", std::string(format.id));
+        shown.set("label", std::string(format.label));
+        shown.set("extension", std::string(format.extension));
+        shown.set("mediaType", std::string(format.mediaType));
+        formats.set(index++, shown);
+    }
+    return formats;
+}
+
+val Banks()
+{
+    val banks = val::array();
+    for (std::size_t b = 0; b < effects_layout::kBankCaptions.size(); ++b) {
+        val bank = val::object();
+        bank.set("caption", std::string(effects_layout::kBankCaptions[b]));
+        bank.set("patches", effects_layout::kPatchCounts[b]);
+        banks.set(b, bank);
+    }
+    return banks;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(sheetlark)
+{
+    emscripten::class_<PageFile>("PageFile")
+        .function("fileSize", &FileSize)
+        .function("warning", &PageFile::Warning)
+        .function("listRows", &ListRows)
+        .function("listRow", &PageFile::ListRow)
+        .function("captionedRow", &PageFile::CaptionedRow)
+        .function("sheetText", &SheetText)
+        .function("document", &Document)
+        .function("documentFileName", &DocumentFileName)
+        .function("find", &Find)
+        .function("pages", &Pages);
+    emscripten::function("openFile", &OpenPageFile);
+    emscripten::function("compare", &Compare);
+    emscripten::function("outputFormats", &Formats);
+    emscripten::function("banks", &Banks);
+    emscripten::function("effectsFileSize", emscripten::optional_override([] { return static_cast<double>(effects_layout::kFileSize); }));
+}
+
+} // namespace sheetlark::web

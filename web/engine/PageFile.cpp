@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/engine/PageFile.h"
+
+#include "sheets/DisplayText.h"
+
+namespace sheetlark::web {
+
+namespace {
+
+using namespace effects_layout;
+
+// Save Sheets As offers these, in this order.
+constexpr std::array kOutputFormats = {
+    OutputFormat {"text", "Text", ".txt", "text/plain;charset=utf-8", SheetsDocumentText},
+};
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+const OutputFormat* FormatOf(std::string_view id)
+{
+    for (const OutputFormat& format : kOutputFormats) {
+        if (format.id == id)
+            return &format;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::span<const OutputFormat> OutputFormats()
+{
+    return kOutputFormats;
+}
+
+std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
+{
+    if (fileSize == kFileSize)
+        return {};
+    return "warning: '" + FileSystemText(fileName) + "' holds " + std::to_string(fileSize)
+        + " bytes; an effects file holds " + std::to_string(kFileSize);
+}
+
+PageFile::PageFile(std::span<const std::uint8_t> effects, std::optional<std::span<const std::uint8_t>> song,
+    std::string_view fileName, std::optional<std::string_view> folderName)
+    : shownName_(fileName), fileSize_(effects.size())
+{
+    effectsFileName_ = "/";
+    if (folderName && !folderName->empty()) {
+        effectsFileName_ += *folderName;
+        effectsFileName_ += '/';
+    }
+    effectsFileName_ += fileName;
+    EffectsHeader header {};
+    BanksFromBytes(effects, banks_, header);
+    // Read as the window reads the song file: its first 12 bytes blanked, then what the file holds.
+    if (song) {
+        SongInfoHead head {};
+        SongInfoFromBytes(*song, head, song_);
+    }
+    allSheets_ = FileSheets(View());
+}
+
+std::string PageFile::Warning() const
+{
+    return WrongSizeWarning(shownName_, fileSize_);
+}
+
+bool PageFile::IsPatch(int bankIndex, int patchNumber) const
+{
+    return bankIndex >= 0 && bankIndex < kBankCount && patchNumber >= 1
+        && patchNumber <= kPatchCounts[static_cast<std::size_t>(bankIndex)];
+}
+
+const PatchRecord& PageFile::Record(int bankIndex, int patchNumber) const
+{
+    return banks_[static_cast<std::size_t>(bankIndex)][static_cast<std::size_t>(patchNumber - 1)];
+}
+
+std::vector<std::string> PageFile::ListRows(int bankIndex) const
+{
+    std::vector<std::string> rows;
+    if (bankIndex < 0 || bankIndex >= kBankCount)
+        return rows;
+    const auto& bank = banks_[static_cast<std::size_t>(bankIndex)];
+    rows.reserve(bank.size());
+    for (std::size_t n = 0; n < bank.size(); ++n)
+        rows.push_back(PatchListRow(static_cast<int>(n + 1), bank[n]));
+    return rows;
+}
+
+std::string PageFile::ListRow(int bankIndex, int patchNumber) const
+{
+    return IsPatch(bankIndex, patchNumber) ? PatchListRow(patchNumber, Record(bankIndex, patchNumber)) : std::string();
+}
+
+std::string PageFile::CaptionedRow(int bankIndex, int patchNumber) const
+{
+    return IsPatch(bankIndex, patchNumber) ? CaptionedListRow(bankIndex, patchNumber, Record(bankIndex, patchNumber))
+                                           : std::string();
+}
+
+SheetLines PageFile::Sheet(int bankIndex, int patchNumber) const
+{
+    if (!IsPatch(bankIndex, patchNumber))
+        return {};
+    return PatchSheetLines({bankIndex, patchNumber, song_, effectsFileName_}, Record(bankIndex, patchNumber));
+}
+
+std::string PageFile::Document(std::string_view formatId, PatchSelection selection) const
+{
+    const OutputFormat* format = FormatOf(formatId);
+    return format ? format->write(View(), selection) : std::string();
+}
+
+std::string PageFile::DocumentFileName(std::string_view formatId) const
+{
+    const OutputFormat* format = FormatOf(formatId);
+    return format ? SheetsFileName(effectsFileName_, format->extension) : std::string();
+}
+
+std::vector<FoundPatch> PageFile::Find(std::string_view text) const
+{
+    std::vector<FoundPatch> found;
+    for (const PatchMatch& match : FindPatches(allSheets_, text)) {
+        const FileSheet& sheet = allSheets_[match.sheet];
+        found.push_back({sheet.bankIndex, sheet.patchNumber, sheet.listRow,
+            std::string(Trimmed(sheet.lines[match.lines.front().line]))});
+    }
+    return found;
+}
+
+std::vector<SheetPage> PageFile::Pages(PatchSelection selection, std::size_t linesPerPage) const
+{
+    return LayOutPages(FileSheets(View(), selection), effectsFileName_, linesPerPage);
+}
+
+PatchComparison ComparePatches(
+    const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile, int secondBank, int secondPatch)
+{
+    PatchComparison comparison;
+    comparison.first = firstFile.Sheet(firstBank, firstPatch);
+    comparison.second = secondFile.Sheet(secondBank, secondPatch);
+    comparison.rows = CompareSheets(comparison.first, comparison.second);
+    comparison.text
+        = ComparisonText(secondFile.CaptionedRow(secondBank, secondPatch), comparison.first, comparison.second);
+    return comparison;
+}
+
+} // namespace sheetlark::web

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finds the effects file, and the song file beside it, in a folder the user chose or dropped.
+// A folder arrives in one of three shapes (a directory handle, a dropped entry, or the flat file list
+// of a folder input); each becomes the same small tree of nodes:
+//   { name, isFolder, children(): Promise<node[]>, file(): Promise<File> }
+
+const EFFECTS_NAME = 'effects3.br1';
+const SONG_NAME = 'SONGINF2.BR0';
+// Looking through a whole disk by mistake should end, not hang the page.
+const MOST_FOLDERS = 5000;
+
+function memo(load) {
+  let promise = null;
+  return () => (promise ??= load());
+}
+
+export function treeOfDirectoryHandle(handle) {
+  if (handle.kind === 'file') {
+    return { name: handle.name, isFolder: false, file: () => handle.getFile() };
+  }
+  return {
+    name: handle.name,
+    isFolder: true,
+    children: memo(async () => {
+      const nodes = [];
+      for await (const child of handle.values()) nodes.push(treeOfDirectoryHandle(child));
+      return nodes;
+    }),
+  };
+}
+
+function readAllEntries(reader) {
+  return new Promise((resolve, reject) => {
+    const entries = [];
+    const next = () => reader.readEntries((batch) => {
+      if (batch.length === 0) {
+        resolve(entries);
+      } else {
+        entries.push(...batch);
+        next();
+      }
+    }, reject);
+    next();
+  });
+}
+
+export function treeOfEntry(entry) {
+  if (!entry.isDirectory) {
+    return {
+      name: entry.name,
+      isFolder: false,
+      file: () => new Promise((resolve, reject) => entry.file(resolve, reject)),
+    };
+  }
+  return {
+    name: entry.name,
+    isFolder: true,
+    children: memo(async () => (await readAllEntries(entry.createReader())).map(treeOfEntry)),
+  };
+}
+
+// The files of <input type="file" webkitdirectory>: each names its path below the chosen folder's
+// parent in webkitRelativePath, "Card/ROLAND/BR0/Effects3.br1".
+export function treeOfFileList(files) {
+  const folder = (name) => ({ name, isFolder: true, entries: new Map() });
+  let root = null;
+  for (const file of files) {
+    const parts = file.webkitRelativePath ? file.webkitRelativePath.split('/') : [file.name];
+    if (parts.length < 2) continue;
+    root ??= folder(parts[0]);
+    let node = root;
+    for (const part of parts.slice(1, -1)) {
+      if (!node.entries.has(part)) node.entries.set(part, folder(part));
+      node = node.entries.get(part);
+    }
+    node.entries.set(parts.at(-1), { name: parts.at(-1), isFolder: false, file: async () => file });
+  }
+  const finish = (node) => {
+    if (!node.isFolder) return node;
+    const nodes = [...node.entries.values()].map(finish);
+    return { name: node.name, isFolder: true, children: async () => nodes };
+  };
+  return root ? finish(root) : null;
+}
+
+function isEffectsName(name) {
+  return name.toLowerCase() === EFFECTS_NAME;
+}
+
+// The song file beside the effects file: that exact name, else one that matches it in any letter case.
+export function songAmong(nodes) {
+  return nodes.find((n) => !n.isFolder && n.name === SONG_NAME)
+    ?? nodes.find((n) => !n.isFolder && n.name.toUpperCase() === SONG_NAME) ?? null;
+}
+
+async function effectsIn(folder) {
+  const nodes = await folder.children();
+  const effects = nodes.find((n) => !n.isFolder && isEffectsName(n.name));
+  return effects ? { effects, song: songAmong(nodes), folder: folder.name } : null;
+}
+
+async function childFolder(folder, name) {
+  return (await folder.children()).find((n) => n.isFolder && n.name.toLowerCase() === name) ?? null;
+}
+
+// The chosen folder itself, then its ROLAND/BR0, then every folder below, the shallowest first.
+// Returns { effects, song, folder } (nodes and the name of the folder that holds the effects file),
+// null when there is none, or { tooLarge: true }.
+export async function findCardFiles(root) {
+  const inRoot = await effectsIn(root);
+  if (inRoot) return inRoot;
+  const roland = await childFolder(root, 'roland');
+  const br0 = roland && await childFolder(roland, 'br0');
+  if (br0) {
+    const inBr0 = await effectsIn(br0);
+    if (inBr0) return inBr0;
+  }
+  const queue = [root];
+  let looked = 0;
+  while (queue.length > 0) {
+    const folder = queue.shift();
+    if (++looked > MOST_FOLDERS) return { tooLarge: true };
+    if (folder !== root && folder !== br0) {
+      const found = await effectsIn(folder);
+      if (found) return found;
+    }
+    const children = (await folder.children()).filter((n) => n.isFolder);
+    children.sort((a, b) => a.name.localeCompare(b.name));
+    queue.push(...children);
+  }
+  return null;
+}
+
+// Chosen files, not a folder: the one named Effects3.br1 (any letter case), or the only file chosen
+// when it is not the song file; the song file when it was chosen too.
+export function cardFilesAmong(files) {
+  const nodes = [...files].map((file) => ({ name: file.name, isFolder: false, file: async () => file }));
+  const song = songAmong(nodes);
+  const effects = nodes.find((n) => isEffectsName(n.name))
+    ?? (nodes.length === 1 && nodes[0] !== song ? nodes[0] : null);
+  return effects ? { effects, song: song === effects ? null : song, folder: null } : null;
+}

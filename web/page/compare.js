@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Compare: the shown patch against another patch of this file or of a second effects file, side by
+// side with the differences marked, and the comparison's text as the printer's --diff writes it.
+import { cardFilesAmong } from './card-folder.js';
+import { openCardFiles } from './loading.js';
+import { messages } from './messages.js';
+import { copyText } from './sheet-view.js';
+
+const MARKS = {
+  same: { sign: '', words: '' },
+  changed: { sign: '≠', words: 'changed' },
+  'only-first': { sign: '−', words: 'only in the first sheet' },
+  'only-second': { sign: '+', words: 'only in the second sheet' },
+};
+
+function markCell(kind) {
+  const cell = document.createElement('td');
+  cell.className = 'mark';
+  const { sign, words } = MARKS[kind];
+  if (sign) {
+    const shown = document.createElement('span');
+    shown.setAttribute('aria-hidden', 'true');
+    shown.textContent = sign;
+    const spoken = document.createElement('span');
+    spoken.className = 'visually-hidden';
+    spoken.textContent = words;
+    cell.append(shown, spoken);
+  }
+  return cell;
+}
+
+function lineCell(text) {
+  const cell = document.createElement('td');
+  cell.className = 'line';
+  cell.textContent = text ?? '';
+  return cell;
+}
+
+export class Compare {
+  #engine;
+  #notices;
+  #ui;
+  #file = null; // the open file
+  #other = null; // a second file, or null to compare within the open file
+  #first = { bank: 0, patch: 1 };
+  #second = { bank: 0, patch: 1 };
+  #comparison = null;
+
+  constructor({ engine, notices, ui }) {
+    this.#engine = engine;
+    this.#notices = notices;
+    this.#ui = ui;
+    ui.toggle.addEventListener('click', () => this.#setOpen(ui.section.hidden));
+    ui.thisFileButton.addEventListener('click', () => this.#useOtherFile(null));
+    ui.otherFileButton.addEventListener('click', () => ui.otherFileInput.click());
+    ui.otherFileInput.addEventListener('change', () => {
+      this.#openOtherFile([...ui.otherFileInput.files]);
+      ui.otherFileInput.value = '';
+    });
+    ui.patchSelect.addEventListener('change', () => {
+      const [bank, patch] = ui.patchSelect.value.split(':').map(Number);
+      this.#second = { bank, patch };
+      this.#render();
+    });
+    ui.onlyDifferences.addEventListener('change', () => {
+      ui.table.classList.toggle('only-differences', ui.onlyDifferences.checked);
+    });
+    ui.copyButton.addEventListener('click', () => {
+      if (this.#comparison) copyText(this.#comparison.text, this.#notices);
+    });
+  }
+
+  get text() { return this.#comparison?.text ?? ''; }
+
+  setFile(file) {
+    this.#file = file;
+    this.#useOtherFile(null);
+  }
+
+  // The shown patch is always the first side.
+  setCurrent(bank, patch) {
+    this.#first = { bank, patch };
+    if (!this.#ui.section.hidden) this.#render();
+  }
+
+  open() { this.#setOpen(true); }
+
+  #setOpen(open) {
+    this.#ui.section.hidden = !open;
+    this.#ui.toggle.setAttribute('aria-expanded', String(open));
+    if (open) {
+      this.#render();
+      this.#ui.section.scrollIntoView({ block: 'nearest' });
+    }
+  }
+
+  #secondFile() { return this.#other ?? this.#file; }
+
+  #useOtherFile(other) {
+    this.#other?.close();
+    this.#other = other;
+    this.#ui.thisFileButton.setAttribute('aria-pressed', String(other === null));
+    this.#ui.otherFileButton.setAttribute('aria-pressed', String(other !== null));
+    this.#second = { ...this.#first };
+    this.#fillPatches();
+    this.#ui.message.textContent = other?.warning ?? '';
+    if (!this.#ui.section.hidden) this.#render();
+  }
+
+  async #openOtherFile(files) {
+    const found = cardFilesAmong(files);
+    if (!found) {
+      this.#ui.message.textContent = messages.noEffectsFileChosen();
+      return;
+    }
+    try {
+      this.#useOtherFile(await openCardFiles(this.#engine, found));
+    } catch (error) {
+      this.#ui.message.textContent = error.message;
+    }
+  }
+
+  #fillPatches() {
+    const file = this.#secondFile();
+    if (!file) return;
+    const options = [];
+    this.#engine.banks.forEach(({ patches }, bank) => {
+      for (let patch = 1; patch <= patches; patch++) {
+        options.push(new Option(file.captionedRow(bank, patch), `${bank}:${patch}`));
+      }
+    });
+    this.#ui.patchSelect.replaceChildren(...options);
+  }
+
+  #render() {
+    const file = this.#file;
+    if (!file) return;
+    const second = this.#secondFile();
+    this.#ui.patchSelect.value = `${this.#second.bank}:${this.#second.patch}`;
+    this.#comparison = file.compareWith(this.#first.bank, this.#first.patch, second, this.#second.bank, this.#second.patch);
+    const firstRow = file.captionedRow(this.#first.bank, this.#first.patch);
+    const secondRow = second.captionedRow(this.#second.bank, this.#second.patch);
+    this.#ui.firstLabel.textContent = firstRow;
+    this.#ui.firstHeading.textContent = firstRow;
+    this.#ui.secondHeading.textContent = this.#other ? `${secondRow} (${this.#other.name}, other file)` : secondRow;
+    const rows = this.#comparison.rows.map(({ kind, first, second: other }) => {
+      const row = document.createElement('tr');
+      row.className = kind;
+      row.append(markCell(kind), lineCell(first), lineCell(other));
+      return row;
+    });
+    this.#ui.table.tBodies[0].replaceChildren(...rows);
+    const equal = this.#comparison.text === '';
+    this.#ui.copyButton.disabled = equal;
+    if (!this.#other?.warning) this.#ui.message.textContent = equal ? messages.sheetsEqual() : '';
+  }
+}

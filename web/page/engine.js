@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine, compiled from sheets/ and device/: every sheet, row, comparison and warning text the
+// page shows comes from here.
+import createEngine from './sheetlark-engine.mjs';
+import { wasmBase64 } from './sheetlark-engine-wasm.js';
+
+function bytesOfBase64(text) {
+  if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// An effects file opened in the page. It owns memory inside the engine: close() gives it back.
+class OpenedFile {
+  #module;
+  #file;
+
+  constructor(module, file, name, folder) {
+    this.#module = module;
+    this.#file = file;
+    this.name = name; // the effects file's name
+    this.folder = folder; // the name of the folder that holds it, or null when not known
+  }
+
+  get warning() { return this.#file.warning(); }
+  get size() { return this.#file.fileSize(); }
+  listRows(bank) { return this.#file.listRows(bank); }
+  captionedRow(bank, patch) { return this.#file.captionedRow(bank, patch); }
+  sheetText(bank, patch) { return this.#file.sheetText(bank, patch); }
+  // bank -1 for every bank, patch 0 for every patch of the bank
+  document(format, bank, patch) { return this.#file.document(format, bank, patch); }
+  documentFileName(format) { return this.#file.documentFileName(format); }
+  find(text) { return this.#file.find(text); }
+  pages(bank, patch, linesPerPage) { return this.#file.pages(bank, patch, linesPerPage); }
+  compareWith(bank, patch, other, otherBank, otherPatch) {
+    return this.#module.compare(this.#file, bank, patch, other.#file, otherBank, otherPatch);
+  }
+  close() { this.#file.delete(); }
+}
+
+export class Engine {
+  #module;
+
+  constructor(module) {
+    this.#module = module;
+    this.banks = module.banks(); // [{ caption, patches }] in tab order
+    this.formats = module.outputFormats(); // [{ id, label, extension, mediaType }]
+  }
+
+  // effects and song are Uint8Arrays (song may be null); folder is null when the browser did not tell it.
+  open(effects, song, name, folder) {
+    return new OpenedFile(this.#module, this.#module.openFile(effects, song, name, folder), name, folder);
+  }
+}
+
+export async function loadEngine() {
+  // Handed its WebAssembly, the engine compiles it without a fetch.
+  return new Engine(await createEngine({ wasmBinary: bytesOfBase64(wasmBase64) }));
+}

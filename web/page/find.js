@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Find: the patches whose sheets hold the text, as the window's find bar lists them (the list row,
+// then the first line that holds it), in bank and patch order; each leads to its sheet.
+import { messages } from './messages.js';
+
+export class Find {
+  #field;
+  #panel;
+  #results;
+  #message;
+  #onPick;
+  #file = null;
+  #found = [];
+  #active = -1;
+
+  // onPick(bank, patch) shows a found patch.
+  constructor({ field, panel, results, message, onPick }) {
+    this.#field = field;
+    this.#panel = panel;
+    this.#results = results;
+    this.#message = message;
+    this.#onPick = onPick;
+    field.addEventListener('input', () => this.search());
+    field.addEventListener('keydown', (event) => this.#fieldKey(event));
+    results.addEventListener('keydown', (event) => this.#resultsKey(event));
+    results.addEventListener('click', (event) => {
+      const option = event.target.closest('[role="option"]');
+      if (option) this.#pick(Number(option.dataset.index));
+    });
+    results.addEventListener('focus', () => {
+      if (this.#active < 0 && this.#found.length > 0) this.#activate(0);
+    });
+  }
+
+  setFile(file) {
+    this.#file = file;
+    this.#field.disabled = false;
+    this.search();
+  }
+
+  focus() {
+    if (this.#field.disabled) return;
+    this.#field.focus();
+    this.#field.select();
+  }
+
+  search() {
+    const text = this.#field.value;
+    this.#found = this.#file && text ? this.#file.find(text) : [];
+    this.#active = -1;
+    this.#results.removeAttribute('aria-activedescendant');
+    this.#results.replaceChildren(...this.#found.map((found, index) => {
+      const option = document.createElement('li');
+      option.role = 'option';
+      option.id = `found-${index}`;
+      option.dataset.index = String(index);
+      option.setAttribute('aria-selected', 'false');
+      const row = document.createElement('span');
+      row.className = 'found-row';
+      row.textContent = found.row;
+      const line = document.createElement('span');
+      line.className = 'found-line';
+      line.textContent = found.line;
+      option.append(row, line);
+      return option;
+    }));
+    this.#panel.hidden = text === '';
+    this.#results.hidden = this.#found.length === 0;
+    this.#message.textContent = text !== '' && this.#found.length === 0 ? messages.noMatch() : '';
+  }
+
+  #activate(index) {
+    const options = this.#results.children;
+    if (index < 0 || index >= options.length) return;
+    options[this.#active]?.setAttribute('aria-selected', 'false');
+    this.#active = index;
+    options[index].setAttribute('aria-selected', 'true');
+    this.#results.setAttribute('aria-activedescendant', options[index].id);
+    options[index].scrollIntoView({ block: 'nearest' });
+  }
+
+  #pick(index) {
+    const found = this.#found[index];
+    if (!found) return;
+    this.#activate(index);
+    this.#onPick(found.bank, found.patch);
+  }
+
+  #fieldKey(event) {
+    if (event.key === 'ArrowDown' && this.#found.length > 0) {
+      event.preventDefault();
+      this.#results.focus();
+      this.#activate(Math.max(this.#active, 0));
+    } else if (event.key === 'Enter' && this.#found.length > 0) {
+      event.preventDefault();
+      this.#pick(Math.max(this.#active, 0));
+    } else if (event.key === 'Escape' && this.#field.value !== '') {
+      event.preventDefault();
+      this.#field.value = '';
+      this.search();
+    }
+  }
+
+  #resultsKey(event) {
+    const last = this.#found.length - 1;
+    const moves = { ArrowDown: this.#active + 1, ArrowUp: this.#active - 1, Home: 0, End: last };
+    if (event.key in moves) {
+      event.preventDefault();
+      this.#activate(Math.min(Math.max(moves[event.key], 0), last));
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      this.#pick(this.#active);
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      this.#field.focus();
+    }
+  }
+}

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a card: the Open Card Folder and Open Files commands, and files or folders dropped on the
+// page. A file replaces the open one only when it was read; otherwise the open file stays.
+import { cardFilesAmong, findCardFiles, treeOfDirectoryHandle, treeOfEntry, treeOfFileList } from './card-folder.js';
+import { messages } from './messages.js';
+
+class ReadProblem extends Error {}
+
+async function bytesOf(node) {
+  try {
+    const file = await node.file();
+    return new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    throw new ReadProblem(messages.cannotRead(node.name, error?.message || 'the browser could not read it'));
+  }
+}
+
+// Reads the effects file and its song file and hands them to the engine. A song file that cannot be
+// read counts as none, as the window treats one that does not open.
+export async function openCardFiles(engine, found) {
+  const effects = await bytesOf(found.effects);
+  let song = null;
+  if (found.song) {
+    try {
+      song = await bytesOf(found.song);
+    } catch {
+      song = null;
+    }
+  }
+  return engine.open(effects, song, found.effects.name, found.folder);
+}
+
+export class CardLoader {
+  #engine;
+  #notices;
+  #onOpened;
+
+  // onOpened(file) receives each newly opened file; the loader reports problems through notices.
+  constructor({ engine, notices, onOpened }) {
+    this.#engine = engine;
+    this.#notices = notices;
+    this.#onOpened = onOpened;
+  }
+
+  // Folders come as a directory handle, a dropped entry or the file list of a folder input.
+  async openFolder(tree) {
+    if (!tree) return;
+    const found = await findCardFiles(tree);
+    if (!found) {
+      this.#notices.alert(messages.noEffectsFileInFolder(tree.name));
+    } else if (found.tooLarge) {
+      this.#notices.alert(messages.folderTooLarge(tree.name));
+    } else {
+      await this.#open(found);
+    }
+  }
+
+  async openFiles(files) {
+    if (files.length === 0) return;
+    const found = cardFilesAmong(files);
+    if (!found) {
+      this.#notices.alert(messages.noEffectsFileChosen());
+      return;
+    }
+    await this.#open(found);
+  }
+
+  async #open(found) {
+    try {
+      const file = await openCardFiles(this.#engine, found);
+      this.#notices.clearAlert();
+      this.#onOpened(file);
+    } catch (error) {
+      if (!(error instanceof ReadProblem)) throw error;
+      this.#notices.alert(error.message);
+    }
+  }
+
+  // The two buttons, their inputs, and dropping anywhere on the page.
+  connect({ folderButton, filesButton, folderInput, filesInput, dropHint }) {
+    folderButton.addEventListener('click', () => this.#chooseFolder(folderInput));
+    filesButton.addEventListener('click', () => filesInput.click());
+    folderInput.addEventListener('change', () => {
+      this.openFolder(treeOfFileList(folderInput.files));
+      folderInput.value = '';
+    });
+    filesInput.addEventListener('change', () => {
+      this.openFiles([...filesInput.files]);
+      filesInput.value = '';
+    });
+    const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+    document.addEventListener('dragover', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+      dropHint.hidden = false;
+    });
+    document.addEventListener('dragleave', (event) => {
+      if (event.relatedTarget === null) dropHint.hidden = true;
+    });
+    document.addEventListener('drop', (event) => {
+      if (!carriesFiles(event)) return;
+      event.preventDefault();
+      dropHint.hidden = true;
+      this.#openDropped(event.dataTransfer);
+    });
+  }
+
+  async #chooseFolder(folderInput) {
+    if (typeof window.showDirectoryPicker !== 'function') {
+      folderInput.click();
+      return;
+    }
+    let handle;
+    try {
+      handle = await window.showDirectoryPicker({ id: 'sheetlark-card', mode: 'read' });
+    } catch (error) {
+      if (error?.name === 'AbortError') return; // the user cancelled
+      folderInput.click(); // a browser that refuses the picker here still offers the input
+      return;
+    }
+    await this.openFolder(treeOfDirectoryHandle(handle));
+  }
+
+  // The entries must be taken while the drop event lasts; the files are read afterwards.
+  #openDropped(dataTransfer) {
+    const entries = [...dataTransfer.items]
+      .filter((item) => item.kind === 'file')
+      .map((item) => item.webkitGetAsEntry?.())
+      .filter(Boolean);
+    const folder = entries.find((entry) => entry.isDirectory);
+    if (folder) {
+      this.openFolder(treeOfEntry(folder));
+    } else {
+      this.openFiles([...dataTransfer.files]);
+    }
+  }
+}

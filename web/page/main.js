@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Puts the page together: the engine, the loader, the patch browser, the sheet, find, compare and
+// output. The open file lives here and is handed to each part when it changes.
+import { Compare } from './compare.js';
+import { loadEngine } from './engine.js';
+import { Find } from './find.js';
+import { connectKeys } from './keyboard.js';
+import { CardLoader } from './loading.js';
+import { messages, Notices } from './messages.js';
+import { Output } from './output.js';
+import { PatchBrowser } from './patch-browser.js';
+import { SheetView } from './sheet-view.js';
+
+function element(id) {
+  return document.getElementById(id);
+}
+
+function fileStatus(file) {
+  const where = file.folder === null ? messages.folderUnknown() : messages.openedFrom(file.name, file.folder);
+  return file.folder === null ? `${file.name}. ${where}` : where;
+}
+
+async function start() {
+  const engine = await loadEngine();
+  const notices = new Notices({ alert: element('alert'), status: element('status'), announcer: element('announcer') });
+  let file = null;
+
+  const sheet = new SheetView({ region: element('sheet'), copyButton: element('copy-sheet'), notices });
+  const compare = new Compare({
+    engine,
+    notices,
+    ui: {
+      toggle: element('compare-toggle'),
+      section: element('compare'),
+      firstLabel: element('compare-first'),
+      firstHeading: element('comparison-first'),
+      secondHeading: element('comparison-second'),
+      thisFileButton: element('compare-this-file'),
+      otherFileButton: element('compare-other-file'),
+      otherFileInput: element('other-file-input'),
+      patchSelect: element('compare-patch'),
+      onlyDifferences: element('only-differences'),
+      copyButton: element('copy-comparison'),
+      message: element('compare-message'),
+      table: element('comparison'),
+    },
+  });
+  const browser = new PatchBrowser({
+    tablist: element('bank-tabs'),
+    panels: element('bank-panels'),
+    banks: engine.banks,
+    onChoose: (bank, patch) => {
+      sheet.show(file.sheetText(bank, patch));
+      compare.setCurrent(bank, patch);
+    },
+  });
+  const find = new Find({
+    field: element('find-field'),
+    panel: element('find-panel'),
+    results: element('find-results'),
+    message: element('find-message'),
+    onPick: (bank, patch) => browser.choose(bank, patch),
+  });
+  const output = new Output({
+    formats: engine.formats,
+    position: () => ({ bank: browser.bank, patch: browser.patch }),
+    ui: {
+      scopeSelect: element('output-scope'),
+      formatSelect: element('output-format'),
+      formatLabel: element('output-format-label'),
+      printButton: element('print-sheets'),
+      saveButton: element('save-sheets'),
+      printPages: element('print-pages'),
+    },
+  });
+
+  const loader = new CardLoader({
+    engine,
+    notices,
+    onOpened: (opened) => {
+      file?.close();
+      file = opened;
+      element('workspace').hidden = false;
+      notices.status(fileStatus(file));
+      if (file.warning) notices.alert(file.warning);
+      compare.setFile(file);
+      output.setFile(file);
+      browser.show(file);
+      find.setFile(file);
+      document.body.dataset.state = 'opened';
+    },
+  });
+  loader.connect({
+    folderButton: element('open-folder'),
+    filesButton: element('open-files'),
+    folderInput: element('folder-input'),
+    filesInput: element('files-input'),
+    dropHint: element('drop-hint'),
+  });
+  connectKeys({ find, output });
+  document.body.dataset.state = 'ready';
+}
+
+start();
