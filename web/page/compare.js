@@ -44,6 +44,7 @@ export class Compare {
   #other = null; // a second file, or null to compare within the open file
   #first = { bank: 0, patch: 1 };
   #second = { bank: 0, patch: 1 };
+  #secondChosen = false; // until the user picks the second patch, it follows the first
   #comparison = null;
 
   constructor({ engine, notices, ui }) {
@@ -60,6 +61,7 @@ export class Compare {
     ui.patchSelect.addEventListener('change', () => {
       const [bank, patch] = ui.patchSelect.value.split(':').map(Number);
       this.#second = { bank, patch };
+      this.#secondChosen = true;
       this.#render();
     });
     ui.onlyDifferences.addEventListener('change', () => {
@@ -80,6 +82,7 @@ export class Compare {
   // The shown patch is always the first side.
   setCurrent(bank, patch) {
     this.#first = { bank, patch };
+    if (!this.#secondChosen) this.#second = { bank, patch };
     if (!this.#ui.section.hidden) this.#render();
   }
 
@@ -102,6 +105,7 @@ export class Compare {
     this.#ui.thisFileButton.setAttribute('aria-pressed', String(other === null));
     this.#ui.otherFileButton.setAttribute('aria-pressed', String(other !== null));
     this.#second = { ...this.#first };
+    this.#secondChosen = false;
     this.#fillPatches();
     this.#ui.message.textContent = other?.warning ?? '';
     if (!this.#ui.section.hidden) this.#render();

@@ -27,9 +27,6 @@ export class Find {
       const option = event.target.closest('[role="option"]');
       if (option) this.#pick(Number(option.dataset.index));
     });
-    results.addEventListener('focus', () => {
-      if (this.#active < 0 && this.#found.length > 0) this.#activate(0);
-    });
   }
 
   setFile(file) {

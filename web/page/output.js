@@ -4,7 +4,7 @@
 
 // How many sheet lines a printed page holds at the print style's size; a longer sheet goes on over
 // the next page, as the window's printout does.
-const LINES_PER_PAGE = 64;
+const LINES_PER_PAGE = 60;
 
 export class Output {
   #ui;

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Find and compare give the printer's --find and --diff answers.
+import { expect, test } from '@playwright/test';
+import {
+  cardCopy, openSampleCard, patchOffset, printer, sampleEffects, setWord, sheetText,
+} from './support.js';
+
+// --find prints each patch's captioned row, then its matching lines indented by two blanks.
+function printedFinds(text) {
+  const found = [];
+  for (const line of printer('--find', text, sampleEffects).split('\n').filter(Boolean)) {
+    if (line.startsWith('  ')) {
+      found.at(-1).lines.push(line.trim());
+    } else {
+      found.push({ row: line, lines: [] });
+    }
+  }
+  return found;
+}
+
+test('the find results are the printer\'s matches in bank and patch order, each leading to its sheet', async ({ page }) => {
+  await openSampleCard(page);
+  const field = page.getByRole('searchbox', { name: 'Find' });
+  await page.keyboard.press('Control+F');
+  await expect(field).toBeFocused();
+  for (const text of ['chorus', 'CLEAN', 'Delay Time: 3', 'no such text']) {
+    await field.fill(text);
+    const results = page.getByRole('listbox', { name: 'Find results' }).getByRole('option');
+    const expected = printedFinds(text);
+    await expect(results).toHaveCount(expected.length);
+    const shown = await results.evaluateAll((options) => options.map((option) => ({
+      row: option.querySelector('.found-row').textContent,
+      line: option.querySelector('.found-line').textContent,
+    })));
+    expect(shown).toEqual(expected.map(({ row, lines }) => ({ row, line: lines[0] })));
+    if (expected.length === 0) await expect(page.locator('#find-message')).toHaveText('No patch holds it.');
+  }
+
+  await field.fill('chorus');
+  const last = printedFinds('chorus').at(-1).row; // "EX 004  ..."
+  await page.getByRole('listbox', { name: 'Find results' }).getByRole('option').last().click();
+  const [caption, number] = last.split(' ');
+  expect(await sheetText(page)).toBe(printer('--bank', caption, '--patch', String(Number(number)), sampleEffects));
+
+  // "/" goes to the field from anywhere but a text field; after typing, Enter takes the first result.
+  await page.getByRole('region', { name: 'Patch sheet' }).focus();
+  await page.keyboard.press('/');
+  await expect(field).toBeFocused();
+  await page.keyboard.type('CHORUS');
+  await page.keyboard.press('Enter');
+  const first = printedFinds('chorus')[0].row.split(' ');
+  expect(await sheetText(page)).toBe(printer('--bank', first[0], '--patch', String(Number(first[1])), sampleEffects));
+});
+
+test('comparing with a second file gives the --diff text, marks the differences and can show only them', async ({ page, context }, testInfo) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  // GT 002 of the second file: another preamp volume (word 18).
+  const other = cardCopy(testInfo.outputPath('other'), (bytes) => {
+    const volume = bytes.readInt16LE(patchOffset(0, 2) + 2 * 18);
+    setWord(bytes, 0, 2, 18, volume + 7);
+    return bytes;
+  });
+  await openSampleCard(page);
+  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(1).click();
+  await page.getByRole('button', { name: 'Compare', exact: true }).click();
+  const table = page.locator('#comparison');
+  // the same patch of this file: nothing differs
+  await expect(page.locator('#compare-message')).toHaveText('The two sheets do not differ.');
+  await expect(page.getByRole('button', { name: 'Copy Comparison' })).toBeDisabled();
+
+  await page.locator('#other-file-input').setInputFiles([other.effects, other.song]);
+  const diff = printer('--diff', sampleEffects, other.effects, '--bank', 'GT', '--patch', '2');
+  expect(diff).toContain('-   Volume: ');
+  await expect(table.locator('tbody tr:not(.same)')).not.toHaveCount(0);
+  await page.getByRole('button', { name: 'Copy Comparison' }).click();
+  expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(diff);
+
+  // Every changed row holds a "- " and a "+ " line of the --diff text.
+  const changed = await table.locator('tbody tr.changed').evaluateAll((rows) => rows.map((row) =>
+    [row.cells[1].textContent, row.cells[2].textContent]));
+  for (const [first, second] of changed) {
+    expect(diff).toContain(`- ${first}\n`);
+    expect(diff).toContain(`+ ${second}\n`);
+  }
+  const allRows = await table.locator('tbody tr').count();
+  await page.getByRole('checkbox', { name: 'Only differences' }).check();
+  await expect(table.locator('tbody tr:visible')).toHaveCount(changed.length);
+  expect(changed.length).toBeLessThan(allRows);
+
+  // Two patches of the open file: the text headed by the second patch's row, as --diff heads it.
+  await page.getByRole('button', { name: 'This File' }).click();
+  await page.getByLabel('Patch', { exact: true }).selectOption({ label: printer('--list', '--bank', 'GT', sampleEffects).split('\n')[2] });
+  await page.getByRole('button', { name: 'Copy Comparison' }).click();
+  const within = await page.evaluate(() => navigator.clipboard.readText());
+  expect(within.split('\n')[0]).toBe(`@@ ${printer('--list', '--bank', 'GT', sampleEffects).split('\n')[2]}`.slice(3));
+});

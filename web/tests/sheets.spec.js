@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's sheets and list rows are the printer's, for every patch of the sample card and for the
+// cases that strain the text: an unknown algorithm and 8-bit names.
+import { copyFileSync, mkdirSync, rmSync } from 'node:fs';
+import { expect, test } from '@playwright/test';
+import {
+  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleEffects, setName, setWord,
+  sheetRegion, sheetText,
+} from './support.js';
+
+test('every list row and every sheet, reached with the arrow keys, is what the printer writes', async ({ page }) => {
+  await openSampleCard(page);
+  const rows = printer('--list', sampleEffects).split('\n').filter(Boolean);
+  const sheets = printedSheets(sampleEffects);
+  let index = 0;
+  for (const { caption, patches } of BANKS) {
+    await page.getByRole('tab', { name: caption, exact: true }).click();
+    const list = page.getByRole('listbox', { name: `${caption} patches` });
+    const shownRows = await list.getByRole('option').allTextContents();
+    expect(shownRows.map((row) => `${caption} ${row}`)).toEqual(rows.slice(index, index + patches));
+    await list.focus();
+    await page.keyboard.press('Home');
+    for (let patch = 1; patch <= patches; patch++) {
+      if (patch > 1) await page.keyboard.press('ArrowDown');
+      expect(await sheetText(page), `${caption} ${patch}`).toBe(sheets[index + patch - 1]);
+    }
+    await expect(list.getByRole('option', { selected: true })).toHaveText(shownRows[patches - 1]);
+    index += patches;
+  }
+  expect(index).toBe(sheets.length);
+});
+
+test('a load shows the first patch; Home, End and the tabs move as in the window', async ({ page }) => {
+  await openSampleCard(page);
+  expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', sampleEffects));
+  const list = page.getByRole('listbox', { name: 'GT patches' });
+  await list.focus();
+  await page.keyboard.press('End');
+  expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '80', sampleEffects));
+  await page.getByRole('tab', { name: 'MC', exact: true }).focus();
+  await page.keyboard.press('ArrowRight');
+  await expect(page.getByRole('tab', { name: 'LN', exact: true })).toHaveAttribute('aria-selected', 'true');
+  expect(await sheetText(page)).toBe(printer('--bank', 'LN', '--patch', '1', sampleEffects));
+});
+
+test('an unknown algorithm and 8-bit names read as the printer reads them', async ({ page }, testInfo) => {
+  // 0xC4 0xE9 (Latin-1), 0x80 (the euro sign), 0x81 (unassigned), 0x07 (a control character)
+  const { card, effects } = cardCopy(testInfo.outputPath('card'), (bytes) => {
+    setName(bytes, 0, 3, [0xc4, 0xe9, 0x80, 0x81, 0x07, 0x41, 0x42, 0x43]);
+    setWord(bytes, 0, 4, 12, 7);
+    setName(bytes, 4, 2, [0x4d, 0x00, 0x58]); // a zero inside the name ends it
+    return bytes;
+  });
+  await openPage(page);
+  await openFolder(page, card);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const rows = printer('--list', '--bank', 'GT', effects).split('\n');
+  await expect(page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(2))
+    .toHaveText(rows[2].slice('GT '.length));
+  for (const [bank, patch] of [['GT', 3], ['GT', 4], ['MTK', 2]]) {
+    await page.getByRole('tab', { name: bank, exact: true }).click();
+    await page.getByRole('listbox', { name: `${bank} patches` }).getByRole('option').nth(patch - 1).click();
+    expect(await sheetText(page), `${bank} ${patch}`).toBe(printer('--bank', bank, '--patch', String(patch), effects));
+    if (patch === 4) expect(await sheetText(page)).toContain('ERROR: Unknown algorith [7].');
+  }
+  expect(await sheetText(page)).toContain('Patch: MT02:M\n');
+});
+
+test('Copy puts exactly the sheet on the clipboard', async ({ page, context }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await openSampleCard(page);
+  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(5).click();
+  await page.getByRole('button', { name: 'Copy', exact: true }).click();
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  expect(copied).toBe(printer('--bank', 'GT', '--patch', '6', sampleEffects));
+  expect(copied).toBe(await sheetText(page));
+});
+
+test('files opened without their folder leave the Folder line empty and say why', async ({ page }, testInfo) => {
+  const { effects, song } = cardCopy(testInfo.outputPath('files'));
+  await openPage(page);
+  await page.locator('#files-input').setInputFiles([effects, song]);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+  expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: \n'));
+  await expect(page.locator('#status')).toContainText('Folder not known');
+  await expect(sheetRegion(page)).toContainText('Song: LARKSONG');
+});
+
+test('bad input: a plain message, and the open file stays', async ({ page }, testInfo) => {
+  await openSampleCard(page);
+  const alert = page.getByRole('alert');
+  const before = await sheetText(page);
+
+  const noEffects = testInfo.outputPath('NoEffects');
+  cardCopy(noEffects); // a card folder with ROLAND/BR0 ...
+  rmSync(`${noEffects}/Card/ROLAND/BR0/Effects3.br1`); // ... that lacks the effects file
+  await openFolder(page, `${noEffects}/Card`);
+  await expect(alert).toHaveText('No effects file (Effects3.br1) in the folder “Card” or below it. The open file stays as it was.');
+  expect(await sheetText(page)).toBe(before);
+
+  await page.locator('#files-input').setInputFiles(`${noEffects}/Card/ROLAND/BR0/SONGINF2.BR0`);
+  await expect(alert).toHaveText('None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
+  expect(await sheetText(page)).toBe(before);
+
+  // A short file is shown as the window shows it, with the warning and both byte counts.
+  const { card, effects } = cardCopy(testInfo.outputPath('short'), (bytes) => bytes.subarray(0, 1000));
+  await openFolder(page, card);
+  await expect(alert).toHaveText("warning: 'Effects3.br1' holds 1000 bytes; an effects file holds 33418");
+  expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+});
+
+test('a card folder is found in any letter case, below the chosen folder', async ({ page }, testInfo) => {
+  const deep = testInfo.outputPath('Backups/2024/br0copy');
+  mkdirSync(deep, { recursive: true });
+  copyFileSync(sampleEffects, `${deep}/EFFECTS3.BR1`);
+  await openPage(page);
+  await openFolder(page, testInfo.outputPath('Backups'));
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  await expect(sheetRegion(page)).toContainText('Folder: br0copy\n');
+  await expect(page.locator('#status')).toHaveText('EFFECTS3.BR1 in br0copy');
+});
