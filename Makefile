@@ -4,6 +4,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
+WEB_CMAKE_FLAGS ?=
 PACKAGE_BUILD ?= build-package
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -14,7 +16,8 @@ PREFIX     ?= /usr/local
 PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sample-card
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
-        fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint
+        fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
+        deps-web web test-web bench-web
 
 all: build
 
@@ -23,6 +26,9 @@ deps:
 
 deps-run:
 	@scripts/install-deps run
+
+deps-web:
+	@scripts/install-deps web
 
 # The configurations are the presets of CMakePresets.json; BUILD and the others may move their folders.
 $(BUILD)/build.ninja:
@@ -47,7 +53,7 @@ programs: configure-programs
 run: programs
 	scripts/run-window $(BUILD)
 
-test: format-check lint test-release test-asan fuzz-smoke
+test: format-check lint test-release test-asan fuzz-smoke test-web
 
 test-release: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -71,6 +77,30 @@ $(BENCH_BUILD)/build.ninja:
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-programs
 	bench/run-bench $(BENCH_BUILD) docs/PERFORMANCE.md
+	$(MAKE) --no-print-directory bench-web
+
+# The web edition: emscripten builds the engine in $(WEB_BUILD) and writes the single-file page
+# $(BUILD)/web/sheetlark.html. Its browser tests compare it with the printer and the sample card of
+# $(BUILD), on the system's Chromium; npm installs the pinned test packages of web/package-lock.json.
+WEB_PAGE = $(abspath $(BUILD))/web/sheetlark.html
+
+$(WEB_BUILD)/build.ninja:
+	cmake --preset web -B $(WEB_BUILD) -DSHEETLARK_WEB_PAGE=$(WEB_PAGE) $(WEB_CMAKE_FLAGS)
+
+web: deps-web $(WEB_BUILD)/build.ninja
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The page: $(WEB_PAGE)"
+
+web/node_modules/.package-lock.json: web/package-lock.json web/package.json
+	cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+
+test-web: web configure web/node_modules/.package-lock.json
+	cmake --build $(BUILD) -j $(JOBS) --target sheetlark-print sample-card
+	web/run-tests $(BUILD)
+
+bench-web: web configure web/node_modules/.package-lock.json
+	cmake --build $(BUILD) -j $(JOBS) --target sample-card
+	web/bench/run-bench $(BUILD) docs/PERFORMANCE.md
 
 # libFuzzer targets (clang); fuzz runs each for FUZZ_SECONDS, one after the other, fuzz-smoke briefly for CI.
 $(FUZZ_BUILD)/build.ninja:
@@ -124,4 +154,4 @@ package:
 	JOBS=$(JOBS) scripts/build-package $(PACKAGE_BUILD) $(BUILD)/packages
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

@@ -55,7 +55,8 @@ std::unique_ptr<PageFile> OpenPageFile(
     return std::make_unique<PageFile>(BytesOf(effects),
         song.isNull() || song.isUndefined() ? std::nullopt
                                             : std::optional<std::span<const std::uint8_t>>(BytesOf(songBytes)),
-        fileName, folderName.isNull() || folderName.isUndefined() ? std::nullopt : std::optional<std::string_view>(folder));
+        fileName,
+        folderName.isNull() || folderName.isUndefined() ? std::nullopt : std::optional<std::string_view>(folder));
 }
 
 double FileSize(const PageFile& file)
@@ -63,9 +64,17 @@ double FileSize(const PageFile& file)
     return static_cast<double>(file.FileSize());
 }
 
-val ListRows(const PageFile& file, int bankIndex)
+// Rows and lines never hold a tab or a line end (DisplayText and FileSystemText turn control
+// characters into U+FFFD), so lists cross into JavaScript as one string: a row per line, fields
+// apart by tabs. One crossing costs far less than an object per row.
+std::string ListRows(const PageFile& file, int bankIndex)
 {
-    return StringArray(file.ListRows(bankIndex));
+    std::string rows;
+    for (const std::string& row : file.ListRows(bankIndex)) {
+        rows += row;
+        rows += '\n';
+    }
+    return rows;
 }
 
 std::string SheetText(const PageFile& file, int bankIndex, int patchNumber)
@@ -85,21 +94,24 @@ std::string DocumentFileName(const PageFile& file, const std::string& formatId)
     return file.DocumentFileName(formatId);
 }
 
-val Find(const PageFile& file, const std::string& text)
+// "bank\tpatch\trow\tline\n" for each patch found.
+std::string Find(const PageFile& file, const std::string& text)
 {
-    return ArrayOf(file.Find(text), [](const FoundPatch& found) {
-        val result = val::object();
-        result.set("bank", found.bankIndex);
-        result.set("patch", found.patchNumber);
-        result.set("row", found.listRow);
-        result.set("line", found.line);
-        return result;
-    });
+    std::string found;
+    for (const FoundPatch& patch : file.Find(text)) {
+        found += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
+        found += patch.listRow;
+        found += '\t';
+        found += patch.line;
+        found += '\n';
+    }
+    return found;
 }
 
 val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage)
 {
-    const auto pages = file.Pages(SelectionOf(bankIndex, patchNumber), static_cast<std::size_t>(std::max(linesPerPage, 1)));
+    const auto pages
+        = file.Pages(SelectionOf(bankIndex, patchNumber), static_cast<std::size_t>(std::max(linesPerPage, 1)));
     return ArrayOf(pages, [](const SheetPage& page) {
         val result = val::object();
         result.set("header", page.header);
@@ -187,7 +199,8 @@ EMSCRIPTEN_BINDINGS(sheetlark)
     emscripten::function("compare", &Compare);
     emscripten::function("outputFormats", &Formats);
     emscripten::function("banks", &Banks);
-    emscripten::function("effectsFileSize", emscripten::optional_override([] { return static_cast<double>(effects_layout::kFileSize); }));
+    emscripten::function("effectsFileSize",
+        emscripten::optional_override([] { return static_cast<double>(effects_layout::kFileSize); }));
 }
 
 } // namespace sheetlark::web

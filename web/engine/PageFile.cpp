@@ -64,7 +64,6 @@ PageFile::PageFile(std::span<const std::uint8_t> effects, std::optional<std::spa
         SongInfoHead head {};
         SongInfoFromBytes(*song, head, song_);
     }
-    allSheets_ = FileSheets(View());
 }
 
 std::string PageFile::Warning() const
@@ -128,6 +127,8 @@ std::string PageFile::DocumentFileName(std::string_view formatId) const
 std::vector<FoundPatch> PageFile::Find(std::string_view text) const
 {
     std::vector<FoundPatch> found;
+    if (allSheets_.empty())
+        allSheets_ = FileSheets(View());
     for (const PatchMatch& match : FindPatches(allSheets_, text)) {
         const FileSheet& sheet = allSheets_[match.sheet];
         found.push_back({sheet.bankIndex, sheet.patchNumber, sheet.listRow,
@@ -141,8 +142,8 @@ std::vector<SheetPage> PageFile::Pages(PatchSelection selection, std::size_t lin
     return LayOutPages(FileSheets(View(), selection), effectsFileName_, linesPerPage);
 }
 
-PatchComparison ComparePatches(
-    const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile, int secondBank, int secondPatch)
+PatchComparison ComparePatches(const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile,
+    int secondBank, int secondPatch)
 {
     PatchComparison comparison;
     comparison.first = firstFile.Sheet(firstBank, firstPatch);

@@ -63,6 +63,7 @@ public:
     std::string Document(std::string_view formatId, PatchSelection selection) const;
     std::string DocumentFileName(std::string_view formatId) const;
 
+    // Writes every sheet of the file the first time, then only searches them.
     std::vector<FoundPatch> Find(std::string_view text) const;
 
     std::vector<SheetPage> Pages(PatchSelection selection, std::size_t linesPerPage) const;
@@ -78,7 +79,7 @@ private:
     std::uint64_t fileSize_ = 0;
     PatchBanks banks_;
     SongInfo song_ {};
-    std::vector<FileSheet> allSheets_; // what find searches, written once
+    mutable std::vector<FileSheet> allSheets_; // what find searches, written at the first find
 };
 
 // Two patches side by side: the rows of CompareSheets over both sheets and the comparison's text as
@@ -90,7 +91,7 @@ struct PatchComparison {
     std::string text;
 };
 
-PatchComparison ComparePatches(
-    const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile, int secondBank, int secondPatch);
+PatchComparison ComparePatches(const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile,
+    int secondBank, int secondPatch);
 
 } // namespace sheetlark::web

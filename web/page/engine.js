@@ -26,13 +26,20 @@ class OpenedFile {
 
   get warning() { return this.#file.warning(); }
   get size() { return this.#file.fileSize(); }
-  listRows(bank) { return this.#file.listRows(bank); }
+  // The engine hands lists over as one string, a row per line and fields apart by tabs.
+  listRows(bank) { return this.#file.listRows(bank).split('\n').slice(0, -1); }
   captionedRow(bank, patch) { return this.#file.captionedRow(bank, patch); }
   sheetText(bank, patch) { return this.#file.sheetText(bank, patch); }
   // bank -1 for every bank, patch 0 for every patch of the bank
   document(format, bank, patch) { return this.#file.document(format, bank, patch); }
   documentFileName(format) { return this.#file.documentFileName(format); }
-  find(text) { return this.#file.find(text); }
+  // [{ bank, patch, row, line }] in bank and patch order
+  find(text) {
+    return this.#file.find(text).split('\n').slice(0, -1).map((found) => {
+      const [bank, patch, row, line] = found.split('\t');
+      return { bank: Number(bank), patch: Number(patch), row, line };
+    });
+  }
   pages(bank, patch, linesPerPage) { return this.#file.pages(bank, patch, linesPerPage); }
   compareWith(bank, patch, other, otherBank, otherPatch) {
     return this.#module.compare(this.#file, bank, patch, other.#file, otherBank, otherPatch);

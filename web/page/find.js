@@ -46,24 +46,36 @@ export class Find {
     this.#found = this.#file && text ? this.#file.find(text) : [];
     this.#active = -1;
     this.#results.removeAttribute('aria-activedescendant');
-    this.#results.replaceChildren(...this.#found.map((found, index) => {
-      const option = document.createElement('li');
-      option.role = 'option';
-      option.id = `found-${index}`;
-      option.dataset.index = String(index);
-      option.setAttribute('aria-selected', 'false');
-      const row = document.createElement('span');
-      row.className = 'found-row';
-      row.textContent = found.row;
-      const line = document.createElement('span');
-      line.className = 'found-line';
-      line.textContent = found.line;
-      option.append(row, line);
-      return option;
-    }));
+    this.#showFound();
     this.#panel.hidden = text === '';
     this.#results.hidden = this.#found.length === 0;
     this.#message.textContent = text !== '' && this.#found.length === 0 ? messages.noMatch() : '';
+  }
+
+  // Rows already in the list are rewritten where they changed, not built again: a keystroke that
+  // narrows the results touches only the rows that go.
+  #showFound() {
+    const options = this.#results.children;
+    while (options.length > this.#found.length) options[options.length - 1].remove();
+    this.#found.forEach((found, index) => {
+      let option = options[index];
+      if (!option) {
+        option = document.createElement('li');
+        option.role = 'option';
+        option.id = `found-${index}`;
+        option.dataset.index = String(index);
+        const row = document.createElement('span');
+        row.className = 'found-row';
+        const line = document.createElement('span');
+        line.className = 'found-line';
+        option.append(row, line);
+        this.#results.append(option);
+      }
+      option.setAttribute('aria-selected', 'false');
+      const [row, line] = option.children;
+      if (row.textContent !== found.row) row.textContent = found.row;
+      if (line.textContent !== found.line) line.textContent = found.line;
+    });
   }
 
   #activate(index) {
