@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sheets and list rows are the printer's, for every patch of the sample card and for the
 // cases that strain the text: an unknown algorithm and 8-bit names.
-import { copyFileSync, mkdirSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
 import {
-  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleEffects, setName, setWord,
+  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleEffects, sampleSong, setName,
+  setWord,
   sheetRegion, sheetText,
 } from './support.js';
 
@@ -119,4 +120,20 @@ test('a card folder is found in any letter case, below the chosen folder', async
   await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
   await expect(sheetRegion(page)).toContainText('Folder: br0copy\n');
   await expect(page.locator('#status')).toHaveText('EFFECTS3.BR1 in br0copy');
+});
+
+test('files dropped on the page open as chosen files do', async ({ page }) => {
+  await openPage(page);
+  const files = [[sampleEffects, 'EFFECTS3.BR1'], [sampleSong, 'SONGINF2.BR0']]
+    .map(([path, name]) => ({ name, bytes: [...readFileSync(path)] }));
+  await page.evaluate((dropped) => {
+    const transfer = new DataTransfer();
+    for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+  expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: \n'));
+  await expect(page.locator('#drop-hint')).toBeHidden();
 });
