@@ -43,20 +43,29 @@ PatchSelection SelectionOf(int bankIndex, int patchNumber)
     return selection;
 }
 
-std::unique_ptr<PageFile> OpenPageFile(
-    const std::string& effects, const val& song, const std::string& fileName, const val& folderName)
+// null and undefined stand for "none".
+std::optional<std::string> OptionalString(const val& value)
 {
-    std::string songBytes;
-    if (!song.isNull() && !song.isUndefined())
-        songBytes = song.as<std::string>();
-    std::string folder;
-    if (!folderName.isNull() && !folderName.isUndefined())
-        folder = folderName.as<std::string>();
-    return std::make_unique<PageFile>(BytesOf(effects),
-        song.isNull() || song.isUndefined() ? std::nullopt
-                                            : std::optional<std::span<const std::uint8_t>>(BytesOf(songBytes)),
-        fileName,
-        folderName.isNull() || folderName.isUndefined() ? std::nullopt : std::optional<std::string_view>(folder));
+    if (value.isNull() || value.isUndefined())
+        return std::nullopt;
+    return value.as<std::string>();
+}
+
+// effects: the effects file's first bytes, fileSize its whole size; song: the song file's bytes or
+// null; folderName: null when the browser did not tell the folder.
+std::unique_ptr<PageFile> OpenPageFile(
+    const std::string& effects, double fileSize, const val& song, const std::string& fileName, const val& folderName)
+{
+    const std::optional<std::string> songBytes = OptionalString(song);
+    const std::optional<std::string> folder = OptionalString(folderName);
+    std::optional<std::span<const std::uint8_t>> songSpan;
+    if (songBytes)
+        songSpan = BytesOf(*songBytes);
+    std::optional<std::string_view> folderView;
+    if (folder)
+        folderView = *folder;
+    return std::make_unique<PageFile>(
+        BytesOf(effects), static_cast<std::uint64_t>(fileSize), songSpan, fileName, folderView);
 }
 
 double FileSize(const PageFile& file)
@@ -199,6 +208,10 @@ EMSCRIPTEN_BINDINGS(sheetlark)
     emscripten::function("compare", &Compare);
     emscripten::function("outputFormats", &Formats);
     emscripten::function("banks", &Banks);
+    // How much of an effects file and of a song file the engine reads: the page reads no more.
+    emscripten::function("songFileSize", emscripten::optional_override([] {
+        return static_cast<double>(song_layout::kHeadSize + song_layout::kRecordSize);
+    }));
     emscripten::function("effectsFileSize",
         emscripten::optional_override([] { return static_cast<double>(effects_layout::kFileSize); }));
 }

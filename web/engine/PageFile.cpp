@@ -47,9 +47,10 @@ std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
         + " bytes; an effects file holds " + std::to_string(kFileSize);
 }
 
-PageFile::PageFile(std::span<const std::uint8_t> effects, std::optional<std::span<const std::uint8_t>> song,
-    std::string_view fileName, std::optional<std::string_view> folderName)
-    : shownName_(fileName), fileSize_(effects.size())
+PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,
+    std::optional<std::span<const std::uint8_t>> song, std::string_view fileName,
+    std::optional<std::string_view> folderName)
+    : shownName_(fileName), fileSize_(fileSize)
 {
     effectsFileName_ = "/";
     if (folderName && !folderName->empty()) {

@@ -47,8 +47,11 @@ struct FoundPatch {
 // Folder line names no folder, as for a file directly in "/".
 class PageFile {
 public:
-    PageFile(std::span<const std::uint8_t> effects, std::optional<std::span<const std::uint8_t>> song,
-        std::string_view fileName, std::optional<std::string_view> folderName);
+    // effects holds the file's first bytes (at least the 33418 an effects file holds, when it has
+    // them); fileSize is the whole file's size, for the wrong-size warning.
+    PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,
+        std::optional<std::span<const std::uint8_t>> song, std::string_view fileName,
+        std::optional<std::string_view> folderName);
 
     std::uint64_t FileSize() const { return fileSize_; }
     std::string Warning() const;

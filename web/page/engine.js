@@ -54,11 +54,16 @@ export class Engine {
     this.#module = module;
     this.banks = module.banks(); // [{ caption, patches }] in tab order
     this.formats = module.outputFormats(); // [{ id, label, extension, mediaType }]
+    // The most bytes the engine reads of each file; the page reads no more, whatever a file's size.
+    this.effectsBytes = module.effectsFileSize();
+    this.songBytes = module.songFileSize();
   }
 
-  // effects and song are Uint8Arrays (song may be null); folder is null when the browser did not tell it.
-  open(effects, song, name, folder) {
-    return new OpenedFile(this.#module, this.#module.openFile(effects, song, name, folder), name, folder);
+  // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the
+  // effects file's whole size; folder is null when the browser did not tell it.
+  open({ effects, effectsSize, song, name, folder }) {
+    const file = this.#module.openFile(effects, effectsSize, song, name, folder);
+    return new OpenedFile(this.#module, file, name, folder);
   }
 }
 

@@ -6,10 +6,11 @@ import { messages } from './messages.js';
 
 class ReadProblem extends Error {}
 
-async function bytesOf(node) {
+// The first count bytes of a file, and its whole size: a huge file chosen by mistake is not read whole.
+async function bytesOf(node, count) {
   try {
     const file = await node.file();
-    return new Uint8Array(await file.arrayBuffer());
+    return { bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size };
   } catch (error) {
     throw new ReadProblem(messages.cannotRead(node.name, error?.message || 'the browser could not read it'));
   }
@@ -18,16 +19,18 @@ async function bytesOf(node) {
 // Reads the effects file and its song file and hands them to the engine. A song file that cannot be
 // read counts as none, as the window treats one that does not open.
 export async function openCardFiles(engine, found) {
-  const effects = await bytesOf(found.effects);
+  const effects = await bytesOf(found.effects, engine.effectsBytes);
   let song = null;
   if (found.song) {
     try {
-      song = await bytesOf(found.song);
+      song = (await bytesOf(found.song, engine.songBytes)).bytes;
     } catch {
       song = null;
     }
   }
-  return engine.open(effects, song, found.effects.name, found.folder);
+  return engine.open({
+    effects: effects.bytes, effectsSize: effects.size, song, name: found.effects.name, folder: found.folder,
+  });
 }
 
 export class CardLoader {

@@ -104,11 +104,17 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
   await expect(alert).toHaveText('None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
   expect(await sheetText(page)).toBe(before);
 
-  // A short file is shown as the window shows it, with the warning and both byte counts.
-  const { card, effects } = cardCopy(testInfo.outputPath('short'), (bytes) => bytes.subarray(0, 1000));
-  await openFolder(page, card);
-  await expect(alert).toHaveText("warning: 'Effects3.br1' holds 1000 bytes; an effects file holds 33418");
-  expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+  // A short or a long file is shown as the window shows it, with the warning and both byte counts.
+  for (const size of [1000, 40000]) {
+    const { card, effects } = cardCopy(testInfo.outputPath(`size-${size}`), (bytes) => {
+      const resized = new Uint8Array(size);
+      resized.set(bytes.subarray(0, Math.min(size, bytes.length)));
+      return resized;
+    });
+    await openFolder(page, card);
+    await expect(alert).toHaveText(`warning: 'Effects3.br1' holds ${size} bytes; an effects file holds 33418`);
+    expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+  }
 });
 
 test('a card folder is found in any letter case, below the chosen folder', async ({ page }, testInfo) => {
