@@ -23,6 +23,7 @@ test('the page makes no request but for itself, and its policy allows no connect
     }
   });
   expect(blocked).toBe(true);
+  // Save Sheets As downloads a blob: address the page made of its own text; nothing else is asked for.
   expect(requests.filter((url) => !url.startsWith('blob:'))).toEqual([pageUrl]);
   const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content');
   expect(policy).toContain("connect-src 'none'");
