@@ -87,10 +87,20 @@ test('comparing with a second file gives the --diff text, marks the differences 
   await expect(table.locator('tbody tr:visible')).toHaveCount(changed.length);
   expect(changed.length).toBeLessThan(allRows);
 
-  // Two patches of the open file: the text headed by the second patch's row, as --diff heads it.
+  // Two patches of the open file, GT 001 and GT 003, compare as --diff compares GT 001 of this file
+  // with a file whose GT 001 holds GT 003's record; only the heading row and the new Patch line name
+  // the patch the page chose.
+  const moved = cardCopy(testInfo.outputPath('moved'), (bytes) => {
+    bytes.copy(bytes, patchOffset(0, 1), patchOffset(0, 3), patchOffset(0, 3) + 256);
+    return bytes;
+  });
   await page.getByRole('button', { name: 'This File' }).click();
-  await page.getByLabel('Patch', { exact: true }).selectOption({ label: printer('--list', '--bank', 'GT', sampleEffects).split('\n')[2] });
+  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(0).click();
+  const thirdRow = printer('--list', '--bank', 'GT', sampleEffects).split('\n')[2];
+  await page.getByLabel('Patch', { exact: true }).selectOption({ label: thirdRow });
   await page.getByRole('button', { name: 'Copy Comparison' }).click();
-  const within = await page.evaluate(() => navigator.clipboard.readText());
-  expect(within.split('\n')[0]).toBe(`@@ ${printer('--list', '--bank', 'GT', sampleEffects).split('\n')[2]}`.slice(3));
+  const movedDiff = printer('--diff', sampleEffects, moved.effects, '--bank', 'GT', '--patch', '1');
+  expect(movedDiff.startsWith('GT 001  ')).toBe(true);
+  const expected = movedDiff.replace(/^GT 001 {2}/, 'GT 003  ').replace('\n+ Patch: GT01:', '\n+ Patch: GT03:');
+  expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
 });
