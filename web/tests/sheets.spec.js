@@ -4,9 +4,8 @@
 import { copyFileSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
 import {
-  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleEffects, sampleSong, setName,
-  setWord,
-  sheetRegion, sheetText,
+  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleCard, sampleEffects, sampleSong,
+  setName, setWord, sheetRegion, sheetText,
 } from './support.js';
 
 test('every list row and every sheet, reached with the arrow keys, is what the printer writes', async ({ page }) => {
@@ -91,7 +90,10 @@ test('files opened without their folder leave the Folder line empty and say why'
 test('bad input: a plain message, and the open file stays', async ({ page }, testInfo) => {
   await openSampleCard(page);
   const alert = page.getByRole('alert');
+  // GT 005 shown: a file that opened would show GT 001 instead.
+  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(4).click();
   const before = await sheetText(page);
+  expect(before).toBe(printer('--bank', 'GT', '--patch', '5', sampleEffects));
 
   const noEffects = testInfo.outputPath('NoEffects');
   cardCopy(noEffects); // a card folder with ROLAND/BR0 ...
@@ -102,6 +104,18 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
 
   await page.locator('#files-input').setInputFiles(`${noEffects}/Card/ROLAND/BR0/SONGINF2.BR0`);
   await expect(alert).toHaveText('None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
+  expect(await sheetText(page)).toBe(before);
+
+  // A file the browser cannot read (it went away, or the card was pulled out while reading).
+  await page.evaluate(() => {
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function () {
+      Blob.prototype.arrayBuffer = read;
+      return Promise.reject(new DOMException('The requested file could not be read', 'NotReadableError'));
+    };
+  });
+  await openFolder(page, sampleCard);
+  await expect(alert).toHaveText('Cannot read “Effects3.br1”: The requested file could not be read. The open file stays as it was.');
   expect(await sheetText(page)).toBe(before);
 
   // A short or a long file is shown as the window shows it, with the warning and both byte counts.
