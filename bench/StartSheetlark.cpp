@@ -2,8 +2,8 @@
 // The window's start-up as the program runs it (the same runWindowProgram as app/main.cpp, with the
 // real drive services, open dialog and browser), ended by the probe once the window is shown and idle.
 // The shipping program has no such ending; this launcher exists so that it needs none.
-#include "app/MainWindow.h"
-#include "app/StartUp.h"
+#include "app/window/MainWindow.h"
+#include "app/window/StartUp.h"
 #include "bench/IdleProbe.h"
 
 int main(int argc, char** argv)

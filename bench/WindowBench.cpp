@@ -20,13 +20,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "app/Application.h"
-#include "app/MainWindow.h"
-#include "app/OpenDialog.h"
-#include "app/PatchBrowser.h"
-#include "app/PatchListBox.h"
-#include "app/SheetFiles.h"
-#include "app/UrlOpener.h"
+#include "app/output/SheetFiles.h"
+#include "app/platform/Application.h"
+#include "app/platform/OpenDialog.h"
+#include "app/platform/UrlOpener.h"
+#include "app/window/MainWindow.h"
+#include "app/window/PatchBrowser.h"
+#include "app/window/PatchListBox.h"
 #include "device/DriveDiscovery.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchSheet.h"

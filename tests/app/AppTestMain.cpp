@@ -10,7 +10,7 @@
 
 #include "tests/support/Fixtures.h"
 
-#include "app/Application.h"
+#include "app/platform/Application.h"
 #include "tests/app/WindowDoubles.h"
 
 int main(int argc, char** argv)

@@ -21,8 +21,8 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/OpenDialog.h"
-#include "app/UrlOpener.h"
+#include "app/platform/OpenDialog.h"
+#include "app/platform/UrlOpener.h"
 #include "device/DriveDiscovery.h"
 #include "tests/support/FakeDrives.h"
 

@@ -14,10 +14,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/Application.h"
-#include "app/PatchListBox.h"
-#include "app/Settings.h"
-#include "app/SimpleStatusBar.h"
+#include "app/platform/Application.h"
+#include "app/window/PatchListBox.h"
+#include "app/window/Settings.h"
+#include "app/window/SimpleStatusBar.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark::testing {

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "app/MainWindow.h"
+#include "app/window/MainWindow.h"
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
 #include "tests/app/WindowDoubles.h"

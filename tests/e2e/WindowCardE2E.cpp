@@ -19,9 +19,9 @@
 #include <QTest>
 #include <QtGlobal>
 
-#include "app/Application.h"
-#include "app/MainWindow.h"
-#include "app/SimpleStatusBar.h"
+#include "app/platform/Application.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SimpleStatusBar.h"
 #include "device/LinuxDrives.h"
 #include "tests/app/WindowDoubles.h"
 #include "tests/app/WindowFixture.h"

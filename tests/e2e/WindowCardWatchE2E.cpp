@@ -22,9 +22,9 @@
 #include <QtGlobal>
 #include <QTimer>
 
-#include "app/Application.h"
-#include "app/MainWindow.h"
-#include "app/StartUp.h"
+#include "app/platform/Application.h"
+#include "app/window/MainWindow.h"
+#include "app/window/StartUp.h"
 #include "device/LinuxDrives.h"
 #include "tests/app/WindowDoubles.h"
 #include "tests/app/WindowFixture.h"

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/cards/CardLocator.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/platform/WaitCursor.h"
+#include "app/window/DisplayPath.h"
+#include "archive/SnapshotName.h"
+
+namespace sheetlark {
+
+namespace {
+
+// Where the recorder keeps its files on the card.
+const QString kCardFolder = QStringLiteral("ROLAND/BR0");
+
+} // namespace
+
+CardLocator::CardLocator(DriveServices& drives) : m_discovery(drives) { }
+
+std::optional<FoundCard> CardLocator::findCard()
+{
+    const WaitCursor busy;
+    const std::string drive = m_discovery.FindDeviceDrive();
+    m_lastMountPoint = QFile::decodeName(drive.c_str());
+    if (drive.empty())
+        return std::nullopt;
+    return FoundCard {m_lastMountPoint, QDir(m_lastMountPoint).filePath(kCardFolder)};
+}
+
+QString CardLocator::findCardFolder()
+{
+    const std::optional<FoundCard> card = findCard();
+    return card ? card->folder : QString();
+}
+
+std::optional<FoundCard> CardLocator::findNewCard()
+{
+    const QString known = m_lastMountPoint;
+    std::optional<FoundCard> card = findCard();
+    if (card && card->mountPoint == known)
+        return std::nullopt;
+    return card;
+}
+
+std::string CardLocator::snapshotNameOf(const std::string& effectsFile)
+{
+    return SnapshotNameOf(effectsFile, m_discovery.Services());
+}
+
+QString CardLocator::volumeText(const QString& fileName)
+{
+    const std::string drive = m_discovery.Services().DriveOfPath(QFile::encodeName(fileName).toStdString());
+    // A failed probe leaves the label of the last volume probed, which belongs to another volume.
+    const QString label
+        = m_discovery.ProbeDrive(drive) ? QString::fromStdString(FileSystemText(m_discovery.VolumeLabel())) : QString();
+    const QString mountPoint
+        = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
+    return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
+}
+
+bool CardLocator::isOnDeviceVolume(const QString& fileName)
+{
+    DriveServices& drives = m_discovery.Services();
+    const std::string drive = drives.DriveOfPath(QFile::encodeName(fileName).toStdString());
+    return !drive.empty() && drives.IsDrive(drive);
+}
+
+} // namespace sheetlark

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "app/window/EffectsDocument.h"
+#include "app/window/PatchBrowser.h"
+#include "app/window/SheetPane.h"
+#include "sheets/PatchFinder.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace sheetlark {
+
+// A find field over the patch lists: every change of its text lists the patches of all five banks
+// that hold it, each with its first matching line. Enter takes the current result (the first when
+// none is current), a click takes the clicked one; Escape closes the bar.
+class FindBar final : public QWidget {
+    Q_OBJECT
+
+public:
+    // document is the main window's open file and must outlive the bar.
+    explicit FindBar(const EffectsDocument& document, QWidget* parent = nullptr);
+    ~FindBar() override;
+
+    // Shows the bar with its text selected and the keyboard focus in its field.
+    void open();
+    // The main window opened a file: the results are found again in it.
+    void documentChanged();
+
+signals:
+    // The user took a result: the patch and its first match, in the sheet as the pane shows it.
+    void patchFound(PatchPosition position, TextMark match);
+    // Escape closed the bar.
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void findText();
+    void fitResultsHeight();
+    void takeResult(const QListWidgetItem* item);
+    void takeCurrentResult();
+    void moveCurrentResult(int step);
+    void closeBar();
+
+    const EffectsDocument& m_document;
+    std::vector<FileSheet> m_sheets;
+    bool m_sheetsStale = true;
+    std::vector<PatchMatch> m_matches;
+
+    QLineEdit* m_field;
+    QListWidget* m_results;
+    QLabel* m_message;
+};
+
+} // namespace sheetlark

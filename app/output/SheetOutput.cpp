@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/output/SheetOutput.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+#include "app/output/PrintDialogs.h"
+#include "app/output/SaveDialog.h"
+#include "app/output/SheetChoiceDialog.h"
+#include "app/output/SheetFiles.h"
+#include "app/platform/Application.h"
+#include "app/platform/WaitCursor.h"
+#include "app/window/EffectsDocument.h"
+#include "sheets/SheetPages.h"
+
+namespace sheetlark {
+
+namespace {
+
+constexpr qreal kPrinterMarginMillimetres = 15.0;
+// Short jobs finish before a progress dialog would only flash.
+constexpr int kProgressDelayMs = 400;
+
+// Only one output command runs at a time: the progress dialog lets events through between pages.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& busy) : m_busy(busy) { m_busy = true; }
+    ~BusyFlag() { m_busy = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& m_busy;
+};
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+void PrepareProgress(QProgressDialog& progress)
+{
+    progress.setObjectName(QStringLiteral("OutputProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+}
+
+void PreparePrinter(QPrinter& printer, const QString& documentName)
+{
+    printer.setDocName(documentName);
+    printer.setPageMargins(QMarginsF(kPrinterMarginMillimetres, kPrinterMarginMillimetres, kPrinterMarginMillimetres,
+                               kPrinterMarginMillimetres),
+        QPageLayout::Millimeter);
+}
+
+} // namespace
+
+SheetOutput::SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, QWidget& window)
+    : QObject(&window), m_document(document), m_chosenPatch(std::move(chosenPatch)), m_window(window),
+      m_ownChoice(std::make_unique<SheetChoiceDialog>()), m_ownSave(std::make_unique<FileSaveDialog>()),
+      m_ownPrint(std::make_unique<QtPrintDialogs>()),
+      m_ownNotice(std::make_unique<MessageBoxNotice>()), m_dialogs {m_ownChoice.get(), m_ownSave.get(),
+                                                             m_ownPrint.get(), m_ownNotice.get()}
+{
+    setObjectName(QStringLiteral("SheetOutput"));
+}
+
+SheetOutput::~SheetOutput() = default;
+
+void SheetOutput::useDialogs(SheetOutputDialogs dialogs)
+{
+    m_dialogs.choice = dialogs.choice ? dialogs.choice : m_dialogs.choice;
+    m_dialogs.save = dialogs.save ? dialogs.save : m_dialogs.save;
+    m_dialogs.print = dialogs.print ? dialogs.print : m_dialogs.print;
+    m_dialogs.notice = dialogs.notice ? dialogs.notice : m_dialogs.notice;
+}
+
+bool SheetOutput::hasSheets() const
+{
+    return !m_document.fileName.empty()
+        && std::any_of(
+            m_document.banks.begin(), m_document.banks.end(), [](const auto& bank) { return !bank.empty(); });
+}
+
+EffectsFileView SheetOutput::view() const
+{
+    return {m_document.banks, m_document.song, m_document.fileName};
+}
+
+std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& title) const
+{
+    if (!hasSheets())
+        return std::nullopt;
+    SheetChoiceOffer offer;
+    offer.title = title;
+    for (const auto& bank : m_document.banks)
+        offer.fileSheets += static_cast<int>(bank.size());
+    if (const std::optional<PatchPosition> patch = m_chosenPatch()) {
+        if (const PatchRecord* record = m_document.record(*patch)) {
+            offer.bankIndex = patch->bank;
+            offer.patchNumber = patch->number;
+            offer.patchRow = Utf8(CaptionedListRow(patch->bank, patch->number, *record));
+            offer.bankSheets = static_cast<int>(m_document.banks[static_cast<std::size_t>(patch->bank)].size());
+        }
+    }
+    const std::optional<PatchSelection> selection = m_dialogs.choice->choose(&m_window, offer);
+    if (!selection)
+        return std::nullopt;
+    return Chosen {*selection, FileSheets(view(), *selection)};
+}
+
+std::optional<QString> SheetOutput::chooseTarget(
+    const QString& title, const QString& extension, const QString& filter) const
+{
+    SaveRequest request;
+    request.title = title;
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (request.directory.isEmpty() || !QDir(request.directory).exists())
+        request.directory = QDir::homePath();
+    request.fileName = Utf8(SheetsFileName(m_document.fileName, ("." + extension).toStdString()));
+    request.filter = filter;
+    request.defaultSuffix = extension;
+    return m_dialogs.save->chooseFile(&m_window, request);
+}
+
+void SheetOutput::saveSheets(const QString& title, const QString& extension, const QString& filter,
+    const std::function<SaveOutcome(const ChosenFile&)>& write)
+{
+    runAlone([&] {
+        std::optional<Chosen> sheets = chooseSheets(title);
+        if (!sheets)
+            return;
+        std::optional<QString> path = chooseTarget(title, extension, filter);
+        if (!path)
+            return;
+        const ChosenFile chosen {std::move(*sheets), std::move(*path)};
+        const SaveOutcome saved = write(chosen);
+        if (saved.status == SaveOutcome::Status::Failed)
+            reportSaveFailure(title, chosen.path, saved.reason);
+    });
+}
+
+void SheetOutput::runAlone(const std::function<void()>& command)
+{
+    runGuarded([this, &command] {
+        if (m_busy)
+            return;
+        BusyFlag busy(m_busy);
+        command();
+    });
+}
+
+PageProgress SheetOutput::progressOver(QProgressDialog& dialog)
+{
+    return [&dialog](int done, int total) {
+        dialog.setMaximum(total);
+        // A window-modal progress dialog lets the events through here, so that the window repaints.
+        dialog.setValue(done);
+        return !dialog.wasCanceled();
+    };
+}
+
+void SheetOutput::reportSaveFailure(const QString& title, const QString& path, const QString& reason) const
+{
+    m_dialogs.notice->warn(&m_window, title, QStringLiteral("Cannot save '%1': %2").arg(path, reason));
+}
+
+void SheetOutput::printSheets()
+{
+    runAlone([this] {
+        const QString title = QStringLiteral("Print");
+        const std::optional<Chosen> chosen = chooseSheets(title);
+        if (!chosen)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
+        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName);
+        if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
+            return;
+        PageRange range;
+        if (printer.printRange() == QPrinter::PageRange)
+            range = {printer.fromPage(), printer.toPage()};
+
+        QProgressDialog progress(
+            QStringLiteral("Printing the sheets..."), QStringLiteral("Cancel"), 0, pages, &m_window);
+        PrepareProgress(progress);
+        const PageProgress showProgress = progressOver(progress);
+        // A cancelled job must not reach the printer: it is aborted while its pages are still open.
+        const RenderOutcome outcome = PaintSheetPages(
+            printer, chosen->sheets, m_document.fileName,
+            [&](int done, int total) {
+                if (showProgress(done, total))
+                    return true;
+                printer.abort();
+                return false;
+            },
+            range);
+        if (outcome.status == RenderOutcome::Status::Failed)
+            m_dialogs.notice->warn(
+                &m_window, title, QStringLiteral("Cannot print: the printer did not accept the pages"));
+    });
+}
+
+void SheetOutput::previewSheets()
+{
+    runAlone([this] {
+        const std::optional<Chosen> chosen = chooseSheets(QStringLiteral("Print Preview"));
+        if (!chosen)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
+        m_dialogs.print->preview(
+            printer,
+            [&](QPrinter* target) {
+                const WaitCursor wait;
+                PaintSheetPages(*target, chosen->sheets, m_document.fileName);
+            },
+            &m_window);
+    });
+}
+
+void SheetOutput::exportPdf()
+{
+    saveSheets(QStringLiteral("Export PDF"), QStringLiteral("pdf"), QStringLiteral("PDF files (*.pdf)"),
+        [this](const ChosenFile& chosen) {
+            QProgressDialog progress(QStringLiteral("Exporting the sheets..."), QStringLiteral("Cancel"), 0,
+                static_cast<int>(chosen.sheets.sheets.size()), &m_window);
+            PrepareProgress(progress);
+            const QString pdfTitle
+                = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
+            return SavePdfFile(
+                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
+        });
+}
+
+void SheetOutput::saveSheetsText()
+{
+    saveSheets(QStringLiteral("Save Sheets As"), QStringLiteral("txt"), QStringLiteral("Text files (*.txt)"),
+        [this](const ChosenFile& chosen) {
+            const WaitCursor wait;
+            return SaveTextFile(chosen.path, SheetsDocumentText(view(), chosen.sheets.selection));
+        });
+}
+
+} // namespace sheetlark

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "app/output/SheetPageRenderer.h"
+#include "app/window/PatchBrowser.h"
+#include "sheets/FileSheets.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace sheetlark {
+
+struct EffectsDocument;
+struct SaveOutcome;
+class PrintDialogs;
+class SaveDialog;
+class SheetChoice;
+class UserNotice;
+
+// The dialogs the output commands talk through; null members keep what is in place.
+struct SheetOutputDialogs {
+    SheetChoice* choice = nullptr;
+    SaveDialog* save = nullptr;
+    PrintDialogs* print = nullptr;
+    UserNotice* notice = nullptr;
+};
+
+// Print, Print Preview, Export PDF and Save Sheets As for the window's document: each asks which
+// sheets (this patch, this bank, the whole file), then prints or writes them. Files are written
+// whole or not at all, and a failure reaches the user with its reason.
+class SheetOutput final : public QObject {
+    Q_OBJECT
+
+public:
+    using ChosenPatch = std::function<std::optional<PatchPosition>()>;
+
+    // document and window outlive this object; chosenPatch names the patch the browser shows.
+    SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, QWidget& window);
+    ~SheetOutput() override;
+
+    // Replaces the real dialogs, which this object owns, by stand-ins the caller keeps alive.
+    void useDialogs(SheetOutputDialogs dialogs);
+
+    // True when the document has sheets to print or save.
+    bool hasSheets() const;
+
+public slots:
+    void printSheets();
+    void previewSheets();
+    void exportPdf();
+    void saveSheetsText();
+
+private:
+    struct Chosen {
+        PatchSelection selection;
+        std::vector<FileSheet> sheets;
+    };
+    std::optional<Chosen> chooseSheets(const QString& title) const;
+    std::optional<QString> chooseTarget(const QString& title, const QString& extension, const QString& filter) const;
+    struct ChosenFile {
+        Chosen sheets;
+        QString path;
+    };
+    // Asks for the sheets, then for the file, and has write save them there; a failure reaches the user.
+    void saveSheets(const QString& title, const QString& extension, const QString& filter,
+        const std::function<SaveOutcome(const ChosenFile&)>& write);
+    // Runs an output command unless one is running already; an exception reaches the user and stops here.
+    void runAlone(const std::function<void()>& command);
+    static PageProgress progressOver(QProgressDialog& dialog);
+    void reportSaveFailure(const QString& title, const QString& path, const QString& reason) const;
+    EffectsFileView view() const;
+
+    const EffectsDocument& m_document;
+    ChosenPatch m_chosenPatch;
+    QWidget& m_window;
+    std::unique_ptr<SheetChoice> m_ownChoice;
+    std::unique_ptr<SaveDialog> m_ownSave;
+    std::unique_ptr<PrintDialogs> m_ownPrint;
+    std::unique_ptr<UserNotice> m_ownNotice;
+    SheetOutputDialogs m_dialogs;
+    bool m_busy = false;
+};
+
+} // namespace sheetlark

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/EffectsDocument.h"
+
+#include "sheets/PatchSheet.h"
+
+namespace sheetlark {
+
+const PatchRecord* EffectsDocument::record(PatchPosition position) const
+{
+    if (position.bank < 0 || position.bank >= effects_layout::kBankCount)
+        return nullptr;
+    const std::vector<PatchRecord>& bank = banks[static_cast<std::size_t>(position.bank)];
+    if (position.number < 1 || position.number > static_cast<int>(bank.size()))
+        return nullptr;
+    return &bank[static_cast<std::size_t>(position.number - 1)];
+}
+
+std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
+{
+    const PatchRecord* patch = record(position);
+    if (!patch)
+        return {};
+    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName}, *patch);
+}
+
+std::string EffectsDocument::captionedRow(PatchPosition position) const
+{
+    const PatchRecord* patch = record(position);
+    if (!patch)
+        return {};
+    return CaptionedListRow(position.bank, position.number, *patch);
+}
+
+EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document)
+{
+    document.fileName = fileName;
+    ReadSongInfo(document.fileName, document.songHead, document.song);
+    EffectsHeader header {};
+    return LoadEffectsBanks(document.fileName, document.banks, header);
+}
+
+} // namespace sheetlark

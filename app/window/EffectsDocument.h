@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/window/PatchBrowser.h"
+#include "device/EffectsFile.h"
+#include "device/SongInfo.h"
+#include "sheets/FileSheets.h"
+
+namespace sheetlark {
+
+// The effects file the window shows: its absolute name, its banks and the song record beside it.
+// The sheets name the song and the file's folder from here.
+struct EffectsDocument {
+    std::string fileName;
+    PatchBanks banks;
+    SongInfoHead songHead {};
+    SongInfo song {};
+
+    const PatchRecord* record(PatchPosition position) const;
+
+    // The sheet of a patch, as the printer writes it; empty when the position holds no patch.
+    std::vector<std::string> sheet(PatchPosition position) const;
+
+    // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
+    std::string captionedRow(PatchPosition position) const;
+
+    EffectsFileView view() const { return {banks, song, fileName}; }
+};
+
+// Reads an effects file and the song file beside it into document, in the window's order: the song
+// file first. A file that does not open leaves the banks as they were.
+EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document);
+
+} // namespace sheetlark

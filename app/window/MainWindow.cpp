@@ -1,0 +1,420 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/MainWindow.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/BuildSettings.h"
+#include "app/cards/CardArrivals.h"
+#include "app/compare/CompareWindow.h"
+#include "app/find/FindBar.h"
+#include "app/output/SheetOutput.h"
+#include "app/platform/Application.h"
+#include "app/platform/OpenDialog.h"
+#include "app/platform/UrlOpener.h"
+#include "app/window/AboutBox.h"
+#include "app/window/DisplayPath.h"
+#include "app/window/PatchBrowser.h"
+#include "app/window/PixelFont.h"
+#include "app/window/RecentFiles.h"
+#include "app/window/Settings.h"
+#include "app/window/SheetPane.h"
+#include "app/window/SimpleStatusBar.h"
+#include "app/window/ToolIcons.h"
+#include "app/window/WindowCommands.h"
+#include "archive/SnapshotName.h"
+#include "sheetlark/Version.h"
+
+namespace sheetlark {
+
+namespace {
+
+constexpr QSize kStartSize(370, 670);
+constexpr QSize kMinimumSize(370, 370);
+constexpr int kStatusBarHeight = 19;
+// Room for the window manager's frame and title bar around the client area.
+constexpr QSize kFrameAllowance(16, 48);
+
+using Command = WindowCommands::Command;
+
+// The one local file that a drag from a file manager carries, or nothing.
+std::optional<QString> DroppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    return data->urls().constFirst().toLocalFile();
+}
+
+QString AbsoluteName(const QString& fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+} // namespace
+
+QSize FittedStartSize(const QRect& available)
+{
+    const QSize room = (available.size() - kFrameAllowance).expandedTo(QSize(1, 1));
+    return kStartSize.boundedTo(room);
+}
+
+MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
+    : QMainWindow(parent), m_cards(drives), m_openDialog(openDialog), m_urlOpener(urlOpener),
+      m_settings(std::make_unique<Settings>()), m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser),
+      m_pane(new SheetPane), m_statusBar(new SimpleStatusBar(this)),
+      m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
+          [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); })),
+      m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
+                                              m_document, [this] { return m_browser->chosenPatch(); }, *this)),
+      m_cardArrivals(new CardArrivals(
+          m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(applicationIcon());
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
+    showTitle();
+
+    auto* client = new QWidget(this);
+    auto* row = new QHBoxLayout(client);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* lists = new QVBoxLayout;
+    lists->setSpacing(0);
+    m_findBar->setFixedWidth(m_browser->minimumWidth());
+    m_findBar->hide();
+    lists->addWidget(m_findBar);
+    lists->addWidget(m_browser, 1);
+    row->addLayout(lists);
+    row->addWidget(m_pane, 1);
+    setCentralWidget(client);
+
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    m_statusBar->setFixedHeight(kStatusBarHeight);
+    setStatusBar(m_statusBar);
+
+    m_pane->setZoomSteps(m_settings->zoomSteps());
+    setMinimumSize(kMinimumSize);
+    restoreStartSize();
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    connectCommands();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectCommands()
+{
+    const auto on = [this](Command command, auto* receiver, auto slot) {
+        connect(m_commands->action(command), &QAction::triggered, receiver, slot);
+    };
+    on(Command::Open, this, &MainWindow::openEffectsFile);
+    on(Command::Manual, this, &MainWindow::openManual);
+    on(Command::About, this, &MainWindow::showAbout);
+    on(Command::TakeSnapshot, this, &MainWindow::takeSnapshot);
+    on(Command::OpenSnapshot, this, &MainWindow::openSnapshot);
+    on(Command::CompareWithSnapshot, this, &MainWindow::compareWithSnapshot);
+    QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
+    snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
+    connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
+    connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
+    on(Command::Find, this, &MainWindow::openFindBar);
+    on(Command::ComparePatches, this, &MainWindow::comparePatches);
+    on(Command::CompareWithFile, this, &MainWindow::compareWithFile);
+    connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
+    connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
+    on(Command::Exit, this, &QWidget::close);
+
+    on(Command::Print, m_output, &SheetOutput::printSheets);
+    on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
+    on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
+    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+
+    on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
+    on(Command::EditCopy, m_pane, &SheetPane::copySelection);
+    on(Command::EditCut, m_pane, &SheetPane::cutSelection);
+    on(Command::EditPaste, m_pane, &SheetPane::pasteText);
+    on(Command::EditSelectAll, m_pane, &SheetPane::selectAllText);
+    on(Command::EditDelete, m_pane, &SheetPane::deleteSelection);
+    on(Command::ZoomIn, m_pane, &SheetPane::zoomIn);
+    on(Command::ZoomOut, m_pane, &SheetPane::zoomOut);
+    on(Command::ZoomReset, m_pane, &SheetPane::resetZoom);
+
+    connect(m_pane, &SheetPane::textPresenceChanged, m_commands, &WindowCommands::setCopyEnabled);
+    connect(m_pane, &SheetPane::zoomStepsChanged, this, [this](int steps) { m_settings->setZoomSteps(steps); });
+    connect(m_browser, &PatchBrowser::patchChosen, this, &MainWindow::showChosenPatch);
+    connect(m_statusBar, &SimpleStatusBar::doubleClicked, this, &MainWindow::restoreStartSize);
+    connect(m_recentFiles, &RecentFiles::fileChosen, this, &MainWindow::openFile);
+    connect(m_cardArrivals, &CardArrivals::cardToOpen, this, &MainWindow::runOpenDialog);
+    connect(m_cardArrivals, &CardArrivals::cardAnnounced, m_statusBar, &SimpleStatusBar::setSimpleText);
+    connect(m_cardArrivals, &CardArrivals::cardToSnapshot, this,
+        [this](const QString& effectsFile) { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // The window becomes active again after every dialog and every return from another application;
+    // only the first activation is the one that looks for a card. It is queued behind the activation,
+    // so that the open dialog starts from the event loop.
+    if (event->type() == QEvent::WindowActivate && !m_activatedBefore) {
+        m_activatedBefore = true;
+        QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::lookForNewCard()
+{
+    m_cardArrivals->lookForNewCard();
+}
+
+void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
+{
+    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
+}
+
+void MainWindow::rememberCardSnapshots(bool enabled)
+{
+    m_settings->setSnapshotCardsWhenFound(enabled);
+}
+
+void MainWindow::takeSnapshot()
+{
+    runGuarded([this] {
+        if (!m_document.fileName.empty())
+            snapshotEffectsFile(m_document.fileName);
+    });
+}
+
+void MainWindow::openSnapshot()
+{
+    runGuarded([this] {
+        std::optional<std::string> name;
+        if (!m_document.fileName.empty())
+            name = m_cards.snapshotNameOf(m_document.fileName);
+        runOpenDialog(m_snapshots->folderFor(name));
+    });
+}
+
+// The open file beside the newest snapshot kept under its card's name, patch by patch.
+void MainWindow::compareWithSnapshot()
+{
+    runGuarded([this] {
+        if (m_document.fileName.empty())
+            return;
+        const std::string name = m_cards.snapshotNameOf(m_document.fileName);
+        const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
+        if (!newest) {
+            m_statusBar->setSimpleText(
+                QStringLiteral("No snapshot kept under %1 yet").arg(displayPath(QFile::decodeName(name.c_str()))));
+            return;
+        }
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithFile(
+            QFile::decodeName(newest->c_str()), m_browser->chosenPatch().value_or(PatchPosition {}));
+    });
+}
+
+void MainWindow::openEffectsFile()
+{
+    runGuarded([this] {
+        const QString cardFolder = m_cards.findCardFolder();
+        runOpenDialog(cardFolder.isEmpty() ? m_recentFiles->lastFolder() : cardFolder);
+    });
+}
+
+void MainWindow::runOpenDialog(const QString& folder)
+{
+    // A card found while the dialog is up must not stack a second dialog on it.
+    if (m_dialogShowing)
+        return;
+    const QScopedValueRollback showing(m_dialogShowing, true);
+    m_openDialog.proposeEffectsFile(folder);
+    if (!m_openDialog.exec(this))
+        return;
+    openFile(m_openDialog.acceptedFileName());
+}
+
+// The song, the folder the sheets name and the banks change together, and only when the file opened:
+// a file that does not open leaves every sheet as it was and says why.
+void MainWindow::openFile(const QString& fileName)
+{
+    runGuarded([this, &fileName] {
+        const QString absolute = AbsoluteName(fileName);
+        EffectsDocument opened;
+        const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
+        if (!load.opened) {
+            m_statusBar->setSimpleText(
+                QStringLiteral(" cannot open '%1': %2")
+                    .arg(displayPath(QFileInfo(absolute).fileName()), QString::fromStdString(load.ErrorText())));
+            return;
+        }
+        m_document = std::move(opened);
+        m_browser->showBanks(m_document.banks);
+        showChosenPatch();
+        showOpenedFile(absolute, load.fileSize);
+    });
+}
+
+void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
+{
+    QString status = m_cards.volumeText(fileName);
+    if (fileSize != effects_layout::kFileSize)
+        status += QStringLiteral("  warning: '%1' holds %2 bytes; an effects file holds %3")
+                      .arg(displayPath(QFileInfo(fileName).fileName()))
+                      .arg(fileSize)
+                      .arg(effects_layout::kFileSize);
+    m_statusBar->setSimpleText(status);
+    m_recentFiles->add(fileName);
+    showTitle();
+    m_commands->setSheetOutputEnabled(m_output->hasSheets());
+    m_commands->setFileCommandsEnabled(true);
+    m_findBar->documentChanged();
+    if (m_compareWindow)
+        m_compareWindow->documentChanged();
+}
+
+// "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar.
+void MainWindow::showTitle()
+{
+    if (m_document.fileName.empty()) {
+        setWindowTitle(QStringLiteral("Sheetlark"));
+        return;
+    }
+    const QFileInfo file(QFile::decodeName(m_document.fileName.c_str()));
+    const QString folder = file.dir().isRoot() ? QString() : file.dir().dirName() + QLatin1Char('/');
+    setWindowTitle(displayPath(folder + file.fileName()) + QStringLiteral(" - Sheetlark"));
+}
+
+void MainWindow::showChosenPatch()
+{
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    if (!chosen)
+        return;
+    showPatch(*chosen);
+    m_browser->focusFrontList();
+}
+
+void MainWindow::showPatch(PatchPosition position)
+{
+    m_pane->showSheet(m_document.sheet(position));
+    m_commands->setCompareEnabled(true);
+    if (m_compareWindow)
+        m_compareWindow->followChosenPatch(position);
+}
+
+void MainWindow::choosePatch(PatchPosition position)
+{
+    m_browser->selectPatch(position);
+    showPatch(position);
+}
+
+void MainWindow::showFoundPatch(PatchPosition position, TextMark match)
+{
+    choosePatch(position);
+    m_pane->markText(match);
+}
+
+void MainWindow::openFindBar()
+{
+    m_findBar->open();
+}
+
+void MainWindow::comparePatches()
+{
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    if (!chosen)
+        return;
+    CompareWindow& compare = compareWindow();
+    compare.compareWithinOpenFile(*chosen, *chosen);
+    compare.show();
+    compare.raise();
+    compare.activateWindow();
+}
+
+void MainWindow::compareWithFile()
+{
+    runGuarded([this] {
+        const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+        if (!chosen)
+            return;
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithOtherFile(*chosen);
+    });
+}
+
+CompareWindow& MainWindow::compareWindow()
+{
+    if (!m_compareWindow) {
+        m_compareWindow = new CompareWindow(m_document, m_openDialog, this);
+        connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
+    }
+    return *m_compareWindow;
+}
+
+void MainWindow::restoreStartSize()
+{
+    const QScreen* desktop = screen();
+    resize(desktop ? FittedStartSize(desktop->availableGeometry()) : kStartSize);
+}
+
+void MainWindow::openManual()
+{
+    m_urlOpener.open(QUrl(QString::fromUtf8(build::kProductPageAddress)));
+}
+
+void MainWindow::showAbout()
+{
+    auto* about = findChild<AboutBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!about)
+        about = new AboutBox(
+            QStringLiteral("Version ") + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())),
+            this);
+    about->exec();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = DroppedFile(event->mimeData());
+    if (!file) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openFile(*file);
+}
+
+// Asking whether a file exists on a network or FUSE volume whose server hangs would hang the window;
+// only files on volumes backed by a device are looked at.
+bool MainWindow::isOnAnsweringVolume(const QString& fileName)
+{
+    return m_cards.isOnDeviceVolume(fileName);
+}
+
+} // namespace sheetlark

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <memory>
+
+#include <QMainWindow>
+
+#include "app/cards/CardLocator.h"
+#include "app/cards/SnapshotService.h"
+#include "app/window/EffectsDocument.h"
+#include "app/window/SheetPane.h"
+
+namespace sheetlark {
+
+class CardArrivals;
+class CompareWindow;
+class FindBar;
+class OpenDialog;
+class PatchBrowser;
+class RecentFiles;
+class Settings;
+class SheetOutput;
+class SheetPane;
+class SimpleStatusBar;
+class UrlOpener;
+class WindowCommands;
+
+// The start size and the size the status bar's double click restores, made to fit into the screen's
+// available area.
+QSize FittedStartSize(const QRect& available);
+
+// The main window: it composes the patch browser, the sheet pane, the commands and the status bar,
+// and carries out the file commands. It reaches the system only through the services it is given,
+// which must outlive it:
+//   drives      the card scan and the volume probe (LinuxDrives in the program, stand-ins in tests);
+//   openDialog  the open-file dialog (FileOpenDialog in the program, a responder in tests);
+//   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
+// The first time the window becomes active it looks for a card, and when it finds one it opens the
+// open dialog in the card's folder, unless a file was opened before (from the command line). After
+// that, lookForNewCard() (run when the mount table changes) treats a card that appears the same way
+// while no file is open, and announces it otherwise.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+public slots:
+    // The Open command: the dialog, starting in the card's folder when a card is found, else in the
+    // folder of the last file, then the file.
+    void openEffectsFile();
+    // Opens a file as the Open command opens the file the user accepted.
+    void openFile(const QString& fileName);
+    void showChosenPatch();
+    void restoreStartSize();
+    void openManual();
+    void showAbout();
+    void openFindBar();
+    void comparePatches();
+    void compareWithFile();
+    void takeSnapshot();
+    // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
+    void openSnapshot();
+    void compareWithSnapshot();
+    // Run when the mount table changed: a card that was not there at the last scan opens the dialog
+    // in its folder when no file is open and no dialog is up, and is announced in the status bar
+    // while a file is open.
+    void lookForNewCard();
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void runOpenDialog(const QString& folder);
+    void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
+    void showTitle();
+    bool isOnAnsweringVolume(const QString& fileName);
+    void snapshotEffectsFile(const std::string& effectsFile);
+    void rememberCardSnapshots(bool enabled);
+    void connectCommands();
+    void showPatch(PatchPosition position);
+    void choosePatch(PatchPosition position);
+    void showFoundPatch(PatchPosition position, TextMark match);
+    CompareWindow& compareWindow();
+
+    CardLocator m_cards;
+    OpenDialog& m_openDialog;
+    UrlOpener& m_urlOpener;
+    std::unique_ptr<Settings> m_settings;
+    EffectsDocument m_document;
+    bool m_activatedBefore = false;
+    bool m_dialogShowing = false;
+
+    WindowCommands* m_commands;
+    PatchBrowser* m_browser;
+    SheetPane* m_pane;
+    SimpleStatusBar* m_statusBar;
+    RecentFiles* m_recentFiles;
+    FindBar* m_findBar;
+    CompareWindow* m_compareWindow = nullptr;
+    SheetOutput* m_output;
+    CardArrivals* m_cardArrivals;
+    SnapshotService* m_snapshots = new SnapshotService(this);
+};
+
+} // namespace sheetlark

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/SheetPane.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/window/PixelFont.h"
+
+namespace sheetlark {
+
+namespace {
+
+// A document's own text keeps U+00A0 and marks the ends of its blocks with U+2029; the sheets' lines
+// end in "\n".
+QString PlainLines(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+std::unique_ptr<QMimeData> PlainTextOnly(const QString& text)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    return data;
+}
+
+} // namespace
+
+// The text editor of the pane. Qt's own copy converts a no-break space to a blank and adds rich-text
+// formats that paste differently; a drop would insert text into the sheet. This editor copies its
+// text as it is, as text/plain only, and leaves drops to the window, which opens dropped files.
+class SheetEditor final : public QPlainTextEdit {
+public:
+    explicit SheetEditor(SheetPane& pane) : QPlainTextEdit(&pane), m_pane(pane) { }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        return PlainTextOnly(PlainLines(textCursor().selectedText())).release();
+    }
+
+    void dragEnterEvent(QDragEnterEvent* event) override { event->ignore(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->ignore(); }
+    void dropEvent(QDropEvent* event) override { event->ignore(); }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+            QPlainTextEdit::wheelEvent(event);
+            return;
+        }
+        const int notches = event->angleDelta().y() / 120;
+        if (notches != 0)
+            m_pane.setZoomSteps(m_pane.zoomSteps() + notches);
+        event->accept();
+    }
+
+private:
+    SheetPane& m_pane;
+};
+
+SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new SheetEditor(*this))
+{
+    setObjectName(QStringLiteral("PanelRight"));
+    setFrameShape(QFrame::NoFrame);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+
+    m_editor->setObjectName(QStringLiteral("MemoPatch"));
+    m_editor->setFont(pixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_editor->setTabChangesFocus(true);
+    m_editor->viewport()->setAcceptDrops(false);
+    m_editor->setAcceptDrops(false);
+    fill->addWidget(m_editor);
+
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { emit textPresenceChanged(hasText()); });
+}
+
+// The program's sheets do not go on the pane's undo stack; the user's edits do.
+void SheetPane::showSheet(const std::vector<std::string>& lines)
+{
+    QStringList text;
+    text.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines)
+        text << QString::fromStdString(line);
+    QTextDocument* document = m_editor->document();
+    document->setUndoRedoEnabled(false);
+    m_editor->setExtraSelections({});
+    m_editor->setPlainText(text.join(QLatin1Char('\n')));
+    document->setUndoRedoEnabled(true);
+    putCaretAtStart();
+}
+
+// An extra selection rather than the editor's own, so that the mark shows while the focus is
+// elsewhere and a Copy still copies only what the user selected.
+void SheetPane::markText(TextMark mark)
+{
+    const QTextBlock block = m_editor->document()->findBlockByNumber(mark.line);
+    if (!block.isValid())
+        return;
+    const int lineLength = block.length() - 1;
+    const int start = block.position() + std::clamp(mark.start, 0, lineLength);
+    const int end = block.position() + std::clamp(mark.start + mark.length, 0, lineLength);
+    QTextCursor found(block);
+    found.setPosition(start);
+    found.setPosition(end, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = found;
+    selection.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+    selection.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+    m_editor->setExtraSelections({selection});
+    QTextCursor caret(block);
+    caret.setPosition(start);
+    m_editor->setTextCursor(caret);
+    m_editor->ensureCursorVisible();
+}
+
+QString SheetPane::text() const
+{
+    return PlainLines(m_editor->document()->toRawText());
+}
+
+bool SheetPane::hasText() const
+{
+    return !m_editor->document()->isEmpty();
+}
+
+void SheetPane::copyWholeSheet()
+{
+    QGuiApplication::clipboard()->setMimeData(PlainTextOnly(text()).release());
+    putCaretAtStart();
+}
+
+void SheetPane::copySelection()
+{
+    editWhenFocused(&QPlainTextEdit::copy);
+}
+
+void SheetPane::cutSelection()
+{
+    editWhenFocused(&QPlainTextEdit::cut);
+}
+
+void SheetPane::pasteText()
+{
+    editWhenFocused(&QPlainTextEdit::paste);
+}
+
+void SheetPane::selectAllText()
+{
+    editWhenFocused(&QPlainTextEdit::selectAll);
+}
+
+// Delete with nothing selected deletes the character after the caret, as in any text field.
+void SheetPane::deleteSelection()
+{
+    if (!editorHasFocus())
+        return;
+    QTextCursor cursor = m_editor->textCursor();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    else
+        cursor.deleteChar();
+    m_editor->setTextCursor(cursor);
+}
+
+void SheetPane::zoomIn()
+{
+    setZoomSteps(m_zoomSteps + 1);
+}
+
+void SheetPane::zoomOut()
+{
+    setZoomSteps(m_zoomSteps - 1);
+}
+
+void SheetPane::resetZoom()
+{
+    setZoomSteps(0);
+}
+
+void SheetPane::setZoomSteps(int steps)
+{
+    const int pixels = std::clamp(kNormalPixelSize + steps, kSmallestPixelSize, kLargestPixelSize);
+    const int clamped = pixels - kNormalPixelSize;
+    if (clamped == m_zoomSteps)
+        return;
+    m_zoomSteps = clamped;
+    QFont font = m_editor->font();
+    font.setPixelSize(pixels);
+    m_editor->setFont(font);
+    emit zoomStepsChanged(m_zoomSteps);
+}
+
+void SheetPane::putCaretAtStart()
+{
+    m_editor->setTextCursor(QTextCursor(m_editor->document()));
+    m_editor->ensureCursorVisible();
+}
+
+void SheetPane::editWhenFocused(void (QPlainTextEdit::*edit)())
+{
+    if (editorHasFocus())
+        (m_editor->*edit)();
+}
+
+bool SheetPane::editorHasFocus() const
+{
+    return m_editor->hasFocus();
+}
+
+} // namespace sheetlark

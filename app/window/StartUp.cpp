@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/StartUp.h"
+
+#include <cstdio>
+#include <exception>
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "app/BuildSettings.h"
+#include "app/cards/MountWatch.h"
+#include "app/platform/Application.h"
+#include "app/platform/OpenDialog.h"
+#include "app/platform/UrlOpener.h"
+#include "app/window/MainWindow.h"
+#include "app/window/ToolIcons.h"
+#include "device/LinuxDrives.h"
+#include "sheetlark/Version.h"
+
+namespace sheetlark {
+
+void watchMountsForCards(MainWindow& window)
+{
+    auto* watch = new MountWatch(QString::fromLatin1(MountWatch::kMountTable), &window);
+    QObject::connect(watch, &MountWatch::mountsChanged, &window, &MainWindow::lookForNewCard);
+}
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+void Print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+} // namespace
+
+// Parsed before the application object exists, so that --help and --version work without a display.
+WindowArguments ParseWindowArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the patch sheets of a BOSS Micro BR effects file."));
+    const QCommandLineOption help(
+        QStringList {QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+        QStringLiteral("The effects file (Effects3.br1) to open; without it, the window looks for a card."),
+        QStringLiteral("[FILE]"));
+
+    WindowArguments result;
+    if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
+        const QString problem
+            = parser.errorText().isEmpty() ? QStringLiteral("more than one file given") : parser.errorText();
+        result.exitStatus = kBadUsage;
+        result.error = QStringLiteral("sheetlark: ") + problem + QStringLiteral("\nusage: sheetlark [FILE]\n");
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exitStatus = 0;
+        // The parser names the program after the running application, which does not exist yet.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: sheetlark [options] [FILE]"));
+        result.output = text;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exitStatus = 0;
+        result.output = QStringLiteral("sheetlark ")
+            + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())) + QLatin1Char('\n');
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        result.fileName = parser.positionalArguments().constFirst();
+    return result;
+}
+
+int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const WindowArguments asked = ParseWindowArguments(arguments);
+    if (asked.exitStatus) {
+        Print(stdout, asked.output);
+        Print(stderr, asked.error);
+        return *asked.exitStatus;
+    }
+
+    Application application(argc, argv);
+    try {
+        Application::setApplicationName(QStringLiteral("Sheetlark"));
+        Application::setDesktopFileName(QStringLiteral("io.github.sheetlark.Sheetlark"));
+        Application::setWindowIcon(applicationIcon());
+
+        LinuxDrives drives;
+        FileOpenDialog openDialog;
+        DesktopUrlOpener urlOpener;
+        MainWindow window(drives, openDialog, urlOpener);
+        if (!asked.fileName.isEmpty())
+            window.openFile(asked.fileName);
+        watchMountsForCards(window);
+        if (beforeShow)
+            beforeShow(window);
+        window.show();
+        // Where no window manager activates new windows, the window asks for the focus itself, so that
+        // a card's open dialog appears without a click.
+        window.raise();
+        window.activateWindow();
+        Application::exec();
+    } catch (const std::exception& error) {
+        application.report(error);
+    }
+    return 0;
+}
+
+} // namespace sheetlark

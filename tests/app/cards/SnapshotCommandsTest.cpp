@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The snapshot commands of the File menu and the window's reaction to a card that is mounted while
+// it runs, with fake drives: the window's temporary folder is the drive "MYCARD", and a Micro BR card
+// is added or removed by the test, which then tells the window that the mount table changed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/cards/SnapshotService.h"
+#include "app/window/Settings.h"
+#include "tests/app/WindowFixture.h"
+#include "tests/archive/ArchiveFixtures.h"
+
+namespace sheetlark::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Native(const fs::path& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+// The folder a "Snapshot saved: ..." or "Snapshot unchanged: ..." text names.
+fs::path FolderNamedIn(const QString& status)
+{
+    return QFile::encodeName(status.mid(status.indexOf(QStringLiteral(": ")) + 2)).toStdString();
+}
+
+class SnapshotCommandsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        m_previousRoot = qgetenv("SHEETLARK_SNAPSHOTS");
+        qputenv("SHEETLARK_SNAPSHOTS", QByteArray(root.c_str()));
+        WindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        qputenv("SHEETLARK_SNAPSHOTS", m_previousRoot);
+    }
+
+    // Opens the effects file of a folder on MYCARD.
+    fs::path OpenCardFile()
+    {
+        const fs::path file = WriteEffectsFolder(temp.Path() / "ROLAND/BR0", banks, "LARKSONG");
+        OpenAccepting(file);
+        return file;
+    }
+
+    void Trigger(const char* action) { WindowAction(*window, action).trigger(); }
+
+    // A Micro BR card mounted at media/card in the temporary folder, with its effects file.
+    fs::path InsertCard()
+    {
+        const fs::path mountPoint = temp.Path() / "media/card";
+        WriteEffectsFolder(mountPoint / "ROLAND/BR0", banks, "CARDSONG");
+        drives->AddDrive({mountPoint.string(), "MICRO_BR"});
+        return mountPoint;
+    }
+
+    const fs::path root = temp.Path() / "store";
+    const PatchBanks banks = SampleCardBanks();
+
+private:
+    QByteArray m_previousRoot;
+};
+
+TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
+{
+    EXPECT_FALSE(WindowAction(*window, "ActionTakeSnapshot").isEnabled()) << "no file is open yet";
+    const fs::path file = OpenCardFile();
+    ASSERT_TRUE(WindowAction(*window, "ActionTakeSnapshot").isEnabled());
+
+    Trigger("ActionTakeSnapshot");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MYCARD") + "/"));
+    const fs::path saved = FolderNamedIn(Status());
+    EXPECT_EQ(ReadBytes(saved / "Effects3.br1"), ReadBytes(file));
+    EXPECT_EQ(ReadBytes(saved / "SONGINF2.BR0"), ReadBytes(file.parent_path() / "SONGINF2.BR0"));
+
+    Trigger("ActionTakeSnapshot");
+    QTRY_COMPARE(Status(), QStringLiteral("Snapshot unchanged: ") + Native(saved));
+
+    fs::remove(file);
+    Trigger("ActionTakeSnapshot");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: ")));
+    EXPECT_TRUE(Status().contains(Native(file))) << Status().toStdString();
+}
+
+TEST_F(SnapshotCommandsTest, OpenSnapshotStartsAtTheCardsSnapshotsAndShowsTheSnapshotsFolder)
+{
+    dialog.respond = CancelDialog();
+    Trigger("ActionOpenSnapshot");
+    ASSERT_EQ(dialog.requests.size(), 1U);
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(root)) << "no file open: the store itself";
+    EXPECT_EQ(dialog.requests.back().fileName, QStringLiteral("Effects3.br1"));
+
+    OpenCardFile();
+    Trigger("ActionOpenSnapshot");
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(root)) << "MYCARD has no snapshots yet";
+
+    Trigger("ActionTakeSnapshot");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")));
+    const fs::path snapshotFile = FolderNamedIn(Status()) / "Effects3.br1";
+    dialog.respond = AcceptFile(Native(snapshotFile));
+    Trigger("ActionOpenSnapshot");
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(root / "MYCARD"));
+    EXPECT_EQ(Pane(), ExpectedSheet(banks, 0, 1, snapshotFile, "LARKSONG"));
+}
+
+TEST_F(SnapshotCommandsTest, CompareWithSnapshotShowsTheNewestSnapshotOfTheSameName)
+{
+    OpenCardFile();
+    Trigger("ActionCompareWithSnapshot");
+    EXPECT_EQ(Status(), "No snapshot kept under MYCARD yet");
+
+    Trigger("ActionTakeSnapshot");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")));
+    const fs::path snapshotFolder = FolderNamedIn(Status());
+    Trigger("ActionCompareWithSnapshot");
+    auto* compare = window->findChild<QWidget*>(QStringLiteral("CompareWindow"));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_TRUE(compare->isVisible());
+    auto* view = compare->findChild<QAbstractItemView*>(QStringLiteral("ComparisonView"));
+    ASSERT_NE(view, nullptr);
+    const QString newSide = view->model()->headerData(1, Qt::Horizontal).toString();
+    EXPECT_TRUE(newSide.contains(QString::fromStdString(snapshotFolder.filename().string()))) << newSide.toStdString();
+}
+
+TEST(NewestSnapshotFile, IsTheNewestWithAnEffectsFileUnderThatNameOnly)
+{
+    const TempDir store;
+    const CardFolder card;
+    int second = 0;
+    const auto takeAt = [&](int at, std::string_view patch, std::string_view name) {
+        second = at;
+        card.WriteEffects(patch);
+        return SnapshotStore(store.Path(), {[&] { return FixedTime(second); }}).Take(card.EffectsFile(), name);
+    };
+    takeAt(0, "OLDEST", "MICRO_BR");
+    const TakeResult newest = takeAt(10, "NEWEST", "MICRO_BR");
+    takeAt(20, "OTHER", "OTHER_CARD");
+    const TakeResult broken = takeAt(30, "BROKEN", "MICRO_BR");
+    fs::remove(broken.folder / "Effects3.br1");
+
+    const SnapshotStore reader(store.Path());
+    EXPECT_EQ(NewestSnapshotFile(reader, "MICRO_BR"), (newest.folder / "Effects3.br1").string())
+        << "another name's newer snapshot and one without its effects file do not count";
+    EXPECT_EQ(NewestSnapshotFile(reader, "NO_SUCH_CARD"), std::nullopt);
+}
+
+TEST_F(SnapshotCommandsTest, ACardMountedWithNoFileOpenOpensTheDialogInItsFolderOncePerInsertion)
+{
+    const fs::path card = InsertCard();
+    window->lookForNewCard();
+    ASSERT_EQ(dialog.requests.size(), 1U);
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(card / "ROLAND/BR0"));
+
+    window->lookForNewCard();
+    EXPECT_EQ(dialog.requests.size(), 1U) << "another mount change re-announced the same card";
+
+    drives->RemoveDrive(card.string());
+    window->lookForNewCard();
+    drives->AddDrive({card.string(), "MICRO_BR"});
+    window->lookForNewCard();
+    EXPECT_EQ(dialog.requests.size(), 2U) << "a card taken out and put back is news again";
+}
+
+TEST_F(SnapshotCommandsTest, ACardMountedWhileAFileIsOpenIsAnnouncedAndOpenStartsThere)
+{
+    OpenCardFile();
+    const std::size_t dialogs = dialog.requests.size();
+    const fs::path card = InsertCard();
+    window->lookForNewCard();
+    EXPECT_EQ(Status(), QStringLiteral("Micro BR card found at ") + Native(card));
+    EXPECT_EQ(dialog.requests.size(), dialogs) << "the open file was not interrupted";
+
+    OpenCancelling();
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(card / "ROLAND/BR0"));
+}
+
+TEST_F(SnapshotCommandsTest, ACardMountedWhileTheDialogIsUpOpensNoSecondDialog)
+{
+    dialog.respond = [this] {
+        InsertCard();
+        window->lookForNewCard();
+        return std::optional<QString>();
+    };
+    QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
+    EXPECT_EQ(dialog.requests.size(), 1U);
+}
+
+TEST_F(SnapshotCommandsTest, SnapshotCardsWhenFoundIsOffByDefaultThenSnapshotsEachCardAndIsKept)
+{
+    QAction& snapshotCards = WindowAction(*window, "ActionSnapshotCardsWhenFound");
+    ASSERT_TRUE(snapshotCards.isCheckable());
+    EXPECT_FALSE(snapshotCards.isChecked());
+
+    snapshotCards.setChecked(true);
+    const fs::path card = InsertCard();
+    window->lookForNewCard();
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MICRO_BR") + "/"));
+    EXPECT_EQ(ReadBytes(FolderNamedIn(Status()) / "Effects3.br1"), ReadBytes(card / "ROLAND/BR0/Effects3.br1"));
+
+    const MainWindow next(*drives, dialog, browser);
+    EXPECT_TRUE(WindowAction(next, "ActionSnapshotCardsWhenFound").isChecked()) << "the setting was not kept";
+    snapshotCards.setChecked(false);
+}
+
+TEST(SnapshotCardsSetting, OnlyWhatWasSavedAsOnCountsAsOn)
+{
+    const TempDir dir;
+    const fs::path file = dir.Path() / "sheetlark.conf";
+    const struct {
+        const char* fault;
+        std::optional<std::string> contents;
+        bool enabled;
+    } cases[] = {
+        {"a missing file is not the default", std::nullopt, false},
+        {"a damaged value counts as on", "[cards]\nsnapshotWhenFound=yes\n", false},
+        {"binary rubbish counts as on", std::string("\x00\xff[[=\n\x01", 7), false},
+        {"a saved on is lost", "[cards]\nsnapshotWhenFound=true\n", true},
+    };
+    for (const auto& entry : cases) {
+        fs::remove(file);
+        if (entry.contents)
+            std::ofstream(file, std::ios::binary) << *entry.contents;
+        EXPECT_EQ(Settings(Native(file)).snapshotCardsWhenFound(), entry.enabled) << entry.fault;
+    }
+
+    Settings(Native(file)).setSnapshotCardsWhenFound(false);
+    EXPECT_FALSE(Settings(Native(file)).snapshotCardsWhenFound());
+    Settings(Native(file)).setSnapshotCardsWhenFound(true);
+    EXPECT_TRUE(Settings(Native(file)).snapshotCardsWhenFound());
+}
+
+} // namespace
+} // namespace sheetlark::testing

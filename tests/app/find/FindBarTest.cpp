@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+
+#include "app/window/PatchListBox.h"
+#include "tests/app/WindowFixture.h"
+
+namespace sheetlark::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three patches of three banks whose names hold "lark" in different letter cases; 0xC4 is the
+// recorder's A with diaeresis, two bytes in a UTF-8 line and one unit in the pane.
+PatchBanks LarkBanks()
+{
+    PatchBanks banks = SampleCardBanks();
+    SetName(banks[kGT][4], "SKYLARK");
+    SetName(banks[kMC][2], "\xC4LARK");
+    SetName(banks[kMTK][1], "LaRK");
+    return banks;
+}
+
+class FindBarTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        card = WriteEffectsFolder(temp.Path() / "ROLAND" / "BR0", banks, kSampleSongName);
+        OpenAccepting(card);
+    }
+
+    template <typename Widget> Widget& Part(const char* name) const
+    {
+        auto* found = window->findChild<Widget*>(QString::fromLatin1(name));
+        if (!found)
+            throw std::logic_error(std::string("the window has no ") + name);
+        return *found;
+    }
+    QWidget& Bar() const { return Part<QWidget>("FindBar"); }
+    QLineEdit& Field() const { return Part<QLineEdit>("FindField"); }
+    QListWidget& Results() const { return Part<QListWidget>("FindResults"); }
+
+    void Find(const QString& text)
+    {
+        PressKey(Qt::Key_F, Qt::ControlModifier);
+        // QTest's character keys are ASCII only; a letter beyond it is typed as a key with its text.
+        for (const QChar letter : text)
+            QTest::sendKeyEvent(QTest::Click, &Field(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
+
+    QStringList ResultPatches() const
+    {
+        QStringList rows;
+        for (int row = 0; row < Results().count(); ++row)
+            rows << Results().item(row)->text().section(QLatin1Char('\n'), 0, 0);
+        return rows;
+    }
+
+    // The text the pane marks as found.
+    QString Marked() const
+    {
+        const QList<QTextEdit::ExtraSelection> marks = Editor().extraSelections();
+        return marks.size() == 1 ? marks.front().cursor.selectedText() : QStringLiteral("<%1 marks>").arg(marks.size());
+    }
+
+    void ExpectChosen(int bank, int patch) const
+    {
+        EXPECT_EQ(Tabs().currentIndex(), bank);
+        EXPECT_EQ(List(bank).selectedRow(), patch - 1);
+        EXPECT_EQ(Pane(), ExpectedSheet(banks, bank, patch, card, kSampleSongName));
+    }
+
+    const PatchBanks banks = LarkBanks();
+    fs::path card;
+};
+
+TEST_F(FindBarTest, CtrlFOpensTheFocusedFieldAboveTheLists)
+{
+    EXPECT_TRUE(Bar().isHidden());
+    PressKey(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(Bar().isVisible());
+    EXPECT_TRUE(Field().hasFocus());
+    EXPECT_LT(Bar().geometry().bottom(), Tabs().geometry().top());
+    EXPECT_EQ(Bar().width(), Tabs().width());
+
+    // The window's edit keys, which serve the pane, leave the field its own.
+    QApplication::clipboard()->setText(QStringLiteral("SKYLARK"));
+    PressKey(Qt::Key_V, Qt::ControlModifier);
+    PressKey(Qt::Key_Home);
+    PressKey(Qt::Key_Delete);
+    EXPECT_EQ(Field().text(), "KYLARK");
+    EXPECT_EQ(Results().count(), 1);
+}
+
+TEST_F(FindBarTest, EveryKeystrokeListsTheMatchingPatchesOfAllBanksWhateverTheCase)
+{
+    Find(QStringLiteral("lar"));
+    EXPECT_EQ(
+        ResultPatches(), (QStringList {"GT 005  SKYLARK", QString::fromUtf8("MC 003  \u00C4LARK"), "MTK 002  LaRK"}));
+    const QString first = Results().item(0)->text().section(QLatin1Char('\n'), 1);
+    EXPECT_TRUE(first.contains(QLatin1String("SKYLARK"))) << first.toStdString();
+    EXPECT_FALSE(Results().item(0)->toolTip().isEmpty());
+
+    QTest::keyClicks(&Field(), QStringLiteral("k"));
+    EXPECT_EQ(Results().count(), 3);
+    QTest::keyClick(&Field(), Qt::Key_Backspace);
+    QTest::keyClicks(&Field(), QStringLiteral("z"));
+    EXPECT_EQ(Results().count(), 0);
+    EXPECT_TRUE(Part<QLabel>("FindMessage").isVisible());
+}
+
+TEST_F(FindBarTest, TextOnlyInTheSongOrFolderLinesFindsNothing)
+{
+    for (const char* text : {"LARKSONG", "ROLAND", "br0"}) {
+        Field().clear();
+        Find(QString::fromLatin1(text));
+        EXPECT_EQ(Results().count(), 0) << text;
+    }
+}
+
+TEST_F(FindBarTest, EnterOrAClickChoosesThePatchAndMarksTheMatchInThePane)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        void (*take)(QLineEdit& field, QListWidget& results);
+        int bank;
+        int patch;
+        QString marked;
+    } cases[] = {
+        {"Enter takes the first", "lark",
+            [](QLineEdit& field, QListWidget&) { QTest::keyClick(&field, Qt::Key_Return); }, kGT, 5,
+            QStringLiteral("LARK")},
+        {"Down, Enter takes the second; the mark skips the two-byte letter", "lark",
+            [](QLineEdit& field, QListWidget&) {
+                QTest::keyClick(&field, Qt::Key_Down);
+                QTest::keyClick(&field, Qt::Key_Down);
+                QTest::keyClick(&field, Qt::Key_Return);
+            },
+            kMC, 3, QStringLiteral("LARK")},
+        {"the letter itself is found and marked whole", "\u00E4la",
+            [](QLineEdit& field, QListWidget&) { QTest::keyClick(&field, Qt::Key_Enter); }, kMC, 3,
+            QString::fromUtf8("\u00C4LA")},
+        {"a click takes the clicked", "lark",
+            [](QLineEdit&, QListWidget& results) {
+                QTest::mouseClick(results.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    results.visualItemRect(results.item(2)).center());
+            },
+            kMTK, 2, QStringLiteral("LaRK")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field().clear();
+        Find(QString::fromUtf8(c.text));
+        c.take(Field(), Results());
+        ExpectChosen(c.bank, c.patch);
+        EXPECT_EQ(Marked(), c.marked);
+        EXPECT_TRUE(Bar().isVisible()) << "the user may go on to the next result";
+    }
+}
+
+TEST_F(FindBarTest, EscapeClosesTheBarAndKeepsTheChosenPatch)
+{
+    Find(QStringLiteral("lark"));
+    QTest::keyClick(&Field(), Qt::Key_Down);
+    QTest::keyClick(&Field(), Qt::Key_Down);
+    QTest::keyClick(&Field(), Qt::Key_Down);
+    QTest::keyClick(&Field(), Qt::Key_Return);
+    QTest::keyClick(&Field(), Qt::Key_Escape);
+    EXPECT_TRUE(Bar().isHidden());
+    ExpectChosen(kMTK, 2);
+    EXPECT_TRUE(List(kMTK).hasFocus());
+
+    ClickRow(List(kMTK), 4);
+    EXPECT_EQ(Editor().extraSelections().size(), 0) << "another sheet drops the mark";
+}
+
+TEST_F(FindBarTest, OpeningAnotherFileFindsInIt)
+{
+    Find(QStringLiteral("lark"));
+    ASSERT_EQ(Results().count(), 3);
+    PatchBanks other = SampleCardBanks();
+    SetName(other[2][6], "LARKS");
+    OpenAccepting(WriteEffectsFolder(temp.Path() / "OTHER", other, std::nullopt));
+    PressKey(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(ResultPatches(), QStringList {"LN 007  LARKS"});
+}
+
+} // namespace
+} // namespace sheetlark::testing
