@@ -48,17 +48,17 @@ std::string BaseName(const std::string& path)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "cannot read '" + EscapedName(path) + "': " + ErrorText(error);
+    return "cannot read '" + EscapedName(path) + "': " + FileErrorText(error);
 }
 
 std::string StoreWriteError(const fs::path& root, int error)
 {
-    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
 }
 
 std::string StoreReadError(const fs::path& root, int error)
 {
-    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
 }
 
 // Both files are read whole before anything is written, so that a card pulled out mid-way leaves

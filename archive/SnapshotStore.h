@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "archive/SnapshotStamp.h"
-#include "archive/WholeFile.h"
+#include "device/RegularFile.h"
 
 namespace sheetlark {
 

@@ -39,6 +39,23 @@ ssize_t ReadFully(int fd, std::span<std::uint8_t> into)
     return static_cast<ssize_t>(total);
 }
 
+int ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
+{
+    std::array<std::uint8_t, 65536> chunk {};
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (bytes.size() + static_cast<std::size_t>(got) > kWholeFileLimit)
+            return kFileTooLarge;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+}
+
 } // namespace
 
 OpenedRegularFile OpenRegularFile(const std::string& path)
@@ -74,10 +91,31 @@ FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> 
     return {true, static_cast<std::size_t>(read), file.size, 0};
 }
 
+WholeFile ReadWholeRegularFile(const std::string& path)
+{
+    WholeFile file;
+    const OpenedRegularFile opened = OpenRegularFile(path);
+    if (opened.error != 0) {
+        file.error = opened.error;
+        return file;
+    }
+    if (opened.size > kWholeFileLimit) {
+        file.error = kFileTooLarge;
+        return file;
+    }
+    file.bytes.reserve(static_cast<std::size_t>(opened.size));
+    file.error = ReadToEnd(opened.fd.Get(), file.bytes);
+    if (file.error != 0)
+        file.bytes.clear();
+    return file;
+}
+
 std::string FileErrorText(int error)
 {
     if (error == kNotRegularFile)
         return "not a regular file";
+    if (error == kFileTooLarge)
+        return "larger than 16 MiB, not a recorder's file";
     std::array<char, 256> buffer {};
     const char* text = PickText(::strerror_r(error, buffer.data(), buffer.size()), buffer.data());
     return text ? std::string(text) : "error " + std::to_string(error);
