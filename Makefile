@@ -17,7 +17,7 @@ PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sampl
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
         fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
-        deps-web web test-web bench-web
+        deps-web web test-web bench-web layers
 
 all: build
 
@@ -53,7 +53,7 @@ programs: configure-programs
 run: programs
 	scripts/run-window $(BUILD)
 
-test: format-check lint test-release test-asan fuzz-smoke test-web
+test: format-check layers lint test-release test-asan fuzz-smoke test-web
 
 test-release: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -129,13 +129,25 @@ format-check:
 	if [ -n "$$unformatted" ]; then \
 	    echo "These files are not formatted (make format fixes them):"; echo "$$unformatted"; exit 1; fi
 
-# clang-tidy (.clang-tidy) over the product sources, with the compile commands of $(BUILD).
+# The layer rule of docs/ARCHITECTURE.md over every include: a folder includes only the folders below it.
+layers:
+	scripts/check-layers
+
+# clang-tidy (.clang-tidy) over the product sources, then clazy (Qt's own pitfalls) over the window's,
+# both with the compile commands of $(BUILD).
 RUN_CLANG_TIDY ?= run-clang-tidy-14
+CLAZY ?= clazy-standalone
+CLAZY_CHECKS ?= level0,level1
 LINT_JOBS ?= 2
 LINT_FOLDERS ?= app|device|sheets|cli|archive|tools
+APP_SOURCES = $(shell git ls-files 'app/*.cpp')
 
 lint: configure
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(LINT_JOBS) -quiet '^$(CURDIR)/($(LINT_FOLDERS))/'
+	@cmake --build $(BUILD) --target sheetlark_app_autogen >/dev/null
+	printf '%s\n' $(APP_SOURCES) | xargs -P $(LINT_JOBS) -n 8 \
+	    $(CLAZY) -p $(BUILD) --checks=$(CLAZY_CHECKS) --header-filter='$(CURDIR)/app/' \
+	    --ignore-dirs='$(CURDIR)/$(BUILD)/' -extra-arg=-Werror -extra-arg=-Wno-unknown-warning-option
 
 # PREFIX and DESTDIR apply on every call. A new PREFIX reconfigures first, because the Help menu's
 # Website command opens the manual installed under the prefix the program was built for.

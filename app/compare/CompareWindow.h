@@ -51,7 +51,7 @@ public:
     QString comparisonText() const;
 
 signals:
-    void patchWanted(PatchPosition position);
+    void patchWanted(sheetlark::PatchPosition position);
 
 public slots:
     void copyComparison();

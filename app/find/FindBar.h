@@ -35,7 +35,7 @@ public:
 
 signals:
     // The user took a result: the patch and its first match, in the sheet as the pane shows it.
-    void patchFound(PatchPosition position, TextMark match);
+    void patchFound(sheetlark::PatchPosition position, sheetlark::TextMark match);
     // Escape closed the bar.
     void closed();
 

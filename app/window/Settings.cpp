@@ -7,9 +7,9 @@ namespace sheetlark {
 
 namespace {
 
-const QString kRecentFiles = QStringLiteral("files/recent");
-const QString kZoomSteps = QStringLiteral("pane/zoomSteps");
-const QString kSnapshotCards = QStringLiteral("cards/snapshotWhenFound");
+constexpr QLatin1String kRecentFiles("files/recent");
+constexpr QLatin1String kZoomSteps("pane/zoomSteps");
+constexpr QLatin1String kSnapshotCards("cards/snapshotWhenFound");
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -264,6 +265,34 @@ TEST_F(CompareWindowTest, TintsComeFromThePalette)
         ++tinted;
     }
     EXPECT_GT(tinted, 0);
+}
+
+// Qt's model checker follows the model through every change the compare window makes to it; each
+// rule it finds broken is a warning, and a warning fails the test.
+TEST(ComparisonModelTest, KeepsTheRulesOfAnItemModelThroughEveryChange)
+{
+    static std::vector<QString> broken;
+    broken.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+              if (type != QtDebugMsg && type != QtInfoMsg)
+                  broken.push_back(message);
+          });
+    {
+        ComparisonModel model;
+        const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        model.setSheets({"Name: ONE", "Level: 10", "Tone: 3"}, {"Name: TWO", "Level: 10", "Tone: 3", "Mix: 1"},
+            QStringLiteral("old"), QStringLiteral("new"));
+        model.setOnlyDifferences(true);
+        model.setPalette(QPalette(Qt::darkGray));
+        model.setOnlyDifferences(false);
+        model.setSheets({}, {"Name: TWO"}, QStringLiteral("old"), QStringLiteral("new"));
+        model.setSheets({}, {}, {}, {});
+        model.setPalette(QPalette(Qt::white));
+        EXPECT_EQ(model.rowCount(), 0);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(broken.empty()) << (broken.empty() ? std::string() : broken.front().toStdString());
 }
 
 } // namespace
