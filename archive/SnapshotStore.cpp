@@ -108,7 +108,7 @@ std::vector<std::string> VisibleSubfolders(const fs::path& folder, const fs::pat
     return names;
 }
 
-// Whether a snapshot folder holds exactly these files with exactly these bytes.
+// Whether a snapshot folder holds exactly these files of the card with exactly these bytes.
 bool HoldsSameFiles(const fs::path& snapshot, const std::vector<CopiedFile>& files)
 {
     Folder dir = OpenFolder(snapshot);
@@ -116,7 +116,8 @@ bool HoldsSameFiles(const fs::path& snapshot, const std::vector<CopiedFile>& fil
         return false;
     std::size_t entries = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != ".." && entryName != kSnapshotInfoFileName)
             ++entries;
     }
     if (entries != files.size())
@@ -127,8 +128,21 @@ bool HoldsSameFiles(const fs::path& snapshot, const std::vector<CopiedFile>& fil
     });
 }
 
+SnapshotInfo InfoOf(const fs::path& snapshot, const SnapshotStamp& stamp)
+{
+    const WholeFile text = ReadWholeRegularFile((snapshot / kSnapshotInfoFileName).string());
+    if (text.error == 0) {
+        if (auto info
+            = ParseSnapshotInfo(std::string_view(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size())))
+            return *info;
+    }
+    return {TimeOfStamp(stamp), {}};
+}
+
 bool NewestBy(const Snapshot& a, const Snapshot& b)
 {
+    if (a.info.takenUtc != b.info.takenUtc)
+        return a.info.takenUtc > b.info.takenUtc;
     if (a.stamp != b.stamp)
         return a.stamp > b.stamp;
     return a.name < b.name;
@@ -140,7 +154,7 @@ SnapshotList SnapshotsUnder(const fs::path& root, const std::string& name)
     const fs::path nameFolder = root / name;
     for (const std::string& folder : VisibleSubfolders(nameFolder, root, list.error)) {
         if (const auto stamp = ParseStampFolderName(folder))
-            list.snapshots.push_back({name, *stamp, nameFolder / folder});
+            list.snapshots.push_back({name, *stamp, nameFolder / folder, InfoOf(nameFolder / folder, *stamp)});
     }
     std::sort(list.snapshots.begin(), list.snapshots.end(), NewestBy);
     return list;
@@ -151,7 +165,7 @@ TakeResult Failed(std::string error)
     return {TakeOutcome::Failed, {}, std::move(error)};
 }
 
-int WriteFiles(const fs::path& folder, const std::vector<CopiedFile>& files)
+int WriteFiles(const fs::path& folder, const std::vector<CopiedFile>& files, const SnapshotInfo& info)
 {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0)
@@ -160,6 +174,10 @@ int WriteFiles(const fs::path& folder, const std::vector<CopiedFile>& files)
         if (const int error = WriteNewFile(fd.Get(), file.name, file.bytes))
             return error;
     }
+    const std::string infoText = SnapshotInfoText(info);
+    const std::span infoBytes(reinterpret_cast<const std::uint8_t*>(infoText.data()), infoText.size());
+    if (const int error = WriteNewFile(fd.Get(), kSnapshotInfoFileName, infoBytes))
+        return error;
     return SyncFolder(folder);
 }
 
@@ -190,14 +208,15 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view 
     TemporaryFolder temporary(nameFolder);
     if (temporary.Error() != 0)
         return Failed(StoreWriteError(root_, temporary.Error()));
-    if (const int error = WriteFiles(temporary.Path(), card.files))
+    const auto now = seams_.now();
+    if (const int error = WriteFiles(temporary.Path(), card.files, {now, CardFolderName(effectsFile)}))
         return Failed(StoreWriteError(root_, error));
 
     // Another process may have kept the same bytes while these were written.
     if (auto same = newestIfSame())
         return {TakeOutcome::Unchanged, *same, {}};
 
-    SnapshotStamp stamp = StampOfTime(seams_.now());
+    SnapshotStamp stamp = StampOfTime(now);
     for (; stamp.sequence <= kMostPerSecond; ++stamp.sequence) {
         const fs::path target = nameFolder / StampFolderName(stamp);
         const int error = RenameNoReplace(temporary.Path(), target);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/SnapshotInfo.h"
 #include "archive/SnapshotStamp.h"
 #include "archive/WholeFile.h"
 
@@ -17,6 +18,9 @@ struct Snapshot {
     std::string name; // the card's label or folder name the snapshot is kept under
     SnapshotStamp stamp;
     std::filesystem::path folder; // <root>/<name>/<stamp>
+    // From the snapshot's snapshot.info; a snapshot kept before there was one has the time its folder
+    // name spells and no card folder.
+    SnapshotInfo info;
 };
 
 enum class TakeOutcome { Saved, Unchanged, Failed };
@@ -28,7 +32,7 @@ struct TakeResult {
 };
 
 struct SnapshotList {
-    std::vector<Snapshot> snapshots; // newest first
+    std::vector<Snapshot> snapshots; // newest first by the true time they were taken
     std::string error; // why (part of) the store could not be read; empty when all of it was
 };
 
@@ -43,9 +47,10 @@ struct StoreSeams {
 };
 
 // Dated copies of an effects file and the song file beside it: <root>/<name>/<stamp>/ holds both under
-// their own names. A snapshot appears whole or not at all (written into a hidden folder beside it,
-// synced, then renamed into place); the store never changes or deletes one, and never writes anywhere
-// but below its root. Each call stands alone, so calls may run on several threads or processes at once.
+// their own names, and snapshot.info (SnapshotInfo.h). The stamp spells the local time for people;
+// which snapshot is the newest goes by the true time in snapshot.info. A snapshot appears whole or not at all (written
+// into a hidden folder beside it, synced, then renamed into place); the store never changes or deletes one, and never
+// writes anywhere but below its root. Each call stands alone, so calls may run on several threads or processes at once.
 class SnapshotStore {
 public:
     explicit SnapshotStore(std::filesystem::path root, StoreSeams seams = {});

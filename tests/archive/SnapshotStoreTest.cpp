@@ -2,6 +2,8 @@
 #include "archive/SnapshotStore.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,7 +36,7 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
 
     ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
     EXPECT_EQ(taken.folder, Root() / "MICRO_BR" / Stamp());
-    EXPECT_EQ(EntriesOf(taken.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+    EXPECT_EQ(EntriesOf(taken.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0", "snapshot.info"}));
     EXPECT_EQ(ReadBytes(taken.folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
     EXPECT_EQ(ReadBytes(taken.folder / "SONGINF2.BR0"), ReadBytes(card.SongFile()));
     EXPECT_EQ(EntriesOf(Root() / "MICRO_BR"), std::vector<std::string> {Stamp()});
@@ -44,6 +46,10 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
     EXPECT_EQ(list.snapshots[0].name, "MICRO_BR");
     EXPECT_EQ(list.snapshots[0].folder, taken.folder);
     EXPECT_EQ(list.snapshots[0].stamp, StampOfTime(FixedTime()));
+    EXPECT_EQ(list.snapshots[0].info.takenUtc, FixedTime());
+    EXPECT_EQ(list.snapshots[0].info.cardFolder, "BR0");
+    const Bytes info = ReadBytes(taken.folder / "snapshot.info");
+    EXPECT_EQ(std::string(info.begin(), info.end()), "taken-utc=" + UtcText(FixedTime()) + "\ncard-folder=BR0\n");
 }
 
 TEST_F(SnapshotStoreTest, OnlyAChangeAgainstTheNewestSnapshotMakesANewOne)
@@ -107,12 +113,13 @@ TEST_F(SnapshotStoreTest, SongFileIsOptionalAndKeepsTheNameItHasOnTheCard)
     fs::rename(card.SongFile(), card.Folder() / "songinf2.br0");
     const TakeResult withOtherCase = StoreAt(0).Take(card.EffectsFile(), "BR0");
     ASSERT_EQ(withOtherCase.outcome, TakeOutcome::Saved) << withOtherCase.error;
-    EXPECT_EQ(EntriesOf(withOtherCase.folder), (std::vector<std::string> {"Effects3.br1", "songinf2.br0"}));
+    EXPECT_EQ(
+        EntriesOf(withOtherCase.folder), (std::vector<std::string> {"Effects3.br1", "snapshot.info", "songinf2.br0"}));
 
     fs::remove(card.Folder() / "songinf2.br0");
     const TakeResult without = StoreAt(1).Take(card.EffectsFile(), "BR0");
     ASSERT_EQ(without.outcome, TakeOutcome::Saved) << without.error;
-    EXPECT_EQ(EntriesOf(without.folder), std::vector<std::string> {"Effects3.br1"});
+    EXPECT_EQ(EntriesOf(without.folder), (std::vector<std::string> {"Effects3.br1", "snapshot.info"}));
 }
 
 TEST_F(SnapshotStoreTest, NamesThatAreNoSafeFolderNameStayOneFolderBelowTheRoot)
@@ -168,6 +175,81 @@ TEST_F(SnapshotStoreTest, EmptyOrMissingStoreListsNothing)
     EXPECT_TRUE(list.snapshots.empty());
     EXPECT_EQ(list.error, "");
     EXPECT_TRUE(StoreAt().ListOf("MICRO_BR").snapshots.empty());
+}
+
+// The process's time zone for one test; POSIX rules, so that no zone database is needed.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST_F(SnapshotStoreTest, TheNewestIsTheLastTakenWhenTheLocalClockTurnsBack)
+{
+    // 2026-10-25 in Central Europe: at 01:00 UTC the local clock goes from 03:00 back to 02:00.
+    const TimeZone europe("CET-1CEST,M3.5.0,M10.5.0/3");
+    const auto utc = [](int hour, int minute) {
+        std::tm time {};
+        time.tm_year = 2026 - 1900;
+        time.tm_mon = 9;
+        time.tm_mday = 25;
+        time.tm_hour = hour;
+        time.tm_min = minute;
+        return std::chrono::system_clock::from_time_t(::timegm(&time));
+    };
+    const auto storeAt = [&](std::chrono::system_clock::time_point now) {
+        return SnapshotStore(Root(), StoreSeams {[now] { return now; }, ReadWholeRegularFile});
+    };
+    const TakeResult clean = storeAt(utc(0, 30)).Take(card.EffectsFile(), "BR0"); // 02:30 summer time
+    card.WriteEffects("DIRTY");
+    const TakeResult dirty = storeAt(utc(1, 10)).Take(card.EffectsFile(), "BR0"); // 02:10 winter time
+    ASSERT_EQ(dirty.outcome, TakeOutcome::Saved) << dirty.error;
+    EXPECT_EQ(dirty.folder.filename(), "2026-10-25_02-10-00");
+
+    card.WriteEffects("CLEAN");
+    const TakeResult back = storeAt(utc(1, 20)).Take(card.EffectsFile(), "BR0"); // 02:20 winter time
+    ASSERT_EQ(back.outcome, TakeOutcome::Saved) << "the change back was hidden: " << back.folder;
+    std::vector<fs::path> listed;
+    for (const Snapshot& snapshot : storeAt(utc(2, 0)).List().snapshots)
+        listed.push_back(snapshot.folder);
+    EXPECT_EQ(listed, (std::vector<fs::path> {back.folder, dirty.folder, clean.folder}));
+}
+
+TEST_F(SnapshotStoreTest, SnapshotsWithoutInfoGoByTheTimeTheirFolderNameSpells)
+{
+    const TakeResult taken = StoreAt(0).Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    const fs::path older = Root() / "BR0" / Stamp(-60);
+    const fs::path newer = Root() / "BR0" / Stamp(60);
+    for (const fs::path& folder : {older, newer}) {
+        fs::create_directories(folder);
+        WriteFile(folder / "Effects3.br1", EffectsNamed(folder == older ? "OLDER" : "NEWER"));
+    }
+    const std::vector<Snapshot> list = StoreAt().ListOf("BR0").snapshots;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].folder, newer);
+    EXPECT_EQ(list[0].info.takenUtc, FixedTime(60));
+    EXPECT_EQ(list[0].info.cardFolder, "");
+    EXPECT_EQ(list[1].folder, taken.folder);
+    EXPECT_EQ(list[2].folder, older);
 }
 
 // A reader that fails the read of one file, as a card pulled out or a bad sector does.
@@ -257,7 +339,8 @@ TEST_F(SnapshotStoreTest, TwoProcessesTakingTheSameFileAtOnceBothEndWell)
     EXPECT_GE(list.snapshots.size(), static_cast<std::size_t>(kRounds));
     EXPECT_LE(list.snapshots.size(), static_cast<std::size_t>(2 * kRounds));
     for (const Snapshot& snapshot : list.snapshots) {
-        EXPECT_EQ(EntriesOf(snapshot.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+        EXPECT_EQ(
+            EntriesOf(snapshot.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0", "snapshot.info"}));
         EXPECT_EQ(ReadBytes(snapshot.folder / "Effects3.br1").size(), effects_layout::kFileSize);
     }
     EXPECT_EQ(ReadBytes(list.snapshots.front().folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
