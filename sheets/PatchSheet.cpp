@@ -60,12 +60,21 @@ std::string FolderName(std::string_view effectsFileName)
     return std::string(LastComponent(FolderOf(effectsFileName)));
 }
 
+std::string SongText(std::span<const std::uint8_t> songInfo)
+{
+    return DisplayText(CharsToText(songInfo, kSongNameChars));
+}
+
+std::string FolderText(std::string_view effectsFileName)
+{
+    return FileSystemText(FolderName(effectsFileName));
+}
+
 SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)
 {
     const std::int32_t algorithm = Algorithm(record);
-    return {context.bankIndex, context.patchNumber, PatchName(record),
-        DisplayText(CharsToText(context.songInfo, kSongNameChars)), FileSystemText(FolderName(context.effectsFileName)),
-        algorithm, AlgorithmName(algorithm)};
+    return {context.bankIndex, context.patchNumber, PatchName(record), SongText(context.songInfo),
+        FolderText(context.effectsFileName), algorithm, AlgorithmName(algorithm)};
 }
 
 StructuredSheet PatchSheetData(const SheetContext& context, const PatchRecord& record)

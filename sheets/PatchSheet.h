@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ namespace sheetlark {
 
 // The name of the folder that holds the effects file: "" for a file directly in "/".
 std::string FolderName(std::string_view effectsFileName);
+
+// The song's name as the Song line shows it, blanks kept; songInfo is the song record.
+std::string SongText(std::span<const std::uint8_t> songInfo);
+
+// The folder's name as the Folder line shows it.
+std::string FolderText(std::string_view effectsFileName);
 
 // The head of a patch's sheet: which patch, its name, the song and folder, its algorithm.
 SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record);

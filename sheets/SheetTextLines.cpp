@@ -41,7 +41,8 @@ std::string ParameterLine(const SheetParameter& parameter)
 
 void AppendHeadLines(SheetLines& lines, const SheetHead& head)
 {
-    lines.push_back("Patch: " + NameText(head.bankIndex, BankNames) + ZeroPadText(head.patchNumber, 2) + ":" + head.name);
+    lines.push_back(
+        "Patch: " + NameText(head.bankIndex, BankNames) + ZeroPadText(head.patchNumber, 2) + ":" + head.name);
     lines.emplace_back();
     lines.push_back(Labelled("Song: ", head.song));
     lines.push_back(Labelled("Folder: ", head.folder));
