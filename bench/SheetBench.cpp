@@ -29,7 +29,7 @@ namespace {
 using namespace sheetlark;
 using namespace sheetlark::testing;
 
-constexpr std::string_view kEffectsFileName = "/media/user/MICRO_BR/ROLAND/BR0/Effects3.br1";
+constexpr std::string_view kEffectsPath = "/media/user/MICRO_BR/ROLAND/BR0/Effects3.br1";
 
 const PatchBanks& SampleBanks()
 {
@@ -56,7 +56,7 @@ struct PatchAt {
 
 SheetLines SheetOf(PatchAt at)
 {
-    const SheetContext context {at.bank, at.patch, SampleSong(), kEffectsFileName};
+    const SheetContext context {at.bank, at.patch, SampleSong(), kEffectsPath};
     return PatchSheetLines(
         context, SampleBanks()[static_cast<std::size_t>(at.bank)][static_cast<std::size_t>(at.patch - 1)]);
 }
@@ -120,7 +120,7 @@ BENCHMARK(BM_AllSheets)->Name("PatchSheetLines/All130");
 // What the window's find field does at each keystroke: search the 130 sheets it already holds.
 void BM_FindAll130(benchmark::State& state, std::string_view text)
 {
-    const std::vector<FileSheet> sheets = FileSheets({SampleBanks(), SampleSong(), kEffectsFileName});
+    const std::vector<FileSheet> sheets = FileSheets({SampleBanks(), SampleSong(), kEffectsPath});
     std::size_t lines = 0;
     for (const PatchMatch& match : FindPatches(sheets, text))
         lines += match.lines.size();
@@ -148,7 +148,7 @@ void BM_CompareFiles(benchmark::State& state)
     }
     std::size_t differing = 0;
     for (auto _ : state) {
-        const std::vector<FileSheet> oldSheets = FileSheets({SampleBanks(), SampleSong(), kEffectsFileName});
+        const std::vector<FileSheet> oldSheets = FileSheets({SampleBanks(), SampleSong(), kEffectsPath});
         const std::vector<FileSheet> newSheets = FileSheets({changed, SampleSong(), "/home/u/backup/Effects3.br1"});
         std::string out;
         differing = 0;

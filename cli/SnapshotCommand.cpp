@@ -142,7 +142,8 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
-    return {kSnapshotOk, word + EscapedName(taken.folder.string()) + "\n", {}};
+    // The snapshot is kept whether or not its folder can be printed.
+    return {kSnapshotOk, word + EscapedName(taken.folder.string()) + "\n", {}, kSnapshotOk};
 }
 
 } // namespace

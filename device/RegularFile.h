@@ -12,9 +12,11 @@
 namespace sheetlark {
 
 // errno-style codes beside the errno values themselves: a path that opened but is no regular file (a
-// FIFO, a device, a socket), and a file too large to be taken whole
+// FIFO, a device, a socket), a file too large to be taken whole, and one that kept changing while it
+// was read
 inline constexpr int kNotRegularFile = -1;
 inline constexpr int kFileTooLarge = -2;
+inline constexpr int kFileKeptChanging = -3;
 
 // An effects file holds 33418 bytes and a song file 468; anything far larger is not the recorder's and
 // is refused instead of being read into memory.
@@ -51,8 +53,17 @@ struct WholeFile {
 // taken for the end of the file, and a file larger than kWholeFileLimit is refused.
 WholeFile ReadWholeRegularFile(const std::string& path);
 
+// As ReadWholeRegularFile, but only a copy of one state of the file counts: its size, modification
+// and change times and identity must be the same before and after the read, and the name must still
+// lead to it, else the read is tried again a few times. A file that keeps changing (a recorder or a
+// program writing it in place) gives kFileKeptChanging instead of a torn copy.
+WholeFile ReadSteadyRegularFile(const std::string& path);
+
+// Reads the regular file name inside the open folder folderFd, never following a link.
+WholeFile ReadWholeFileAt(int folderFd, const std::string& name);
+
 // A reason for a failed open or read, for messages: "No such file or directory", "not a regular
-// file", "larger than 16 MiB, not a recorder's file"... Safe to call from several threads at once.
+// file", "larger than 16 MiB, not a recorder's file", ... Safe to call from several threads at once.
 std::string FileErrorText(int error);
 
 } // namespace sheetlark
