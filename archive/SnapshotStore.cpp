@@ -13,6 +13,7 @@
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/FileDescriptor.h"
+#include "device/FilePath.h"
 #include "device/SongInfo.h"
 
 namespace sheetlark {
@@ -44,12 +45,6 @@ Folder ReadFolder(int fd)
     if (own >= 0 && !dir)
         ::close(own);
     return dir;
-}
-
-std::string BaseName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string ReadError(const std::string& path, int error)
@@ -88,15 +83,15 @@ CardFiles ReadCardFiles(const std::string& effectsFile, const FileReader& read)
         return {{},
             "cannot take '" + EscapedName(effectsFile) + "': it holds " + std::to_string(effects.bytes.size())
                 + " bytes; an effects file holds " + std::to_string(effects_layout::kFileSize)};
-    card.files.push_back({BaseName(effectsFile), std::move(effects.bytes)});
+    card.files.push_back({std::string(LastComponent(effectsFile)), std::move(effects.bytes)});
 
     const std::string songFile = SongInfoPath(effectsFile);
-    if (BaseName(songFile) != card.files.front().name) {
+    if (LastComponent(songFile) != card.files.front().name) {
         WholeFile song = read(songFile);
         if (song.error != 0 && song.error != ENOENT)
             return {{}, ReadError(songFile, song.error)};
         if (song.error == 0)
-            card.files.push_back({BaseName(songFile), std::move(song.bytes)});
+            card.files.push_back({std::string(LastComponent(songFile)), std::move(song.bytes)});
     }
     std::sort(card.files.begin(), card.files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return card;

@@ -12,6 +12,7 @@
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/SongInfo.h"
+#include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
@@ -220,25 +221,16 @@ std::string AbsoluteFileName(const std::string& file)
     return std::filesystem::absolute(file).lexically_normal().string();
 }
 
-// An effects file read as the window reads it, with the song file beside it.
+// An effects file read as the window reads it, with the song file beside it, and how the read went.
 struct LoadedEffects {
-    std::string fileName; // absolute
-    SongInfo song {};
-    PatchBanks banks;
+    EffectsDocument document;
     EffectsLoadResult load;
-
-    EffectsFileView View() const { return {banks, song, fileName, load.fileSize}; }
 };
 
 LoadedEffects LoadEffects(const std::string& file)
 {
     LoadedEffects loaded;
-    loaded.fileName = AbsoluteFileName(file);
-    // Read in the window's order: the song file first, then the effects file.
-    SongInfoHead songHead {};
-    ReadSongInfo(loaded.fileName, songHead, loaded.song);
-    EffectsHeader header {};
-    loaded.load = LoadEffectsBanks(loaded.fileName, loaded.banks, header);
+    loaded.load = LoadEffectsDocument(AbsoluteFileName(file), loaded.document);
     return loaded;
 }
 
@@ -247,9 +239,9 @@ std::string LoadMessage(const std::string& file, const EffectsLoadResult& load)
 {
     if (!load.opened)
         return std::string(kProgram) + ": cannot open " + Quoted(file) + ": " + load.ErrorText() + "\n";
-    if (load.fileSize != kFileSize)
-        return std::string(kProgram) + ": warning: " + Quoted(file) + " holds " + std::to_string(load.fileSize)
-            + " bytes; an effects file holds " + std::to_string(kFileSize) + "\n";
+    const std::string wrongSize = WrongSizeText(load.fileSize);
+    if (!wrongSize.empty())
+        return std::string(kProgram) + ": warning: " + Quoted(file) + " " + wrongSize + "\n";
     return {};
 }
 
@@ -260,23 +252,20 @@ PatchSelection PatchesOf(const Selection& selection)
 
 std::string DiffText(const LoadedEffects& oldFile, const LoadedEffects& newFile, PatchSelection patches)
 {
-    const std::vector<FileSheet> oldSheets = FileSheets(oldFile.View(), patches);
-    const std::vector<FileSheet> newSheets = FileSheets(newFile.View(), patches);
+    const std::vector<FileSheet> oldSheets = FileSheets(oldFile.document.view(), patches);
+    const std::vector<FileSheet> newSheets = FileSheets(newFile.document.view(), patches);
     std::string out;
-    for (std::size_t s = 0; s < newSheets.size(); ++s) {
-        const std::string patch = ComparisonText(newSheets[s].listRow, oldSheets[s].lines, newSheets[s].lines);
-        if (patch.empty())
-            continue;
+    for (const std::size_t s : DifferingSheets(oldSheets, newSheets)) {
         if (!out.empty())
             out += '\n';
-        out += patch;
+        out += ComparisonText(newSheets[s].listRow, oldSheets[s].lines, newSheets[s].lines);
     }
     return out;
 }
 
 std::string FindText(const LoadedEffects& file, PatchSelection patches, std::string_view text)
 {
-    const std::vector<FileSheet> sheets = FileSheets(file.View(), patches);
+    const std::vector<FileSheet> sheets = FileSheets(file.document.view(), patches);
     std::string out;
     for (const PatchMatch& match : FindPatches(sheets, text)) {
         const FileSheet& sheet = sheets[match.sheet];
@@ -312,13 +301,14 @@ PrintOutcome RunSingleFile(const Selection& selection)
     const PatchSelection patches = PatchesOf(selection);
     switch (selection.mode) {
     case Mode::List:
-        return {kPrintOk, ListDocumentText(loaded.banks, patches), std::move(err)};
+        return {kPrintOk, ListDocumentText(loaded.document.banks, patches), std::move(err)};
     case Mode::Find: {
         std::string out = FindText(loaded, patches, selection.findText);
         return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err), kPrintTrouble};
     }
     default:
-        return {kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.View(), patches), std::move(err)};
+        return {
+            kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.document.view(), patches), std::move(err)};
     }
 }
 

@@ -9,6 +9,14 @@ namespace sheetlark {
 
 using namespace effects_layout;
 
+std::string WrongSizeText(std::uint64_t fileSize)
+{
+    if (fileSize == effects_layout::kFileSize)
+        return {};
+    return "holds " + std::to_string(fileSize) + " bytes; an effects file holds "
+        + std::to_string(effects_layout::kFileSize);
+}
+
 std::string EffectsLoadResult::ErrorText() const
 {
     return FileErrorText(error);

@@ -132,7 +132,7 @@ std::optional<std::string> PatchProblem(int bank, int patch, const PatchRecord& 
     const std::string rowNumber = std::string(patch < 10 ? "00" : "0") + std::to_string(patch) + "  ";
     if (!row.starts_with(rowNumber))
         return where + ": list row '" + row + "'";
-    const std::string patchLine = "Patch: " + std::string(BankNames[static_cast<std::size_t>(bank)]) + TwoDigits(patch)
+    const std::string patchLine = "Patch: " + std::string(kBankNames[static_cast<std::size_t>(bank)]) + TwoDigits(patch)
         + ":" + row.substr(rowNumber.size());
     if (lines[0] != patchLine)
         return where + ": sheet names '" + lines[0] + "', list row '" + row + "'";

@@ -71,7 +71,7 @@ std::string MicSetText(std::int32_t micSet)
 
 SheetBlock SpeakerSimulatorBlock(const PatchRecord& record)
 {
-    const std::string type = NameText(record.Word(kSpeakerType), SpeakerTypes);
+    const std::string type = NameText(record.Word(kSpeakerType), kSpeakerTypes);
     return SwitchedBlock(record, "Speaker Sim", kSpeakerSwitch, type, [&](SheetBlock& block) {
         AddParameter(block, "Mic Set", MicSetText(record.Word(kMicSet)));
         AddNumbers(block, record, {{"Mic Level", kMicLevel}, {"Dir Level", kDirLevel}});
@@ -100,7 +100,7 @@ void AddFxParameters(SheetBlock& block, const PatchRecord& record)
                 {"Resonance", kPhaserResonance}});
         break;
     case kFxTremoloPan:
-        AddParameter(block, "Mode", NameText(record.Word(kTremoloPanMode), TremoloPanModes));
+        AddParameter(block, "Mode", NameText(record.Word(kTremoloPanMode), kTremoloPanModes));
         AddNumbers(block, record, {{"Rate", kTremoloPanRate}, {"Depth", kTremoloPanDepth}});
         break;
     default:
@@ -112,13 +112,13 @@ void AddFxParameters(SheetBlock& block, const PatchRecord& record)
 
 SheetBlock FxBlock(const PatchRecord& record)
 {
-    const std::string type = NameText(record.Word(kFxType), CosmFxTypes);
+    const std::string type = NameText(record.Word(kFxType), kCosmFxTypes);
     return SwitchedBlock(record, "FX", kFxSwitch, type, [&](SheetBlock& block) { AddFxParameters(block, record); });
 }
 
 SheetBlock PreampBlock(const PatchRecord& record)
 {
-    const std::string type = NameText(record.Word(kPreampType), PreampTypes);
+    const std::string type = NameText(record.Word(kPreampType), kPreampTypes);
     return SwitchedBlock(
         record, "Preamp", kPreampSwitch, type, [&](SheetBlock& block) { AddPreampParameters(block, record); });
 }

@@ -31,10 +31,10 @@ constexpr std::int32_t kThresholdCentre = 24, kMixerCentre = 80, kOutputCentre =
 // The recorder stores 2 to 32 for the low split frequencies it offers, 40 to 60 for the high ones.
 constexpr std::int32_t kSplitLowFirst = 0, kSplitLowLast = 32, kSplitHighFirst = 40, kSplitHighLast = 60;
 constexpr std::int32_t kRatioLast = 13, kReleaseLast = 100;
-static_assert(kSplitLowLast < static_cast<std::int32_t>(SplitLowFrequencies.size()));
-static_assert(kSplitHighLast - kSplitHighFirst < static_cast<std::int32_t>(SplitHighFrequencies.size()));
-static_assert(kRatioLast < static_cast<std::int32_t>(CompressionRatios.size()));
-static_assert(kReleaseLast < static_cast<std::int32_t>(ReleaseTimes.size()));
+static_assert(kSplitLowLast < static_cast<std::int32_t>(kSplitLowFrequencies.size()));
+static_assert(kSplitHighLast - kSplitHighFirst < static_cast<std::int32_t>(kSplitHighFrequencies.size()));
+static_assert(kRatioLast < static_cast<std::int32_t>(kCompressionRatios.size()));
+static_assert(kReleaseLast < static_cast<std::int32_t>(kReleaseTimes.size()));
 
 struct CompressorBand {
     std::string_view thresholdName;
@@ -66,12 +66,12 @@ std::string MillisecondsText(const PatchRecord& record, int word)
 // A unit stays after the bracketed form of a value outside its table.
 std::string ReleaseText(const PatchRecord& record, int word)
 {
-    return TableText(record.Word(word), ReleaseTimes, 0, kReleaseLast, 0) + " ms";
+    return TableText(record.Word(word), kReleaseTimes, 0, kReleaseLast, 0) + " ms";
 }
 
 std::string RatioText(const PatchRecord& record, int word)
 {
-    return TableText(record.Word(word), CompressionRatios, 0, kRatioLast, 0);
+    return TableText(record.Word(word), kCompressionRatios, 0, kRatioLast, 0);
 }
 
 SheetBlock InputBlock(const PatchRecord& record)
@@ -82,9 +82,9 @@ SheetBlock InputBlock(const PatchRecord& record)
     AddParameter(block, "Gain", DecibelText(record, kInputGain, kThresholdCentre));
     AddParameter(block, "DelayTime", MillisecondsText(record, kInputDelayTime));
     AddParameter(
-        block, "SplitFreq_L", TableText(splitLow, SplitLowFrequencies, kSplitLowFirst, kSplitLowLast, 0), " Hz");
+        block, "SplitFreq_L", TableText(splitLow, kSplitLowFrequencies, kSplitLowFirst, kSplitLowLast, 0), " Hz");
     AddParameter(block, "SplitFreq_H",
-        TableText(splitHigh, SplitHighFrequencies, kSplitHighFirst, kSplitHighLast, kSplitHighFirst), " kHz");
+        TableText(splitHigh, kSplitHighFrequencies, kSplitHighFirst, kSplitHighLast, kSplitHighFirst), " kHz");
     return block;
 }
 

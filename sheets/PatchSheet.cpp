@@ -17,7 +17,7 @@ namespace {
 constexpr int kCosmGtrAmp = 0;
 constexpr int kVocalMulti = 1;
 constexpr int kMasterToolKit = 2;
-static_assert(AlgorithmNames.size() == kMasterToolKit + 1, "every named algorithm has a sheet");
+static_assert(kAlgorithmNames.size() == kMasterToolKit + 1, "every named algorithm has a sheet");
 
 constexpr std::size_t kSongNameChars = 8;
 
@@ -34,9 +34,9 @@ std::int32_t Algorithm(const PatchRecord& record)
 
 std::optional<std::string> AlgorithmName(std::int32_t algorithm)
 {
-    if (algorithm < 0 || algorithm >= static_cast<std::int32_t>(AlgorithmNames.size()))
+    if (algorithm < 0 || algorithm >= static_cast<std::int32_t>(kAlgorithmNames.size()))
         return std::nullopt;
-    return std::string(AlgorithmNames[static_cast<std::size_t>(algorithm)]);
+    return std::string(kAlgorithmNames[static_cast<std::size_t>(algorithm)]);
 }
 
 std::vector<SheetBlock> AlgorithmBlocks(const PatchRecord& record)
@@ -68,6 +68,11 @@ std::string SongText(std::span<const std::uint8_t> songInfo)
 std::string FolderText(std::string_view effectsFileName)
 {
     return FileSystemText(FolderName(effectsFileName));
+}
+
+std::string FolderAndFileName(std::string_view effectsFileName)
+{
+    return FolderText(effectsFileName) + "/" + FileSystemText(LastComponent(effectsFileName));
 }
 
 SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)

@@ -22,6 +22,10 @@ std::string SongText(std::span<const std::uint8_t> songInfo);
 // The folder's name as the Folder line shows it.
 std::string FolderText(std::string_view effectsFileName);
 
+// The folder and the file's name, "BR0/Effects3.br1" ("/Effects3.br1" for a file directly in "/"),
+// shown as the Folder line shows names: what tells two cards' files apart in a title or a page header.
+std::string FolderAndFileName(std::string_view effectsFileName);
+
 // The head of a patch's sheet: which patch, its name, the song and folder, its algorithm.
 SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record);
 

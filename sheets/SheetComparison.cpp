@@ -161,6 +161,17 @@ bool SheetsDiffer(const SheetLines& first, const SheetLines& second)
         a.begin(), a.end(), b.begin(), b.end(), [&](std::size_t x, std::size_t y) { return first[x] == second[y]; });
 }
 
+std::vector<std::size_t> DifferingSheets(
+    const std::vector<FileSheet>& oldSheets, const std::vector<FileSheet>& newSheets)
+{
+    std::vector<std::size_t> differing;
+    for (std::size_t s = 0; s < oldSheets.size() && s < newSheets.size(); ++s) {
+        if (SheetsDiffer(oldSheets[s].lines, newSheets[s].lines))
+            differing.push_back(s);
+    }
+    return differing;
+}
+
 std::string_view BlockLabel(const SheetLines& lines, std::size_t lineIndex)
 {
     static constexpr std::string_view kPatchLabel = "Patch";

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheets/FileSheets.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark {
@@ -42,6 +43,11 @@ std::string_view LineLabel(std::string_view line);
 std::vector<ComparisonRow> CompareSheets(const SheetLines& first, const SheetLines& second);
 
 bool SheetsDiffer(const SheetLines& first, const SheetLines& second);
+
+// The places, in both lists, of the sheets that differ between two files' sheets of the same patches
+// (as FileSheets gives them, in tab order).
+std::vector<std::size_t> DifferingSheets(
+    const std::vector<FileSheet>& oldSheets, const std::vector<FileSheet>& newSheets);
 
 // The label of the block that holds a sheet's line: the text before the first ":" of the nearest
 // line at or above it that starts in the first column, or "Patch" for the six header lines (patch,

@@ -16,12 +16,6 @@ std::size_t CodePoints(std::string_view utf8)
         utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
-std::string_view BaseName(std::string_view path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
@@ -33,11 +27,6 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
             extent.longestLine = std::max(extent.longestLine, CodePoints(line));
     }
     return extent;
-}
-
-std::string PageHeaderText(std::string_view effectsFileName)
-{
-    return FileSystemText(FolderName(effectsFileName)) + "/" + FileSystemText(BaseName(effectsFileName));
 }
 
 std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension)
@@ -52,7 +41,7 @@ std::vector<SheetPage> LayOutPages(
     const std::vector<FileSheet>& sheets, std::string_view effectsFileName, std::size_t linesPerPage)
 {
     const std::size_t capacity = std::max<std::size_t>(linesPerPage, 1);
-    const std::string header = PageHeaderText(effectsFileName);
+    const std::string header = FolderAndFileName(effectsFileName);
     std::vector<SheetPage> pages;
     for (std::size_t s = 0; s < sheets.size(); ++s) {
         const SheetLines& lines = sheets[s].lines;

@@ -26,9 +26,6 @@ struct SheetPage {
     std::vector<std::string> lines;
 };
 
-// "<folder>/<file name>" of an effects file, the folder named as the sheets' Folder line names it.
-std::string PageHeaderText(std::string_view effectsFileName);
-
 // Name of a file that holds the sheets of this effects file: "<folder>-sheets<extension>", or
 // "sheets<extension>" for a file directly in "/".
 std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension);

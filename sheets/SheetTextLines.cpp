@@ -42,11 +42,11 @@ std::string ParameterLine(const SheetParameter& parameter)
 void AppendHeadLines(SheetLines& lines, const SheetHead& head)
 {
     lines.push_back(
-        "Patch: " + NameText(head.bankIndex, BankNames) + ZeroPadText(head.patchNumber, 2) + ":" + head.name);
+        "Patch: " + NameText(head.bankIndex, kBankNames) + ZeroPadText(head.patchNumber, 2) + ":" + head.name);
     lines.emplace_back();
     lines.push_back(Labelled("Song: ", head.song));
     lines.push_back(Labelled("Folder: ", head.folder));
-    lines.push_back(Labelled("Algorithm: ", NameText(head.algorithmCode, AlgorithmNames)));
+    lines.push_back(Labelled("Algorithm: ", NameText(head.algorithmCode, kAlgorithmNames)));
     lines.emplace_back();
 }
 

@@ -48,7 +48,7 @@ SheetBlock EnhancerBlock(const PatchRecord& record)
 {
     return SwitchedBlock(record, "Enhancer", kEnhancerSwitch, "On", [&](SheetBlock& block) {
         AddNumbers(block, record, {{"Sens", kEnhancerSens}});
-        AddName(block, "Freq", record, kEnhancerFrequency, EnhancerFrequencies);
+        AddName(block, "Freq", record, kEnhancerFrequency, kEnhancerFrequencies);
         AddNumbers(block, record,
             {{"MixLevel", kEnhancerMixLevel}, {"LowMixLevel", kEnhancerLowMixLevel}, {"Level", kEnhancerLevel}});
     });
@@ -59,11 +59,11 @@ SheetBlock EqualizerBlock(const PatchRecord& record)
     SheetBlock equalizer = SwitchedBlock(record, "4-band Equalizer", kEqualizerSwitch, "On", [&](SheetBlock& block) {
         AddGain(block, "LowGain", record, kEqualizerLowGain);
         AddGain(block, "LowMidGain", record, kEqualizerLowMidGain);
-        AddName(block, "LowMidFreq", record, kEqualizerLowMidFrequency, EqFrequencies);
-        AddName(block, "LowMidQ", record, kEqualizerLowMidQ, EqQValues);
+        AddName(block, "LowMidFreq", record, kEqualizerLowMidFrequency, kEqFrequencies);
+        AddName(block, "LowMidQ", record, kEqualizerLowMidQ, kEqQValues);
         AddGain(block, "HiMidGain", record, kEqualizerHighMidGain);
-        AddName(block, "HiMidFreq", record, kEqualizerHighMidFrequency, EqFrequencies);
-        AddName(block, "HiMidQ", record, kEqualizerHighMidQ, EqQValues);
+        AddName(block, "HiMidFreq", record, kEqualizerHighMidFrequency, kEqFrequencies);
+        AddName(block, "HiMidQ", record, kEqualizerHighMidQ, kEqQValues);
         AddGain(block, "HiGain", record, kEqualizerHighGain);
         AddGain(block, "Level", record, kEqualizerLevel);
     });

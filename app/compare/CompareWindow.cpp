@@ -24,6 +24,7 @@
 #include "app/platform/Application.h"
 #include "app/platform/OpenDialog.h"
 #include "app/window/PixelFont.h"
+#include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
 
 namespace sheetlark {
@@ -47,14 +48,6 @@ PatchPosition PositionOf(const QVariant& data)
 QString LocalName(const std::string& fileName)
 {
     return QFile::decodeName(QByteArray::fromStdString(fileName));
-}
-
-// The folder and the name of a file: enough to tell a card from a snapshot of it.
-QString ShortName(const QString& fileName)
-{
-    const QFileInfo file(fileName);
-    const QString folder = file.dir().dirName();
-    return folder.isEmpty() ? file.fileName() : folder + QLatin1Char('/') + file.fileName();
 }
 
 } // namespace
@@ -219,9 +212,7 @@ void CompareWindow::fillDifferingPatches()
         return;
     const std::vector<FileSheet> oldSheets = FileSheets(m_document.view());
     const std::vector<FileSheet> newSheets = FileSheets(m_otherFile->view());
-    for (std::size_t s = 0; s < oldSheets.size() && s < newSheets.size(); ++s) {
-        if (!SheetsDiffer(oldSheets[s].lines, newSheets[s].lines))
-            continue;
+    for (const std::size_t s : DifferingSheets(oldSheets, newSheets)) {
         auto* item = new QListWidgetItem(QString::fromStdString(newSheets[s].listRow), m_differing);
         item->setData(Qt::UserRole, PositionData({newSheets[s].bankIndex, newSheets[s].patchNumber}));
     }
@@ -284,11 +275,8 @@ void CompareWindow::compareWithFile(const QString& fileName, PatchPosition left)
         return;
     }
     showMessage({});
-    if (load.fileSize != effects_layout::kFileSize)
-        showMessage(QStringLiteral("\"%1\" holds %2 bytes; an effects file holds %3.")
-                        .arg(fileName)
-                        .arg(load.fileSize)
-                        .arg(effects_layout::kFileSize));
+    if (const std::string wrongSize = WrongSizeText(load.fileSize); !wrongSize.empty())
+        showMessage(QStringLiteral("\"%1\" %2.").arg(fileName, QString::fromStdString(wrongSize)));
     m_otherFile = std::move(other);
     m_right = m_left;
     fillRightPatches();
@@ -311,7 +299,7 @@ QString CompareWindow::sideTitle(const char* side, const EffectsDocument& docume
 {
     const QString row = QString::fromStdString(document.captionedRow(position));
     return QString::fromLatin1(side) + QStringLiteral(": ") + row + QLatin1Char('\n')
-        + ShortName(LocalName(document.fileName));
+        + QString::fromStdString(FolderAndFileName(document.fileName));
 }
 
 } // namespace sheetlark

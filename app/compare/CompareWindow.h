@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "app/window/EffectsDocument.h"
 #include "app/window/PatchBrowser.h"
+#include "sheets/EffectsDocument.h"
 
 class QCheckBox;
 class QComboBox;

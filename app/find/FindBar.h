@@ -5,9 +5,9 @@
 
 #include <QWidget>
 
-#include "app/window/EffectsDocument.h"
 #include "app/window/PatchBrowser.h"
 #include "app/window/SheetPane.h"
+#include "sheets/EffectsDocument.h"
 #include "sheets/PatchFinder.h"
 
 class QLabel;

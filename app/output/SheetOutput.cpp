@@ -16,7 +16,7 @@
 #include "app/output/UserNotice.h"
 #include "app/platform/Application.h"
 #include "app/platform/WaitCursor.h"
-#include "app/window/EffectsDocument.h"
+#include "sheets/EffectsDocument.h"
 #include "sheets/SheetPages.h"
 
 namespace sheetlark {
@@ -179,7 +179,7 @@ void SheetOutput::printSheets()
         if (!chosen)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
+        PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
         const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName);
         if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
             return;
@@ -214,7 +214,7 @@ void SheetOutput::previewSheets()
         if (!chosen)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
+        PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
         m_dialogs.print->preview(
             printer,
             [&](QPrinter* target) {
@@ -233,7 +233,7 @@ void SheetOutput::exportPdf()
                 static_cast<int>(chosen.sheets.sheets.size()), &m_window);
             PrepareProgress(progress);
             const QString pdfTitle
-                = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
+                = QStringLiteral("Patch sheets of %1").arg(Utf8(FolderAndFileName(m_document.fileName)));
             return SavePdfFile(
                 chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
         });

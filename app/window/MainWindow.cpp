@@ -36,6 +36,7 @@
 #include "app/window/WindowCommands.h"
 #include "archive/SnapshotName.h"
 #include "sheetlark/Version.h"
+#include "sheets/PatchSheet.h"
 
 namespace sheetlark {
 
@@ -275,11 +276,9 @@ void MainWindow::openFile(const QString& fileName)
 void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
 {
     QString status = m_cards.volumeText(fileName);
-    if (fileSize != effects_layout::kFileSize)
-        status += QStringLiteral("  warning: '%1' holds %2 bytes; an effects file holds %3")
-                      .arg(displayPath(QFileInfo(fileName).fileName()))
-                      .arg(fileSize)
-                      .arg(effects_layout::kFileSize);
+    if (const std::string wrongSize = WrongSizeText(fileSize); !wrongSize.empty())
+        status += QStringLiteral("  warning: '%1' %2")
+                      .arg(displayPath(QFileInfo(fileName).fileName()), QString::fromStdString(wrongSize));
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
     showTitle();
@@ -297,9 +296,7 @@ void MainWindow::showTitle()
         setWindowTitle(QStringLiteral("Sheetlark"));
         return;
     }
-    const QFileInfo file(QFile::decodeName(m_document.fileName.c_str()));
-    const QString folder = file.dir().isRoot() ? QString() : file.dir().dirName() + QLatin1Char('/');
-    setWindowTitle(displayPath(folder + file.fileName()) + QStringLiteral(" - Sheetlark"));
+    setWindowTitle(QString::fromStdString(FolderAndFileName(m_document.fileName)) + QStringLiteral(" - Sheetlark"));
 }
 
 void MainWindow::showChosenPatch()

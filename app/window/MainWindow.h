@@ -7,8 +7,8 @@
 
 #include "app/cards/CardLocator.h"
 #include "app/cards/SnapshotService.h"
-#include "app/window/EffectsDocument.h"
 #include "app/window/SheetPane.h"
+#include "sheets/EffectsDocument.h"
 
 namespace sheetlark {
 

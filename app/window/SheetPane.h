@@ -6,18 +6,13 @@
 
 #include <QFrame>
 
+#include "sheets/EffectsDocument.h"
+
 class QPlainTextEdit;
 
 namespace sheetlark {
 
 class SheetEditor;
-
-// A stretch of one line of the sheet, in UTF-16 units as the pane counts its text.
-struct TextMark {
-    int line = 0;
-    int start = 0;
-    int length = 0;
-};
 
 // The pane on the right that shows a patch sheet. The user may edit the text (it is theirs to copy);
 // the program replaces it whole with each new sheet. The edit commands act only while the pane has

@@ -68,7 +68,7 @@ TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
             "Band\xEF\xBF\xBD\xEF\xBF\xBDX-sheets.pdf"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PageHeaderText(c.effectsFile), c.header);
+        EXPECT_EQ(FolderAndFileName(c.effectsFile), c.header);
         EXPECT_EQ(SheetsFileName(c.effectsFile, ".pdf"), c.pdfName);
     }
 }

@@ -59,7 +59,8 @@ TEST_F(SheetsDataTest, JsonHoldsTheFileThenEachPatchWithItsBlocks)
     ASSERT_EQ(document["patches"].size(), 3u);
 
     const Json& guitar = document["patches"][0];
-    EXPECT_EQ(guitar.dump(), Json::parse(R"({"bank": "GT", "number": 1, "name": "CAFÉ,\"Q\"",
+    EXPECT_EQ(guitar.dump(),
+        Json::parse(R"({"bank": "GT", "number": 1, "name": "CAFÉ,\"Q\"",
         "algorithm": "COSM GTR AMP", "blocks": [
           {"name": "Preamp", "state": "Off", "parameters": []},
           {"name": "Speaker Sim", "state": "2", "parameters": [{"name": "Mic Set", "value": "CENTER"},
@@ -67,7 +68,7 @@ TEST_F(SheetsDataTest, JsonHoldsTheFileThenEachPatchWithItsBlocks)
           {"name": "Noise Suppressor", "state": "Off", "parameters": []},
           {"name": "FX", "state": "[9]?", "parameters": [{"name": "Unknown Effect", "value": null}]},
           {"name": "Delay", "state": "Off", "parameters": []}]})")
-                                .dump());
+            .dump());
 
     const Json& unknown = document["patches"][1];
     EXPECT_EQ(unknown.dump(),

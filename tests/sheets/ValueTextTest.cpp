@@ -131,10 +131,10 @@ TEST(TableText, BoundsBothIncludedElseBracketed)
 
 TEST(NameText, WholeTableFromZero)
 {
-    EXPECT_EQ(NameText(0, PreampTypes), "JC-120");
-    EXPECT_EQ(NameText(12, PreampTypes), "METAL D");
-    EXPECT_EQ(NameText(13, PreampTypes), "[13]?");
-    EXPECT_EQ(NameText(-1, PreampTypes), "[-1]?");
+    EXPECT_EQ(NameText(0, kPreampTypes), "JC-120");
+    EXPECT_EQ(NameText(12, kPreampTypes), "METAL D");
+    EXPECT_EQ(NameText(13, kPreampTypes), "[13]?");
+    EXPECT_EQ(NameText(-1, kPreampTypes), "[-1]?");
     EXPECT_EQ(NameText(0, std::span<const std::string_view> {}), "[0]?");
 }
 

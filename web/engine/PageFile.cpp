@@ -41,10 +41,10 @@ std::span<const OutputFormat> OutputFormats()
 
 std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
 {
-    if (fileSize == kFileSize)
+    const std::string wrongSize = WrongSizeText(fileSize);
+    if (wrongSize.empty())
         return {};
-    return "warning: '" + FileSystemText(fileName) + "' holds " + std::to_string(fileSize)
-        + " bytes; an effects file holds " + std::to_string(kFileSize);
+    return "warning: '" + FileSystemText(fileName) + "' " + wrongSize;
 }
 
 PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,

@@ -1,23 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/window/PatchBrowser.h"
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
 #include "sheets/FileSheets.h"
 
 namespace sheetlark {
 
-// The effects file the window shows: its absolute name, its banks and the song record beside it.
-// The sheets name the song and the file's folder from here.
+// A patch of a file: its bank (the tab index) and its number in the bank, counted from 1.
+struct PatchPosition {
+    int bank = 0;
+    int number = 1;
+    bool operator==(const PatchPosition&) const = default;
+};
+
+// A stretch of one line of the sheet, in UTF-16 units as the window counts its text.
+struct TextMark {
+    int line = 0;
+    int start = 0;
+    int length = 0;
+};
+
+// An effects file as the window and the printer show it: its absolute name, its banks, the song
+// record beside it and the file's size. The sheets name the song and the file's folder from here.
 struct EffectsDocument {
     std::string fileName;
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
+    std::uint64_t fileSize = 0;
 
     const PatchRecord* record(PatchPosition position) const;
 
@@ -27,7 +42,7 @@ struct EffectsDocument {
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
     std::string captionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const { return {banks, song, fileName}; }
+    EffectsFileView view() const { return {banks, song, fileName, fileSize}; }
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/window/EffectsDocument.h"
+#include "sheets/EffectsDocument.h"
 
 #include "sheets/PatchSheet.h"
 
@@ -36,7 +36,10 @@ EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocume
     document.fileName = fileName;
     ReadSongInfo(document.fileName, document.songHead, document.song);
     EffectsHeader header {};
-    return LoadEffectsBanks(document.fileName, document.banks, header);
+    const EffectsLoadResult load = LoadEffectsBanks(document.fileName, document.banks, header);
+    if (load.opened)
+        document.fileSize = load.fileSize;
+    return load;
 }
 
 } // namespace sheetlark
