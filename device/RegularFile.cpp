@@ -14,11 +14,6 @@ namespace sheetlark {
 
 namespace {
 
-// A writer that rewrites the file in place takes a few milliseconds; this many reads, spaced out more
-// each time, see it through or give up within about a second.
-constexpr int kSteadyReadAttempts = 6;
-constexpr auto kFirstPause = std::chrono::milliseconds(20);
-
 // Both strerror_r flavours: the GNU one may return a static text instead of filling the buffer.
 [[maybe_unused]] const char* PickText(const char* text, const char*)
 {
@@ -62,6 +57,48 @@ int ReadToEnd(int fd, std::vector<std::uint8_t>& bytes)
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
     }
 }
+
+} // namespace
+
+OpenedRegularFile OpenRegularFile(const std::string& path)
+{
+    OpenedRegularFile file;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        file.error = errno;
+        return file;
+    }
+    struct stat status { };
+    if (::fstat(fd.Get(), &status) != 0) {
+        file.error = errno;
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        file.error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+        return file;
+    }
+    file.fd = std::move(fd);
+    file.size = static_cast<std::uint64_t>(status.st_size);
+    return file;
+}
+
+FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> into)
+{
+    const OpenedRegularFile file = OpenRegularFile(path);
+    if (file.error != 0)
+        return {false, 0, 0, file.error};
+    const ssize_t read = ReadFully(file.fd.Get(), into);
+    if (read < 0)
+        return {false, 0, 0, static_cast<int>(-read)};
+    return {true, static_cast<std::size_t>(read), file.size, 0};
+}
+
+namespace {
+
+// A writer that rewrites the file in place takes a few milliseconds; this many reads, spaced out more
+// each time, see it through or give up within about a second.
+constexpr int kSteadyReadAttempts = 6;
+constexpr auto kFirstPause = std::chrono::milliseconds(20);
 
 WholeFile ReadOpened(int fd, std::uint64_t size)
 {
@@ -107,39 +144,6 @@ WholeFile ReadOnce(const std::string& path, bool& steady)
 }
 
 } // namespace
-
-OpenedRegularFile OpenRegularFile(const std::string& path)
-{
-    OpenedRegularFile file;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        file.error = errno;
-        return file;
-    }
-    struct stat status { };
-    if (::fstat(fd.Get(), &status) != 0) {
-        file.error = errno;
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        file.error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
-        return file;
-    }
-    file.fd = std::move(fd);
-    file.size = static_cast<std::uint64_t>(status.st_size);
-    return file;
-}
-
-FileReadResult ReadRegularFile(const std::string& path, std::span<std::uint8_t> into)
-{
-    const OpenedRegularFile file = OpenRegularFile(path);
-    if (file.error != 0)
-        return {false, 0, 0, file.error};
-    const ssize_t read = ReadFully(file.fd.Get(), into);
-    if (read < 0)
-        return {false, 0, 0, static_cast<int>(-read)};
-    return {true, static_cast<std::size_t>(read), file.size, 0};
-}
 
 WholeFile ReadWholeRegularFile(const std::string& path)
 {
