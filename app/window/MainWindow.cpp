@@ -138,6 +138,9 @@ void MainWindow::connectCommands()
     on(Command::CompareWithFile, this, &MainWindow::compareWithFile);
     connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
     connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
+    connect(this, &MainWindow::documentChanged, this, &MainWindow::showTitle);
+    connect(this, &MainWindow::documentChanged, this, &MainWindow::updateActionState);
+    connect(this, &MainWindow::documentChanged, m_findBar, &FindBar::documentChanged);
     on(Command::Exit, this, &QWidget::close);
 
     on(Command::Print, m_output, &SheetOutput::printSheets);
@@ -176,11 +179,6 @@ bool MainWindow::event(QEvent* event)
         QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
-}
-
-void MainWindow::lookForNewCard()
-{
-    m_cardArrivals->lookForNewCard();
 }
 
 void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
@@ -281,12 +279,13 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
                       .arg(displayPath(QFileInfo(fileName).fileName()), QString::fromStdString(wrongSize));
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
-    showTitle();
+    emit documentChanged();
+}
+
+void MainWindow::updateActionState()
+{
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
-    m_commands->setFileCommandsEnabled(true);
-    m_findBar->documentChanged();
-    if (m_compareWindow)
-        m_compareWindow->documentChanged();
+    m_commands->setFileCommandsEnabled(!m_document.fileName.empty());
 }
 
 // "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar.
@@ -363,6 +362,7 @@ CompareWindow& MainWindow::compareWindow()
     if (!m_compareWindow) {
         m_compareWindow = new CompareWindow(m_document, m_openDialog, this);
         connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
+        connect(this, &MainWindow::documentChanged, m_compareWindow, &CompareWindow::documentChanged);
     }
     return *m_compareWindow;
 }

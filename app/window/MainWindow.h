@@ -37,8 +37,8 @@ QSize FittedStartSize(const QRect& available);
 //   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
 // The first time the window becomes active it looks for a card, and when it finds one it opens the
 // open dialog in the card's folder, unless a file was opened before (from the command line). After
-// that, lookForNewCard() (run when the mount table changes) treats a card that appears the same way
-// while no file is open, and announces it otherwise.
+// that, cardArrivals() treats a card that appears the same way while no file is open, and announces
+// it otherwise.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 
@@ -46,12 +46,28 @@ public:
     MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // What the window does about a card found at start or when the mount table changed (MountWatch
+    // reaches it directly): a card that was not there at the last scan opens the dialog in its folder
+    // when no file is open and no dialog is up, and is announced in the status bar while a file is open.
+    CardArrivals& cardArrivals() { return *m_cardArrivals; }
+
 public slots:
     // The Open command: the dialog, starting in the card's folder when a card is found, else in the
     // folder of the last file, then the file.
     void openEffectsFile();
     // Opens a file as the Open command opens the file the user accepted.
     void openFile(const QString& fileName);
+
+signals:
+    // Another file is shown: everything that shows the document or acts on it follows.
+    void documentChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
     void showChosenPatch();
     void restoreStartSize();
     void openManual();
@@ -63,17 +79,8 @@ public slots:
     // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
     void openSnapshot();
     void compareWithSnapshot();
-    // Run when the mount table changed: a card that was not there at the last scan opens the dialog
-    // in its folder when no file is open and no dialog is up, and is announced in the status bar
-    // while a file is open.
-    void lookForNewCard();
-
-protected:
-    bool event(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
+    // Which commands the shown document allows.
+    void updateActionState();
     void runOpenDialog(const QString& folder);
     void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "app/BuildSettings.h"
+#include "app/cards/CardArrivals.h"
 #include "app/cards/MountWatch.h"
 #include "app/platform/Application.h"
 #include "app/platform/OpenDialog.h"
@@ -22,7 +23,7 @@ namespace sheetlark {
 void watchMountsForCards(MainWindow& window)
 {
     auto* watch = new MountWatch(QString::fromLatin1(MountWatch::kMountTable), &window);
-    QObject::connect(watch, &MountWatch::mountsChanged, &window, &MainWindow::lookForNewCard);
+    QObject::connect(watch, &MountWatch::mountsChanged, &window.cardArrivals(), &CardArrivals::lookForNewCard);
 }
 
 namespace {

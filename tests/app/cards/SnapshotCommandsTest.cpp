@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/cards/CardArrivals.h"
 #include "app/cards/SnapshotService.h"
 #include "app/window/Settings.h"
 #include "tests/app/WindowFixture.h"
@@ -164,17 +165,17 @@ TEST(NewestSnapshotFile, IsTheNewestWithAnEffectsFileUnderThatNameOnly)
 TEST_F(SnapshotCommandsTest, ACardMountedWithNoFileOpenOpensTheDialogInItsFolderOncePerInsertion)
 {
     const fs::path card = InsertCard();
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     ASSERT_EQ(dialog.requests.size(), 1U);
     EXPECT_EQ(dialog.requests.back().initialDir, Native(card / "ROLAND/BR0"));
 
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     EXPECT_EQ(dialog.requests.size(), 1U) << "another mount change re-announced the same card";
 
     drives->RemoveDrive(card.string());
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     drives->AddDrive({card.string(), "MICRO_BR"});
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     EXPECT_EQ(dialog.requests.size(), 2U) << "a card taken out and put back is news again";
 }
 
@@ -183,7 +184,7 @@ TEST_F(SnapshotCommandsTest, ACardMountedWhileAFileIsOpenIsAnnouncedAndOpenStart
     OpenCardFile();
     const std::size_t dialogs = dialog.requests.size();
     const fs::path card = InsertCard();
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     EXPECT_EQ(Status(), QStringLiteral("Micro BR card found at ") + Native(card));
     EXPECT_EQ(dialog.requests.size(), dialogs) << "the open file was not interrupted";
 
@@ -195,7 +196,7 @@ TEST_F(SnapshotCommandsTest, ACardMountedWhileTheDialogIsUpOpensNoSecondDialog)
 {
     dialog.respond = [this] {
         InsertCard();
-        window->lookForNewCard();
+        window->cardArrivals().lookForNewCard();
         return std::optional<QString>();
     };
     QTest::mouseClick(&Button("ButtonOpen"), Qt::LeftButton);
@@ -210,7 +211,7 @@ TEST_F(SnapshotCommandsTest, SnapshotCardsWhenFoundIsOffByDefaultThenSnapshotsEa
 
     snapshotCards.setChecked(true);
     const fs::path card = InsertCard();
-    window->lookForNewCard();
+    window->cardArrivals().lookForNewCard();
     QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MICRO_BR") + "/"));
     EXPECT_EQ(ReadBytes(FolderNamedIn(Status()) / "Effects3.br1"), ReadBytes(card / "ROLAND/BR0/Effects3.br1"));
 
