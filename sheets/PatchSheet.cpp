@@ -43,7 +43,8 @@ std::string SongLine(const SheetContext& context)
 
 std::string FolderLine(const SheetContext& context)
 {
-    return "Folder: " + FileSystemText(FolderName(context.effectsFileName));
+    return "Folder: "
+        + FileSystemText(context.folderName ? std::string(*context.folderName) : FolderName(context.effectsFileName));
 }
 
 std::string AlgorithmLine(const PatchRecord& record)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/platform/WaitCursor.h"
 #include "app/window/DisplayPath.h"
@@ -58,6 +59,18 @@ QString CardLocator::volumeText(const QString& fileName)
     const QString mountPoint
         = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
+}
+
+bool CardLocator::isOnCard(const QString& fileName)
+{
+    DriveServices& drives = m_discovery.Services();
+    const std::string drive = drives.DriveOfPath(QFile::encodeName(fileName).toStdString());
+    if (drive.empty())
+        return false;
+    const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
+    const QString cardFolder = QDir::cleanPath(QDir(QFile::decodeName(drive.c_str())).filePath(kCardFolder));
+    return folder.compare(cardFolder, Qt::CaseInsensitive) == 0 && drives.IsDrive(drive)
+        && drives.DriveRemovable(drive);
 }
 
 bool CardLocator::isOnDeviceVolume(const QString& fileName)
