@@ -59,7 +59,7 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
       m_otherFileButton(new QPushButton(QStringLiteral("Other File..."))),
       m_openFileButton(new QPushButton(QStringLiteral("This File"))), m_message(new QLabel),
       m_differing(new QListWidget), m_view(new QTableView),
-      m_onlyDifferences(new QCheckBox(QStringLiteral("Only differences"))),
+      m_onlyDifferences(new QCheckBox(QStringLiteral("&Only differences"))),
       m_copy(new QPushButton(QStringLiteral("Copy")))
 {
     setObjectName(QStringLiteral("CompareWindow"));

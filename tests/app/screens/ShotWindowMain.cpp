@@ -4,6 +4,7 @@
 //   SHEETLARK_SHOT_PALETTE=dark|light shot_window [FILE]
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include "app/window/StartUp.h"
