@@ -20,7 +20,7 @@ std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
     const PatchRecord* patch = record(position);
     if (!patch)
         return {};
-    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName}, *patch);
+    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName, view().folderName}, *patch);
 }
 
 std::string EffectsDocument::captionedRow(PatchPosition position) const

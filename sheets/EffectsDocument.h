@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/EffectsFile.h"
@@ -26,9 +28,11 @@ struct TextMark {
 };
 
 // An effects file as the window and the printer show it: its absolute name, its banks, the song
-// record beside it and the file's size. The sheets name the song and the file's folder from here.
+// record beside it and the file's size. The sheets name the song and the file's folder from here; a
+// snapshot's sheets name the card folder it was taken from, and when (folderName, set by the window).
 struct EffectsDocument {
     std::string fileName;
+    std::optional<std::string> folderName; // SheetContext::folderName
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
@@ -42,7 +46,14 @@ struct EffectsDocument {
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
     std::string captionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const { return {banks, song, fileName, fileSize}; }
+    EffectsFileView view() const
+    {
+        return {.banks = banks,
+            .songInfo = song,
+            .effectsFileName = fileName,
+            .fileSize = fileSize,
+            .folderName = folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
+    }
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song
