@@ -378,11 +378,11 @@ TEST(ComparisonModelTest, KeepsTheRulesOfAnItemModelThroughEveryChange)
         ComparisonModel model;
         const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
         model.setSheets({"Name: ONE", "Level: 10", "Tone: 3"}, {"Name: TWO", "Level: 10", "Tone: 3", "Mix: 1"},
-            QStringLiteral("old"), QStringLiteral("new"));
+            SideName {QStringLiteral("old"), {}}, SideName {QStringLiteral("new"), {}});
         model.setOnlyDifferences(true);
         model.setPalette(QPalette(Qt::darkGray));
         model.setOnlyDifferences(false);
-        model.setSheets({}, {"Name: TWO"}, QStringLiteral("old"), QStringLiteral("new"));
+        model.setSheets({}, {"Name: TWO"}, SideName {QStringLiteral("old"), {}}, SideName {QStringLiteral("new"), {}});
         model.setSheets({}, {}, {}, {});
         model.setPalette(QPalette(Qt::white));
         EXPECT_EQ(model.rowCount(), 0);
