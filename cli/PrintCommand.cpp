@@ -247,10 +247,8 @@ std::string LoadMessage(const std::string& file, const EffectsLoadResult& load)
 {
     if (!load.opened)
         return std::string(kProgram) + ": cannot open " + Quoted(file) + ": " + load.ErrorText() + "\n";
-    if (load.fileSize != kFileSize)
-        return std::string(kProgram) + ": warning: " + Quoted(file) + " holds " + std::to_string(load.fileSize)
-            + " bytes; an effects file holds " + std::to_string(kFileSize) + "\n";
-    return {};
+    const std::string warning = WrongSizeWarning(Quoted(file), load.fileSize);
+    return warning.empty() ? warning : std::string(kProgram) + ": " + warning + "\n";
 }
 
 PatchSelection PatchesOf(const Selection& selection)

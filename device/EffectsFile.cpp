@@ -14,6 +14,14 @@ std::string EffectsLoadResult::ErrorText() const
     return FileErrorText(error);
 }
 
+std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize)
+{
+    if (fileSize == kFileSize)
+        return {};
+    return "warning: " + std::string(quotedName) + " holds " + std::to_string(fileSize)
+        + " bytes; an effects file holds " + std::to_string(kFileSize);
+}
+
 namespace {
 
 PatchRecord RecordAt(std::span<const std::uint8_t, kFileSize> file, std::size_t offset)

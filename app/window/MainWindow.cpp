@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,6 +30,7 @@
 #include "app/window/AboutBox.h"
 #include "app/window/DisplayPath.h"
 #include "app/window/FileChangeBar.h"
+#include "app/window/MessageBar.h"
 #include "app/window/PatchBrowser.h"
 #include "app/window/PixelFont.h"
 #include "app/window/RecentFiles.h"
@@ -64,6 +67,32 @@ QString AbsoluteName(const QString& fileName)
     return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
 }
 
+QString Quoted(const QString& fileName)
+{
+    return QLatin1Char('\'') + displayPath(fileName) + QLatin1Char('\'');
+}
+
+// A sentence of the message bar begins with a capital; on standard error it follows "sheetlark: ".
+QString Capitalised(QString sentence)
+{
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return sentence;
+}
+
+// The configured manual, or the source tree's when the program runs from its build tree and the
+// configured page was never installed.
+QUrl ManualAddress()
+{
+    const QUrl configured(QString::fromUtf8(build::kProductPageAddress));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString buildTree = QString::fromUtf8(build::kBuildTree);
+    const bool inBuildTree = programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/'));
+    if (inBuildTree && configured.isLocalFile() && !QFileInfo::exists(configured.toLocalFile()))
+        return QUrl::fromLocalFile(QString::fromUtf8(build::kSourceManual));
+    return configured;
+}
+
 } // namespace
 
 QSize FittedStartSize(const QRect& available)
@@ -75,7 +104,7 @@ QSize FittedStartSize(const QRect& available)
 MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
     : QMainWindow(parent), m_cards(drives), m_openDialog(openDialog), m_urlOpener(urlOpener),
       m_settings(std::make_unique<Settings>()), m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser),
-      m_pane(new SheetPane), m_statusBar(new SimpleStatusBar(this)),
+      m_pane(new SheetPane), m_messageBar(new MessageBar), m_statusBar(new SimpleStatusBar(this)),
       m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); })),
       m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
@@ -92,9 +121,13 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     showTitle();
 
     auto* client = new QWidget(this);
-    auto* row = new QHBoxLayout(client);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_messageBar);
+    auto* row = new QHBoxLayout;
     row->setSpacing(0);
+    column->addLayout(row, 1);
     auto* lists = new QVBoxLayout;
     lists->setSpacing(0);
     m_findBar->setFixedWidth(m_browser->minimumWidth());
@@ -115,10 +148,14 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     setStatusBar(m_statusBar);
 
     m_pane->setZoomSteps(m_settings->zoomSteps());
+    m_pane->setStartHint(QStringLiteral("No effects file is open.\n\nTo begin, press Open (Ctrl+O), drop an "
+                                        "Effects3.br1 here, or insert the recorder's card: the open dialog then "
+                                        "starts in its folder."));
     setMinimumSize(kMinimumSize);
     restoreStartSize();
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    restoreWindowPlace();
     connectCommands();
 }
 
@@ -183,6 +220,36 @@ bool MainWindow::event(QEvent* event)
         QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    m_settings->setWindowPlace(QRect(pos(), size()));
+    rememberChosenPatches();
+    QMainWindow::closeEvent(event);
+}
+
+// The last place, where it still fits the screen with its frame; a screen that became smaller keeps
+// the centred start size.
+void MainWindow::restoreWindowPlace()
+{
+    const std::optional<QRect> place = m_settings->windowPlace();
+    const QScreen* desktop = screen();
+    if (!place || !desktop)
+        return;
+    const QRect framed(place->topLeft(), place->size() + kFrameAllowance);
+    if (!desktop->availableGeometry().contains(framed) || place->width() < kMinimumSize.width()
+        || place->height() < kMinimumSize.height())
+        return;
+    resize(place->size());
+    move(place->topLeft());
+}
+
+void MainWindow::rememberChosenPatches()
+{
+    if (m_document.fileName.empty())
+        return;
+    m_settings->setChosenPatches({QFile::decodeName(m_document.fileName.c_str()), m_browser->selectedNumbers()});
 }
 
 void MainWindow::lookForNewCard()
@@ -274,24 +341,31 @@ void MainWindow::runOpenDialog(const QString& folder)
 }
 
 // The song, the folder the sheets name and the banks change together, and only when the file opened:
-// a file that does not open leaves every sheet as it was and says why.
-void MainWindow::openFile(const QString& fileName)
+// a file that does not open leaves every sheet as it was and says why in the message bar. The
+// answer is that sentence, or an empty text when the file opened as an effects file.
+QString MainWindow::openFile(const QString& fileName)
 {
-    runGuarded([this, &fileName] {
+    QString problem;
+    runGuarded([this, &fileName, &problem] {
         const QString absolute = AbsoluteName(fileName);
         EffectsDocument opened;
         const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
         if (!load.opened) {
-            m_statusBar->setSimpleText(
-                QStringLiteral(" cannot open '%1': %2")
-                    .arg(displayPath(QFileInfo(absolute).fileName()), QString::fromStdString(load.ErrorText())));
+            problem
+                = QStringLiteral("cannot open %1: %2").arg(Quoted(absolute), QString::fromStdString(load.ErrorText()));
+            m_messageBar->showMessage(MessageBar::Kind::Error, Capitalised(problem));
             return;
         }
+        rememberChosenPatches();
         m_document = std::move(opened);
         m_browser->showBanks(m_document.banks);
+        if (const std::optional<Settings::ChosenPatches> chosen = m_settings->chosenPatches();
+            chosen && chosen->fileName == absolute)
+            m_browser->selectInEachBank(chosen->numbers);
         showChosenPatch();
-        showOpenedFile(absolute, load.fileSize);
+        problem = showOpenedFile(absolute, load.fileSize);
     });
+    return problem;
 }
 
 // The open file read again, at the patch that was shown.
@@ -303,23 +377,28 @@ void MainWindow::reloadFile()
         choosePatch(*chosen);
 }
 
-void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
+// The original reads any file; one of the wrong size still shows what it holds, with a warning that
+// cannot be overlooked, and is not offered again as a recent effects file.
+QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
 {
-    QString status = m_cards.volumeText(fileName);
-    if (fileSize != effects_layout::kFileSize)
-        status += QStringLiteral("  warning: '%1' holds %2 bytes; an effects file holds %3")
-                      .arg(displayPath(QFileInfo(fileName).fileName()))
-                      .arg(fileSize)
-                      .arg(effects_layout::kFileSize);
-    m_statusBar->setSimpleText(status);
-    m_recentFiles->add(fileName);
+    m_statusBar->setSimpleText(m_cards.volumeText(fileName));
+    m_pane->setStartHint({});
     m_fileChangeBar->watch(fileName);
+    const QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
+    if (warning.isEmpty()) {
+        m_messageBar->dismiss();
+        m_recentFiles->add(fileName);
+    } else {
+        m_messageBar->showMessage(MessageBar::Kind::Warning,
+            Capitalised(warning) + QStringLiteral(". The sheets show its bytes as if it were one."));
+    }
     showTitle();
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
     m_commands->setFileCommandsEnabled(true);
     m_findBar->documentChanged();
     if (m_compareWindow)
         m_compareWindow->documentChanged();
+    return warning;
 }
 
 // "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar; a
@@ -421,7 +500,11 @@ void MainWindow::restoreStartSize()
 
 void MainWindow::openManual()
 {
-    m_urlOpener.open(QUrl(QString::fromUtf8(build::kProductPageAddress)));
+    const QUrl address = ManualAddress();
+    if (!m_urlOpener.open(address))
+        m_messageBar->showMessage(MessageBar::Kind::Error,
+            QStringLiteral("Cannot show the manual: %1 could not be opened.")
+                .arg(address.isLocalFile() ? Quoted(address.toLocalFile()) : address.toString()));
 }
 
 void MainWindow::showAbout()

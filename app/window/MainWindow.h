@@ -16,6 +16,7 @@ class CardArrivals;
 class CompareWindow;
 class FileChangeBar;
 class FindBar;
+class MessageBar;
 class OpenDialog;
 class PatchBrowser;
 class RecentFiles;
@@ -51,8 +52,9 @@ public slots:
     // The Open command: the dialog, starting in the card's folder when a card is found, else in the
     // folder of the last file, then the file.
     void openEffectsFile();
-    // Opens a file as the Open command opens the file the user accepted.
-    void openFile(const QString& fileName);
+    // Opens a file as the Open command opens the file the user accepted. The answer is what the
+    // message bar says about the file (it did not open, or it has the wrong size), else empty.
+    QString openFile(const QString& fileName);
     void showChosenPatch();
     void restoreStartSize();
     void openManual();
@@ -71,13 +73,16 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void runOpenDialog(const QString& folder);
     void reloadFile();
-    void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
+    void restoreWindowPlace();
+    void rememberChosenPatches();
+    QString showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
     void snapshotEffectsFile(const std::string& effectsFile);
@@ -99,6 +104,7 @@ private:
     WindowCommands* m_commands;
     PatchBrowser* m_browser;
     SheetPane* m_pane;
+    MessageBar* m_messageBar;
     SimpleStatusBar* m_statusBar;
     RecentFiles* m_recentFiles;
     FindBar* m_findBar;

@@ -10,6 +10,9 @@ namespace {
 const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kZoomSteps = QStringLiteral("pane/zoomSteps");
 const QString kSnapshotCards = QStringLiteral("cards/snapshotWhenFound");
+const QString kWindowPlace = QStringLiteral("window/place");
+const QString kChosenFile = QStringLiteral("patches/file");
+const QString kChosenNumbers = QStringLiteral("patches/selected");
 
 } // namespace
 
@@ -52,6 +55,45 @@ bool Settings::snapshotCardsWhenFound() const
 void Settings::setSnapshotCardsWhenFound(bool enabled)
 {
     m_store.setValue(kSnapshotCards, enabled);
+}
+
+std::optional<QRect> Settings::windowPlace() const
+{
+    const QVariant value = m_store.value(kWindowPlace);
+    if (!value.canConvert<QRect>())
+        return std::nullopt;
+    const QRect place = value.toRect();
+    return place.isValid() ? std::optional(place) : std::nullopt;
+}
+
+void Settings::setWindowPlace(const QRect& place)
+{
+    m_store.setValue(kWindowPlace, place);
+}
+
+std::optional<Settings::ChosenPatches> Settings::chosenPatches() const
+{
+    ChosenPatches chosen;
+    chosen.fileName = m_store.value(kChosenFile).toString();
+    const QStringList numbers = m_store.value(kChosenNumbers).toStringList();
+    if (chosen.fileName.isEmpty() || numbers.size() != static_cast<qsizetype>(chosen.numbers.size()))
+        return std::nullopt;
+    for (std::size_t bank = 0; bank < chosen.numbers.size(); ++bank) {
+        bool isNumber = false;
+        chosen.numbers[bank] = numbers[static_cast<qsizetype>(bank)].toInt(&isNumber);
+        if (!isNumber)
+            return std::nullopt;
+    }
+    return chosen;
+}
+
+void Settings::setChosenPatches(const ChosenPatches& chosen)
+{
+    QStringList numbers;
+    for (const int number : chosen.numbers)
+        numbers << QString::number(number);
+    m_store.setValue(kChosenFile, chosen.fileName);
+    m_store.setValue(kChosenNumbers, numbers);
 }
 
 } // namespace sheetlark

@@ -21,8 +21,12 @@ struct WindowArguments {
     QString fileName; // the effects file to open at start, or empty
 };
 
-// sheetlark [--help] [--version] [FILE]; arguments holds the program name first.
+// sheetlark [--help] [--version] [FILE]; arguments holds the program name first, and Qt's own options
+// were taken out by the application object.
 WindowArguments ParseWindowArguments(const QStringList& arguments);
+
+// --help or --version among arguments that may still hold Qt's own options, or nothing.
+std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments);
 
 // The window program from start to end: the command line, then the application object titled
 // "Sheetlark", the main window with the real Linux drive services, open dialog and browser, the file

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabBar>
@@ -113,6 +114,12 @@ QAction& WindowAction(const QWidget& window, const char* objectName)
 QString StatusText(const QWidget& window)
 {
     return Found<SimpleStatusBar>(window, QStringLiteral("StatusBar1")).simpleText();
+}
+
+QString MessageBarText(const QWidget& window)
+{
+    const auto& bar = Found<QWidget>(window, QStringLiteral("MessageBar"));
+    return bar.isVisibleTo(&window) ? Found<QLabel>(bar, QStringLiteral("MessageBarText")).text() : QString();
 }
 
 void WindowTest::SetUp()

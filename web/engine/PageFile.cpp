@@ -41,10 +41,7 @@ std::span<const OutputFormat> OutputFormats()
 
 std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
 {
-    if (fileSize == kFileSize)
-        return {};
-    return "warning: '" + FileSystemText(fileName) + "' holds " + std::to_string(fileSize)
-        + " bytes; an effects file holds " + std::to_string(kFileSize);
+    return sheetlark::WrongSizeWarning("'" + FileSystemText(fileName) + "'", fileSize);
 }
 
 PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,
