@@ -13,6 +13,7 @@ namespace sheetlark {
 // errno-style codes for files that cannot be taken whole, beside the errno values themselves
 inline constexpr int kNotARegularFile = kNotRegularFile;
 inline constexpr int kFileTooLarge = -2;
+inline constexpr int kFileKeptChanging = -3;
 
 // An effects file holds 33418 bytes and a song file 468; anything far larger is not the recorder's and
 // is refused instead of being read into memory.
@@ -28,8 +29,17 @@ struct WholeFile {
 // never taken for the end of the file.
 WholeFile ReadWholeRegularFile(const std::string& path);
 
-// A reason for messages: strerror's text, or "not a regular file", "larger than 16 MiB". Safe to call
-// from several threads at once.
+// As ReadWholeRegularFile, but only a copy of one state of the file counts: its size, modification
+// and change times and identity must be the same before and after the read, and the name must still
+// lead to it, else the read is tried again a few times. A file that keeps changing (a recorder or a
+// program writing it in place) gives kFileKeptChanging instead of a torn copy.
+WholeFile ReadSteadyRegularFile(const std::string& path);
+
+// Reads the regular file name inside the open folder folderFd, never following a link.
+WholeFile ReadWholeFileAt(int folderFd, const std::string& name);
+
+// A reason for messages: strerror's text, or "not a regular file", "larger than 16 MiB", ... Safe to
+// call from several threads at once.
 std::string ErrorText(int error);
 
 } // namespace sheetlark

@@ -33,7 +33,10 @@ struct EffectsDocument {
 
     EffectsFileView view() const
     {
-        return {banks, song, fileName, folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
+        return {.banks = banks,
+            .songInfo = song,
+            .effectsFileName = fileName,
+            .folderName = folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
     }
 };
 
