@@ -8,15 +8,9 @@
 #include "app/platform/WaitCursor.h"
 #include "app/window/DisplayPath.h"
 #include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 
 namespace sheetlark {
-
-namespace {
-
-// Where the recorder keeps its files on the card.
-const QString kCardFolder = QStringLiteral("ROLAND/BR0");
-
-} // namespace
 
 CardLocator::CardLocator(DriveServices& drives) : m_discovery(drives) { }
 
@@ -27,7 +21,7 @@ std::optional<FoundCard> CardLocator::findCard()
     m_lastMountPoint = QFile::decodeName(drive.c_str());
     if (drive.empty())
         return std::nullopt;
-    return FoundCard {m_lastMountPoint, QDir(m_lastMountPoint).filePath(kCardFolder)};
+    return FoundCard {m_lastMountPoint, QFile::decodeName(CardFolderOf(drive).c_str())};
 }
 
 QString CardLocator::findCardFolder()
@@ -68,7 +62,7 @@ bool CardLocator::isOnCard(const QString& fileName)
     if (drive.empty())
         return false;
     const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
-    const QString cardFolder = QDir::cleanPath(QDir(QFile::decodeName(drive.c_str())).filePath(kCardFolder));
+    const QString cardFolder = QDir::cleanPath(QFile::decodeName(CardFolderOf(drive).c_str()));
     return folder.compare(cardFolder, Qt::CaseInsensitive) == 0 && drives.IsDrive(drive)
         && drives.DriveRemovable(drive);
 }
