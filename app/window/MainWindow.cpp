@@ -313,7 +313,8 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
                       .arg(effects_layout::kFileSize);
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
-    m_fileChangeBar->watch(fileName);
+    // A watch asks about the file at every change of its folder: never on a volume that may not answer.
+    m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
     showTitle();
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
     m_commands->setFileCommandsEnabled(true);
