@@ -37,9 +37,9 @@ fs::path Normal(const fs::path& path, std::error_code& error)
 }
 
 // The name of the card folder a snapshot was taken from, as the store keeps it with the snapshot.
-std::optional<std::string> KeptCardFolder(const fs::path& /*snapshotFolder*/)
+std::optional<std::string> KeptCardFolder(const SnapshotInfo& info)
 {
-    return std::nullopt;
+    return info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(info.cardFolder);
 }
 
 } // namespace
@@ -78,7 +78,12 @@ std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile)
     const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
     if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
         return std::nullopt;
-    return SnapshotOrigin {nameFolder.filename().string(), *stamp, KeptCardFolder(snapshotFolder)};
+    SnapshotOrigin origin {nameFolder.filename().string(), *stamp, std::nullopt};
+    for (const Snapshot& kept : SnapshotStore(root).ListOf(origin.name).snapshots) {
+        if (kept.folder.filename() == snapshotFolder.filename())
+            origin.cardFolder = KeptCardFolder(kept.info);
+    }
+    return origin;
 }
 
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
@@ -107,7 +112,7 @@ std::vector<ListedSnapshot> ListedSnapshots()
         return listed;
     for (const Snapshot& snapshot : SnapshotStore(root).List().snapshots) {
         if (std::optional<std::string> file = FindEffectsFile(snapshot.folder.string()))
-            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.folder)}, *file});
+            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.info)}, *file});
     }
     return listed;
 }

@@ -383,7 +383,8 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
 {
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));
     m_pane->setStartHint({});
-    m_fileChangeBar->watch(fileName);
+    // A watch asks about the file at every change of its folder: never on a volume that may not answer.
+    m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
     const QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
     if (warning.isEmpty()) {
         m_messageBar->dismiss();
