@@ -5,6 +5,8 @@
 
 #include "sheets/DisplayText.h"
 #include "sheets/PatchSheet.h"
+#include "sheets/ValueTables.h"
+#include "sheets/ValueText.h"
 
 namespace sheetlark {
 
@@ -44,6 +46,26 @@ std::string SheetsFileName(std::string_view effectsFileName, std::string_view ex
 {
     const std::string folder = FileSystemText(FolderName(effectsFileName));
     std::string name = folder.empty() ? "sheets" : folder + "-sheets";
+    name += extension;
+    return name;
+}
+
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
+{
+    std::string scope;
+    if (selection.bankIndex && *selection.bankIndex >= 0
+        && static_cast<std::size_t>(*selection.bankIndex) < BankNames.size()) {
+        scope = BankNames[static_cast<std::size_t>(*selection.bankIndex)];
+        if (selection.patchNumber)
+            scope += ZeroPadText(*selection.patchNumber, 2);
+    }
+    std::string name = FileSystemText(FolderName(effectsFileName));
+    if (!name.empty() && !scope.empty())
+        name += '-';
+    name += scope;
+    if (name.empty())
+        name = "sheets";
     name += extension;
     return name;
 }

@@ -33,6 +33,12 @@ std::string PageHeaderText(std::string_view effectsFileName);
 // "sheets<extension>" for a file directly in "/".
 std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension);
 
+// Name proposed for a file that holds the chosen sheets: the folder, then the bank and patch as the
+// sheets write them: "BR0-GT03.pdf" for one patch, "BR0-GT.pdf" for a bank, "BR0.pdf" for the whole
+// file; without a folder (a file directly in "/") "GT03.pdf", "GT.pdf" and "sheets.pdf".
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension);
+
 // Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
 // instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.
 std::vector<SheetPage> LayOutPages(

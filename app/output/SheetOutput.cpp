@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -114,15 +115,22 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
     return Chosen {*selection, FileSheets(view(), *selection)};
 }
 
+void SheetOutput::setLastFolder(const QString& folder)
+{
+    m_lastFolder = folder;
+}
+
 std::optional<QString> SheetOutput::chooseTarget(
-    const QString& title, const QString& extension, const QString& filter) const
+    const QString& title, const QString& extension, const QString& filter, const PatchSelection& selection) const
 {
     SaveRequest request;
     request.title = title;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.directory = m_lastFolder;
+    if (request.directory.isEmpty() || !QDir(request.directory).exists())
+        request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
-    request.fileName = Utf8(SheetsFileName(m_document.fileName, ("." + extension).toStdString()));
+    request.fileName = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + extension).toStdString()));
     request.filter = filter;
     request.defaultSuffix = extension;
     return m_dialogs.save->chooseFile(&m_window, request);
@@ -135,13 +143,17 @@ void SheetOutput::saveSheets(const QString& title, const QString& extension, con
         std::optional<Chosen> sheets = chooseSheets(title);
         if (!sheets)
             return;
-        std::optional<QString> path = chooseTarget(title, extension, filter);
+        std::optional<QString> path = chooseTarget(title, extension, filter, sheets->selection);
         if (!path)
             return;
         const ChosenFile chosen {std::move(*sheets), std::move(*path)};
-        const SaveOutcome saved = write(chosen);
-        if (saved.status == SaveOutcome::Status::Failed)
-            reportSaveFailure(title, chosen.path, saved.reason);
+        const SaveOutcome outcome = write(chosen);
+        if (outcome.status == SaveOutcome::Status::Failed)
+            reportSaveFailure(title, chosen.path, outcome.reason);
+        if (outcome.status == SaveOutcome::Status::Saved) {
+            m_lastFolder = QFileInfo(chosen.path).absolutePath();
+            emit saved(chosen.path);
+        }
     });
 }
 

@@ -51,6 +51,13 @@ public:
     // True when the document has sheets to print or save.
     bool hasSheets() const;
 
+    // The folder the save dialogs start in, where it still exists; by default the Documents folder.
+    void setLastFolder(const QString& folder);
+
+signals:
+    // A file of sheets was written whole at path.
+    void saved(const QString& path);
+
 public slots:
     void printSheets();
     void previewSheets();
@@ -63,7 +70,8 @@ private:
         std::vector<FileSheet> sheets;
     };
     std::optional<Chosen> chooseSheets(const QString& title) const;
-    std::optional<QString> chooseTarget(const QString& title, const QString& extension, const QString& filter) const;
+    std::optional<QString> chooseTarget(
+        const QString& title, const QString& extension, const QString& filter, const PatchSelection& selection) const;
     struct ChosenFile {
         Chosen sheets;
         QString path;
@@ -86,6 +94,7 @@ private:
     std::unique_ptr<UserNotice> m_ownNotice;
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
+    QString m_lastFolder;
 };
 
 } // namespace sheetlark

@@ -180,6 +180,8 @@ void MainWindow::connectCommands()
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
     on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+    m_output->setLastFolder(m_settings->lastOutputFolder());
+    connect(m_output, &SheetOutput::saved, this, &MainWindow::confirmSavedFile);
 
     on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
     on(Command::EditCopy, m_pane, &SheetPane::copySelection);
@@ -212,6 +214,15 @@ bool MainWindow::event(QEvent* event)
         QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+// "Saved BR0-GT.pdf in /home/me/Documents": the name the user may have changed, and where it went.
+void MainWindow::confirmSavedFile(const QString& path)
+{
+    const QFileInfo saved(path);
+    m_settings->setLastOutputFolder(saved.absolutePath());
+    m_statusBar->setSimpleText(
+        QStringLiteral("Saved %1 in %2").arg(displayPath(saved.fileName()), displayPath(saved.absolutePath())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -79,6 +79,7 @@ protected:
 private:
     void runOpenDialog(const QString& folder);
     void restoreWindowPlace();
+    void confirmSavedFile(const QString& path);
     void rememberChosenPatches();
     QString showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();

@@ -73,6 +73,26 @@ TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
     }
 }
 
+TEST(SheetPagesTest, ProposedNameNamesTheFolderAndTheChosenSheets)
+{
+    const struct {
+        const char* effectsFile;
+        PatchSelection selection;
+        const char* name;
+    } cases[] = {
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, 3}, "BR0-GT03.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, 80}, "BR0-GT80.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, std::nullopt}, "BR0-GT.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {4, 10}, "BR0-MT10.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {}, "BR0.pdf"},
+        {"/Effects3.br1", {1, 2}, "MC02.pdf"},
+        {"/Effects3.br1", {}, "sheets.pdf"},
+        {"/m/Band\xff/Effects3.br1", {2, std::nullopt}, "Band\xEF\xBF\xBD-LN.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChosenSheetsFileName(c.effectsFile, c.selection, ".pdf"), c.name);
+}
+
 // The font is sized from characters: a line of multi-byte characters must not count as longer.
 TEST(SheetPagesTest, ExtentCountsCharactersAndTheLongestSheet)
 {

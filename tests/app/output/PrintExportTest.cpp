@@ -11,6 +11,7 @@
 
 #include "app/output/SheetChoiceDialog.h"
 #include "app/output/SheetFiles.h"
+#include "app/output/SheetOutput.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/output/OutputFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -75,7 +76,7 @@ TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
 
     EXPECT_TRUE(notice.warnings.empty());
     ASSERT_EQ(save.requests.size(), 1u);
-    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("BR0-sheets.pdf"));
+    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("BR0.pdf"));
     const fs::path pdf = temp.Path() / "all.pdf";
     EXPECT_EQ(PdfPageCount(pdf), 130);
     const std::string info = CommandOutput("pdfinfo", {pdf.string()});
@@ -85,6 +86,44 @@ TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
     const std::string lastPage = CommandOutput("pdftotext", {"-f", "130", "-l", "130", pdf.string(), "-"});
     EXPECT_NE(lastPage.find("BR0/Effects3.br1"), std::string::npos);
     EXPECT_NE(lastPage.find("page 130 of 130"), std::string::npos);
+}
+
+TEST_F(PrintExportTest, TheProposedNameFollowsTheChoiceInTheLastFolderAndTheStatusBarConfirms)
+{
+    const fs::path gig = temp.Path() / "gig";
+    fs::create_directories(gig);
+    const struct {
+        const char* action;
+        PatchSelection chosen;
+        const char* proposed;
+        const char* typed; // the name the user leaves or types
+    } steps[] = {
+        {"ActionExportPdf", {0, 3}, "BR0-GT03.pdf", "BR0-GT03.pdf"},
+        {"ActionSaveSheets", {0, std::nullopt}, "BR0-GT.txt", "renamed.txt"},
+        {"ActionExportPdf", {}, "BR0.pdf", "BR0.pdf"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.proposed);
+        choice.respond = [&step](const SheetChoiceOffer&) { return std::optional(step.chosen); };
+        save.answer = QString::fromStdString((gig / step.typed).string());
+        Trigger(step.action);
+        ASSERT_TRUE(fs::exists(gig / step.typed));
+        EXPECT_EQ(save.requests.back().fileName, step.proposed);
+        EXPECT_EQ(Status(), QStringLiteral("Saved %1 in %2").arg(step.typed, QString::fromStdString(gig.string())));
+    }
+    EXPECT_NE(save.requests.front().directory, QString::fromStdString(gig.string())) << "no folder was used yet";
+    EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
+
+    // A cancelled dialog confirms nothing; the folder is kept for the next run.
+    save.answer.reset();
+    Trigger("ActionExportPdf");
+    EXPECT_TRUE(Status().startsWith("Saved BR0.pdf"));
+    window->close();
+    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window->findChild<SheetOutput*>(QStringLiteral("SheetOutput"))->useDialogs({&choice, &save, &print, &notice});
+    OpenAccepting(EffectsFile());
+    Trigger("ActionExportPdf");
+    EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
 }
 
 // Print and Print Preview paint the same pages as the PDF; a typed page range is honoured.
@@ -143,7 +182,7 @@ TEST_F(PrintExportTest, SavedTextIsThePrintersOutput)
         EXPECT_EQ(ReadAll(target), printed.out);
         EXPECT_EQ(printed.out, SheetsDocumentText(View(), c.selection));
     }
-    EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0-sheets.txt"));
+    EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0.txt"));
     const SheetChoiceOffer& offer = choice.offers.back();
     EXPECT_EQ(offer.patchRow, QString::fromStdString(Sheets({0, 7}).front().listRow));
     EXPECT_EQ(offer.bankSheets, 80);
