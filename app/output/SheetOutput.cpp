@@ -115,6 +115,11 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
     return Chosen {*selection, FileSheets(view(), *selection)};
 }
 
+void SheetOutput::setLayout(SheetLayout layout)
+{
+    m_layout = layout;
+}
+
 void SheetOutput::setLastFolder(const QString& folder)
 {
     m_lastFolder = folder;
@@ -191,7 +196,7 @@ void SheetOutput::printSheets()
             return;
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
-        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName);
+        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName, m_layout);
         if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
             return;
         PageRange range;
@@ -211,7 +216,7 @@ void SheetOutput::printSheets()
                 printer.abort();
                 return false;
             },
-            range);
+            range, m_layout);
         if (outcome.status == RenderOutcome::Status::Failed)
             m_dialogs.notice->warn(
                 &m_window, title, QStringLiteral("Cannot print: the printer did not accept the pages"));
@@ -230,7 +235,7 @@ void SheetOutput::previewSheets()
             printer,
             [&](QPrinter* target) {
                 const WaitCursor wait;
-                PaintSheetPages(*target, chosen->sheets, m_document.fileName);
+                PaintSheetPages(*target, chosen->sheets, m_document.fileName, {}, {}, m_layout);
             },
             &m_window);
     });
@@ -246,7 +251,7 @@ void SheetOutput::exportPdf()
             const QString pdfTitle
                 = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
             return SavePdfFile(
-                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
+                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress), m_layout);
         });
 }
 

@@ -54,6 +54,9 @@ public:
     // The folder the save dialogs start in, where it still exists; by default the Documents folder.
     void setLastFolder(const QString& folder);
 
+    // How the sheets are laid out on paper and in PDF; one sheet a page at first.
+    void setLayout(SheetLayout layout);
+
 signals:
     // A file of sheets was written whole at path.
     void saved(const QString& path);
@@ -95,6 +98,7 @@ private:
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
     QString m_lastFolder;
+    SheetLayout m_layout = SheetLayout::OneSheetPerPage;
 };
 
 } // namespace sheetlark

@@ -181,6 +181,16 @@ void MainWindow::connectCommands()
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
     on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
     m_output->setLastFolder(m_settings->lastOutputFolder());
+    QAction* compact = m_commands->action(Command::CompactLayout);
+    compact->setChecked(m_settings->compactLayout());
+    const auto useLayout = [this](bool isCompact) {
+        m_output->setLayout(isCompact ? SheetLayout::Compact : SheetLayout::OneSheetPerPage);
+    };
+    useLayout(compact->isChecked());
+    connect(compact, &QAction::toggled, this, [this, useLayout](bool isCompact) {
+        m_settings->setCompactLayout(isCompact);
+        useLayout(isCompact);
+    });
     connect(m_output, &SheetOutput::saved, this, &MainWindow::confirmSavedFile);
 
     on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);

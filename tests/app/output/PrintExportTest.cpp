@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include <QAction>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -124,6 +127,64 @@ TEST_F(PrintExportTest, TheProposedNameFollowsTheChoiceInTheLastFolderAndTheStat
     OpenAccepting(EffectsFile());
     Trigger("ActionExportPdf");
     EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
+}
+
+// On A4 and Letter the compact layout sets the sample card's sheets in two columns, each sheet whole
+// and in order; on a smaller paper in one column.
+TEST_F(PrintExportTest, TheCompactLayoutPutsWholeSheetsInTwoColumnsOnA4AndLetter)
+{
+    const std::vector<FileSheet> sheets = Sheets({});
+    for (const auto paper : {QPageSize::A4, QPageSize::Letter, QPageSize::A6}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        const std::vector<SheetPage> pages = SheetPagesOn(pdf, sheets, fileName, SheetLayout::Compact);
+        std::vector<std::string> shown;
+        for (const SheetPage& page : pages) {
+            const std::size_t columns = paper == QPageSize::A6 || &page == &pages.back() ? page.columns.size() : 2;
+            EXPECT_EQ(page.columns.size(), paper == QPageSize::A6 ? 1U : columns);
+            for (const std::vector<std::string>& column : page.columns) {
+                shown.insert(shown.end(), column.begin(), column.end());
+                shown.emplace_back();
+            }
+        }
+        std::vector<std::string> whole;
+        for (const FileSheet& sheet : sheets) {
+            whole.insert(whole.end(), sheet.lines.begin(), sheet.lines.end());
+            whole.emplace_back();
+        }
+        EXPECT_EQ(shown, whole) << "every sheet whole, in order, with one blank line after it";
+        if (paper != QPageSize::A6) {
+            EXPECT_LE(pages.size(), sheets.size() / 4 + 1) << "at least four sheets a page";
+            for (const SheetPage& page : pages) {
+                for (const std::vector<std::string>& column : page.columns)
+                    EXPECT_EQ(column.front().rfind("Patch: ", 0), 0U) << "a column begins with a sheet";
+            }
+        }
+    }
+}
+
+TEST_F(PrintExportTest, CompactLayoutIsAChoiceOfThePdfAndIsKept)
+{
+    QAction& compact = WindowAction(*window, "ActionCompactLayout");
+    EXPECT_FALSE(compact.isChecked());
+    compact.trigger();
+    save.answer = QString::fromStdString((temp.Path() / "compact.pdf").string());
+    Trigger("ActionExportPdf");
+    const int pages = PdfPageCount(temp.Path() / "compact.pdf");
+    EXPECT_GT(pages, 1);
+    EXPECT_LE(pages, 130 / 4 + 1);
+    const std::string firstPage
+        = CommandOutput("pdftotext", {"-f", "1", "-l", "1", (temp.Path() / "compact.pdf").string(), "-"});
+    for (const char* patch : {"Patch: GT01:", "Patch: GT02:", "Patch: GT03:", "Patch: GT04:"})
+        EXPECT_NE(firstPage.find(patch), std::string::npos) << patch;
+
+    window->close();
+    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    EXPECT_TRUE(WindowAction(*window, "ActionCompactLayout").isChecked());
 }
 
 // Print and Print Preview paint the same pages as the PDF; a typed page range is honoured.
