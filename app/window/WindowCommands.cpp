@@ -34,7 +34,7 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::ExportPdf, "ActionExportPdf", QStringLiteral("&Export PDF..."));
     makeAction(Command::SaveSheets, "ActionSaveSheets", QStringLiteral("&Save Sheets As..."))
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    makeAction(Command::CompactLayout, "ActionCompactLayout", QStringLiteral("&Compact Layout"))->setCheckable(true);
+    makeAction(Command::CompactLayout, "ActionCompactLayout", QStringLiteral("Compact La&yout"))->setCheckable(true);
     action(Command::CompactLayout)
         ->setStatusTip(QStringLiteral("Print and export as many whole sheets a page as fit, in two columns"));
     makeAction(Command::OpenSnapshot, "ActionOpenSnapshot", QStringLiteral("Open S&napshot..."));
