@@ -3,19 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/platform/WaitCursor.h"
 #include "app/window/DisplayPath.h"
 #include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 
 namespace sheetlark {
-
-namespace {
-
-// Where the recorder keeps its files on the card.
-const QString kCardFolder = QStringLiteral("ROLAND/BR0");
-
-} // namespace
 
 CardLocator::CardLocator(DriveServices& drives) : m_discovery(drives) { }
 
@@ -26,7 +21,7 @@ std::optional<FoundCard> CardLocator::findCard()
     m_lastMountPoint = QFile::decodeName(drive.c_str());
     if (drive.empty())
         return std::nullopt;
-    return FoundCard {m_lastMountPoint, QDir(m_lastMountPoint).filePath(kCardFolder)};
+    return FoundCard {m_lastMountPoint, QFile::decodeName(CardFolderOf(drive).c_str())};
 }
 
 QString CardLocator::findCardFolder()
@@ -58,6 +53,18 @@ QString CardLocator::volumeText(const QString& fileName)
     const QString mountPoint
         = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
+}
+
+bool CardLocator::isOnCard(const QString& fileName)
+{
+    DriveServices& drives = m_discovery.Services();
+    const std::string drive = drives.DriveOfPath(QFile::encodeName(fileName).toStdString());
+    if (drive.empty())
+        return false;
+    const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
+    const QString cardFolder = QDir::cleanPath(QFile::decodeName(CardFolderOf(drive).c_str()));
+    return folder.compare(cardFolder, Qt::CaseInsensitive) == 0 && drives.IsDrive(drive)
+        && drives.DriveRemovable(drive);
 }
 
 bool CardLocator::isOnDeviceVolume(const QString& fileName)

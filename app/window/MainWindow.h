@@ -14,6 +14,7 @@ namespace sheetlark {
 
 class CardArrivals;
 class CompareWindow;
+class FileChangeBar;
 class FindBar;
 class MessageBar;
 class OpenDialog;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void runOpenDialog(const QString& folder);
+    void reloadFile();
     void restoreWindowPlace();
     void confirmSavedFile(const QString& path);
     void rememberChosenPatches();
@@ -111,6 +113,7 @@ private:
     SheetOutput* m_output;
     CardArrivals* m_cardArrivals;
     SnapshotService* m_snapshots = new SnapshotService(this);
+    FileChangeBar* m_fileChangeBar;
 };
 
 } // namespace sheetlark
