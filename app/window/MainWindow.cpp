@@ -84,7 +84,7 @@ QString Capitalised(QString sentence)
 // configured page was never installed.
 QUrl ManualAddress()
 {
-    const QUrl configured(QString::fromUtf8(build::kProductPageAddress));
+    QUrl configured(QString::fromUtf8(build::kProductPageAddress));
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString buildTree = QString::fromUtf8(build::kBuildTree);
     const bool inBuildTree = programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/'));
@@ -404,7 +404,7 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
 {
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));
     m_pane->setStartHint({});
-    const QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
+    QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
     if (warning.isEmpty()) {
         m_messageBar->dismiss();
         m_recentFiles->add(fileName);
