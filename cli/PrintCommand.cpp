@@ -277,12 +277,8 @@ std::string FindText(const LoadedEffects& file, PatchSelection patches, std::str
     const std::vector<FileSheet> sheets = FileSheets(file.View(), patches);
     std::string out;
     for (const PatchMatch& match : FindPatches(sheets, text)) {
-        const FileSheet& sheet = sheets[match.sheet];
-        out += sheet.listRow;
-        out += '\n';
-        for (const LineMatch& line : match.lines) {
-            out += "  ";
-            out += sheet.lines[line.line];
+        for (const std::string& line : FoundLines(sheets[match.sheet], match)) {
+            out += line;
             out += '\n';
         }
     }

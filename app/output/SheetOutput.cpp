@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -115,15 +116,27 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
     return Chosen {*selection, FileSheets(view(), *selection)};
 }
 
+void SheetOutput::setLayout(SheetLayout layout)
+{
+    m_layout = layout;
+}
+
+void SheetOutput::setLastFolder(const QString& folder)
+{
+    m_lastFolder = folder;
+}
+
 std::optional<QString> SheetOutput::chooseTarget(
-    const QString& title, const QString& extension, const QString& filter) const
+    const QString& title, const QString& extension, const QString& filter, const PatchSelection& selection) const
 {
     SaveRequest request;
     request.title = title;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.directory = m_lastFolder;
+    if (request.directory.isEmpty() || !QDir(request.directory).exists())
+        request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
-    request.fileName = Utf8(SheetsFileName(m_document.fileName, ("." + extension).toStdString()));
+    request.fileName = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + extension).toStdString()));
     request.filter = filter;
     request.defaultSuffix = extension;
     return m_dialogs.save->chooseFile(&m_window, request);
@@ -136,13 +149,17 @@ void SheetOutput::saveSheets(const QString& title, const QString& extension, con
         std::optional<Chosen> sheets = chooseSheets(title);
         if (!sheets)
             return;
-        std::optional<QString> path = chooseTarget(title, extension, filter);
+        std::optional<QString> path = chooseTarget(title, extension, filter, sheets->selection);
         if (!path)
             return;
         const ChosenFile chosen {std::move(*sheets), std::move(*path)};
-        const SaveOutcome saved = write(chosen);
-        if (saved.status == SaveOutcome::Status::Failed)
-            reportSaveFailure(title, chosen.path, saved.reason);
+        const SaveOutcome outcome = write(chosen);
+        if (outcome.status == SaveOutcome::Status::Failed)
+            reportSaveFailure(title, chosen.path, outcome.reason);
+        if (outcome.status == SaveOutcome::Status::Saved) {
+            m_lastFolder = QFileInfo(chosen.path).absolutePath();
+            emit saved(chosen.path);
+        }
     });
 }
 
@@ -180,7 +197,7 @@ void SheetOutput::printSheets()
             return;
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, Utf8(PageHeaderText(m_document.fileName)));
-        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName);
+        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName, m_layout);
         if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
             return;
         PageRange range;
@@ -200,7 +217,7 @@ void SheetOutput::printSheets()
                 printer.abort();
                 return false;
             },
-            range);
+            range, m_layout);
         if (outcome.status == RenderOutcome::Status::Failed)
             m_dialogs.notice->warn(
                 &m_window, title, QStringLiteral("Cannot print: the printer did not accept the pages"));
@@ -219,7 +236,7 @@ void SheetOutput::previewSheets()
             printer,
             [&](QPrinter* target) {
                 const WaitCursor wait;
-                PaintSheetPages(*target, chosen->sheets, m_document.fileName);
+                PaintSheetPages(*target, chosen->sheets, m_document.fileName, {}, {}, m_layout);
             },
             &m_window);
     });
@@ -235,7 +252,7 @@ void SheetOutput::exportPdf()
             const QString pdfTitle
                 = QStringLiteral("Patch sheets of %1").arg(Utf8(PageHeaderText(m_document.fileName)));
             return SavePdfFile(
-                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
+                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress), m_layout);
         });
 }
 

@@ -51,6 +51,16 @@ public:
     // True when the document has sheets to print or save.
     bool hasSheets() const;
 
+    // The folder the save dialogs start in, where it still exists; by default the Documents folder.
+    void setLastFolder(const QString& folder);
+
+    // How the sheets are laid out on paper and in PDF; one sheet a page at first.
+    void setLayout(SheetLayout layout);
+
+signals:
+    // A file of sheets was written whole at path.
+    void saved(const QString& path);
+
 public slots:
     void printSheets();
     void previewSheets();
@@ -63,7 +73,8 @@ private:
         std::vector<FileSheet> sheets;
     };
     std::optional<Chosen> chooseSheets(const QString& title) const;
-    std::optional<QString> chooseTarget(const QString& title, const QString& extension, const QString& filter) const;
+    std::optional<QString> chooseTarget(
+        const QString& title, const QString& extension, const QString& filter, const PatchSelection& selection) const;
     struct ChosenFile {
         Chosen sheets;
         QString path;
@@ -86,6 +97,8 @@ private:
     std::unique_ptr<UserNotice> m_ownNotice;
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
+    QString m_lastFolder;
+    SheetLayout m_layout = SheetLayout::OneSheetPerPage;
 };
 
 } // namespace sheetlark

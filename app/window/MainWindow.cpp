@@ -84,7 +84,7 @@ QString Capitalised(QString sentence)
 // configured page was never installed.
 QUrl ManualAddress()
 {
-    const QUrl configured(QString::fromUtf8(build::kProductPageAddress));
+    QUrl configured(QString::fromUtf8(build::kProductPageAddress));
     const QString programFolder = QCoreApplication::applicationDirPath();
     const QString buildTree = QString::fromUtf8(build::kBuildTree);
     const bool inBuildTree = programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/'));
@@ -188,6 +188,18 @@ void MainWindow::connectCommands()
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
     on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+    m_output->setLastFolder(m_settings->lastOutputFolder());
+    QAction* compact = m_commands->action(Command::CompactLayout);
+    compact->setChecked(m_settings->compactLayout());
+    const auto useLayout = [this](bool isCompact) {
+        m_output->setLayout(isCompact ? SheetLayout::Compact : SheetLayout::OneSheetPerPage);
+    };
+    useLayout(compact->isChecked());
+    connect(compact, &QAction::toggled, this, [this, useLayout](bool isCompact) {
+        m_settings->setCompactLayout(isCompact);
+        useLayout(isCompact);
+    });
+    connect(m_output, &SheetOutput::saved, this, &MainWindow::confirmSavedFile);
 
     on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
     on(Command::EditCopy, m_pane, &SheetPane::copySelection);
@@ -220,6 +232,15 @@ bool MainWindow::event(QEvent* event)
         QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+// "Saved BR0-GT.pdf in /home/me/Documents": the name the user may have changed, and where it went.
+void MainWindow::confirmSavedFile(const QString& path)
+{
+    const QFileInfo saved(path);
+    m_settings->setLastOutputFolder(saved.absolutePath());
+    m_statusBar->setSimpleText(
+        QStringLiteral("Saved %1 in %2").arg(displayPath(saved.fileName()), displayPath(saved.absolutePath())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -385,7 +406,7 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
     m_pane->setStartHint({});
     // A watch asks about the file at every change of its folder: never on a volume that may not answer.
     m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
-    const QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
+    QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
     if (warning.isEmpty()) {
         m_messageBar->dismiss();
         m_recentFiles->add(fileName);

@@ -81,6 +81,7 @@ private:
     void runOpenDialog(const QString& folder);
     void reloadFile();
     void restoreWindowPlace();
+    void confirmSavedFile(const QString& path);
     void rememberChosenPatches();
     QString showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();

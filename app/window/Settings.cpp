@@ -10,6 +10,8 @@ namespace {
 const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kZoomSteps = QStringLiteral("pane/zoomSteps");
 const QString kSnapshotCards = QStringLiteral("cards/snapshotWhenFound");
+const QString kCompactLayout = QStringLiteral("output/compactLayout");
+const QString kOutputFolder = QStringLiteral("output/lastFolder");
 const QString kWindowPlace = QStringLiteral("window/place");
 const QString kChosenFile = QStringLiteral("patches/file");
 const QString kChosenNumbers = QStringLiteral("patches/selected");
@@ -55,6 +57,26 @@ bool Settings::snapshotCardsWhenFound() const
 void Settings::setSnapshotCardsWhenFound(bool enabled)
 {
     m_store.setValue(kSnapshotCards, enabled);
+}
+
+bool Settings::compactLayout() const
+{
+    return m_store.value(kCompactLayout).toString() == QStringLiteral("true");
+}
+
+void Settings::setCompactLayout(bool compact)
+{
+    m_store.setValue(kCompactLayout, compact);
+}
+
+QString Settings::lastOutputFolder() const
+{
+    return m_store.value(kOutputFolder).toString();
+}
+
+void Settings::setLastOutputFolder(const QString& folder)
+{
+    m_store.setValue(kOutputFolder, folder);
 }
 
 std::optional<QRect> Settings::windowPlace() const

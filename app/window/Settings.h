@@ -35,6 +35,14 @@ public:
     bool snapshotCardsWhenFound() const;
     void setSnapshotCardsWhenFound(bool enabled);
 
+    // Whether sheets are printed and exported in the compact layout; off unless the user turned it on.
+    bool compactLayout() const;
+    void setCompactLayout(bool compact);
+
+    // The folder a file of sheets was last saved in, or an empty text.
+    QString lastOutputFolder() const;
+    void setLastOutputFolder(const QString& folder);
+
     // Where the window was last: its frame's top left corner and its client size.
     std::optional<QRect> windowPlace() const;
     void setWindowPlace(const QRect& place);
