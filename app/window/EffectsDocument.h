@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace sheetlark {
 // The sheets name the song and the file's folder from here.
 struct EffectsDocument {
     std::string fileName;
+    std::uint64_t fileSize = 0; // the whole file's size, which the JSON sheets give
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
@@ -27,7 +29,7 @@ struct EffectsDocument {
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
     std::string captionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const { return {banks, song, fileName}; }
+    EffectsFileView view() const { return {banks, song, fileName, fileSize}; }
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song

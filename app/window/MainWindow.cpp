@@ -142,7 +142,7 @@ void MainWindow::connectCommands()
     on(Command::Print, m_output, &SheetOutput::printSheets);
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
-    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsAs);
 
     on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
     on(Command::EditCopy, m_pane, &SheetPane::copySelection);
