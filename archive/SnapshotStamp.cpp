@@ -33,6 +33,19 @@ SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time)
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 1};
 }
 
+std::chrono::system_clock::time_point TimeOfStamp(const SnapshotStamp& stamp)
+{
+    std::tm local {};
+    local.tm_year = stamp.year - 1900;
+    local.tm_mon = stamp.month - 1;
+    local.tm_mday = stamp.day;
+    local.tm_hour = stamp.hour;
+    local.tm_min = stamp.minute;
+    local.tm_sec = stamp.second;
+    local.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
 std::string StampFolderName(const SnapshotStamp& stamp)
 {
     char text[64];

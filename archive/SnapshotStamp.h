@@ -27,6 +27,10 @@ struct SnapshotStamp {
 
 SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time);
 
+// The moment a stamp's local time names, for snapshots that keep no true time of their own; in the
+// hour that the end of daylight saving time repeats, the system picks one of the two.
+std::chrono::system_clock::time_point TimeOfStamp(const SnapshotStamp& stamp);
+
 // "YYYY-MM-DD_HH-MM-SS", with "-N" appended for sequence N from 2 on.
 std::string StampFolderName(const SnapshotStamp& stamp);
 

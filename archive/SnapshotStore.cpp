@@ -10,6 +10,7 @@
 
 #include "archive/SnapshotName.h"
 #include "archive/SyncedWrites.h"
+#include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/FileDescriptor.h"
 #include "device/SongInfo.h"
@@ -35,9 +36,14 @@ struct CardFiles {
 
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-Folder OpenFolder(const fs::path& folder)
+// A folder's entries, read through a descriptor of its own so that fd stays open for openat.
+Folder ReadFolder(int fd)
 {
-    return Folder(::opendir(folder.c_str()), ::closedir);
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Folder dir(own < 0 ? nullptr : ::fdopendir(own), ::closedir);
+    if (own >= 0 && !dir)
+        ::close(own);
+    return dir;
 }
 
 std::string BaseName(const std::string& path)
@@ -48,27 +54,40 @@ std::string BaseName(const std::string& path)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "cannot read '" + EscapedName(path) + "': " + ErrorText(error);
+    return "cannot read '" + EscapedName(path) + "': " + FileErrorText(error);
 }
 
 std::string StoreWriteError(const fs::path& root, int error)
 {
-    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
 }
 
 std::string StoreReadError(const fs::path& root, int error)
 {
-    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
+}
+
+std::string StoreFolderError(const fs::path& root, const fs::path& folder, int error)
+{
+    if (error == ELOOP)
+        return "cannot write the snapshot store '" + EscapedName(root.string()) + "': '" + EscapedName(folder.string())
+            + "' is a symbolic link, not a folder";
+    return StoreWriteError(root, error);
 }
 
 // Both files are read whole before anything is written, so that a card pulled out mid-way leaves
-// nothing behind. A missing song file is fine: a card that never held a song has none.
+// nothing behind. A missing song file is fine: a card that never held a song has none. A file of
+// another size is no effects file of the recorder (or a torn one) and is never kept.
 CardFiles ReadCardFiles(const std::string& effectsFile, const FileReader& read)
 {
     CardFiles card;
     WholeFile effects = read(effectsFile);
     if (effects.error != 0)
         return {{}, ReadError(effectsFile, effects.error)};
+    if (effects.bytes.size() != effects_layout::kFileSize)
+        return {{},
+            "cannot take '" + EscapedName(effectsFile) + "': it holds " + std::to_string(effects.bytes.size())
+                + " bytes; an effects file holds " + std::to_string(effects_layout::kFileSize)};
     card.files.push_back({BaseName(effectsFile), std::move(effects.bytes)});
 
     const std::string songFile = SongInfoPath(effectsFile);
@@ -89,61 +108,82 @@ bool IsRealFolder(int parentFd, const char* name)
     return ::fstatat(parentFd, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The names of a folder's entries that are folders themselves (not links to one) and not hidden. A
-// folder of the store at root that cannot be read sets storeError; one not made yet holds none.
-std::vector<std::string> VisibleSubfolders(const fs::path& folder, const fs::path& root, std::string& storeError)
+// The names of an open folder's entries that are folders themselves (not links to one) and not hidden.
+std::vector<std::string> VisibleSubfolders(int folderFd)
 {
-    Folder dir = OpenFolder(folder);
-    if (!dir) {
-        const int error = errno;
-        if (error != ENOENT)
-            storeError = StoreReadError(root, error);
-        return {};
-    }
     std::vector<std::string> names;
+    Folder dir = ReadFolder(folderFd);
+    if (!dir)
+        return names;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] != '.' && IsRealFolder(::dirfd(dir.get()), entry->d_name))
+        if (entry->d_name[0] != '.' && IsRealFolder(folderFd, entry->d_name))
             names.emplace_back(entry->d_name);
     }
     return names;
 }
 
-// Whether a snapshot folder holds exactly these files with exactly these bytes.
-bool HoldsSameFiles(const fs::path& snapshot, const std::vector<CopiedFile>& files)
+// Whether the snapshot folder `snapshot` inside nameFd holds exactly these files of the card with
+// exactly these bytes.
+bool HoldsSameFiles(int nameFd, const std::string& snapshot, const std::vector<CopiedFile>& files)
 {
-    Folder dir = OpenFolder(snapshot);
+    FileDescriptor fd(-1);
+    if (OpenSubfolder(nameFd, snapshot, fd) != 0)
+        return false;
+    Folder dir = ReadFolder(fd.Get());
     if (!dir)
         return false;
     std::size_t entries = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+        const std::string_view entryName = entry->d_name;
+        if (entryName != "." && entryName != ".." && entryName != kSnapshotInfoFileName)
             ++entries;
     }
     if (entries != files.size())
         return false;
     return std::all_of(files.begin(), files.end(), [&](const CopiedFile& file) {
-        const WholeFile kept = ReadWholeRegularFile((snapshot / file.name).string());
+        const WholeFile kept = ReadWholeFileAt(fd.Get(), file.name);
         return kept.error == 0 && kept.bytes == file.bytes;
     });
 }
 
+SnapshotInfo InfoOf(int nameFd, const std::string& snapshot, const SnapshotStamp& stamp)
+{
+    FileDescriptor fd(-1);
+    if (OpenSubfolder(nameFd, snapshot, fd) == 0) {
+        const WholeFile text = ReadWholeFileAt(fd.Get(), kSnapshotInfoFileName);
+        const std::string_view chars(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size());
+        if (auto info = text.error == 0 ? ParseSnapshotInfo(chars) : std::nullopt)
+            return *info;
+    }
+    return {TimeOfStamp(stamp), {}};
+}
+
 bool NewestBy(const Snapshot& a, const Snapshot& b)
 {
+    if (a.info.takenUtc != b.info.takenUtc)
+        return a.info.takenUtc > b.info.takenUtc;
     if (a.stamp != b.stamp)
         return a.stamp > b.stamp;
     return a.name < b.name;
 }
 
-SnapshotList SnapshotsUnder(const fs::path& root, const std::string& name)
+// The snapshots in the open folder of one name, newest first.
+std::vector<Snapshot> SnapshotsIn(int nameFd, const fs::path& root, const std::string& name)
 {
-    SnapshotList list;
-    const fs::path nameFolder = root / name;
-    for (const std::string& folder : VisibleSubfolders(nameFolder, root, list.error)) {
+    std::vector<Snapshot> snapshots;
+    for (const std::string& folder : VisibleSubfolders(nameFd)) {
         if (const auto stamp = ParseStampFolderName(folder))
-            list.snapshots.push_back({name, *stamp, nameFolder / folder});
+            snapshots.push_back({name, *stamp, root / name / folder, InfoOf(nameFd, folder, *stamp)});
     }
-    std::sort(list.snapshots.begin(), list.snapshots.end(), NewestBy);
-    return list;
+    std::sort(snapshots.begin(), snapshots.end(), NewestBy);
+    return snapshots;
+}
+
+// Opens the store's root to read it; a root not made yet is no error and holds nothing.
+int OpenRootToRead(const fs::path& root, FileDescriptor& fd)
+{
+    fd = FileDescriptor(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.Get() < 0 && errno != ENOENT ? errno : 0;
 }
 
 TakeResult Failed(std::string error)
@@ -151,16 +191,22 @@ TakeResult Failed(std::string error)
     return {TakeOutcome::Failed, {}, std::move(error)};
 }
 
-int WriteFiles(const fs::path& folder, const std::vector<CopiedFile>& files)
+int WriteFiles(int folderFd, const std::vector<CopiedFile>& files)
 {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return errno;
     for (const CopiedFile& file : files) {
-        if (const int error = WriteNewFile(fd.Get(), file.name, file.bytes))
+        if (const int error = WriteNewFile(folderFd, file.name, file.bytes))
             return error;
     }
-    return SyncFolder(folder);
+    return 0;
+}
+
+int WriteInfo(int folderFd, const SnapshotInfo& info)
+{
+    const std::string text = SnapshotInfoText(info);
+    if (const int error = WriteNewFile(folderFd, kSnapshotInfoFileName,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())))
+        return error;
+    return ::fsync(folderFd) == 0 || errno == EINVAL ? 0 : errno;
 }
 
 } // namespace
@@ -173,59 +219,79 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view 
     if (!card.error.empty())
         return Failed(card.error);
 
-    const std::string safeName = SafeFolderName(name);
-    const fs::path nameFolder = root_ / safeName;
-    if (const int error = MakeFolders(nameFolder))
+    FileDescriptor rootFd(-1);
+    if (const int error = MakeRootFolder(root_, rootFd))
         return Failed(StoreWriteError(root_, error));
+    const std::string safeName = SafeFolderName(name);
+    FileDescriptor nameFd(-1);
+    if (const int error = MakeSubfolder(rootFd.Get(), safeName, nameFd))
+        return Failed(StoreFolderError(root_, root_ / safeName, error));
 
-    const auto newestIfSame = [&]() -> std::optional<fs::path> {
-        const SnapshotList kept = ListOf(safeName);
-        if (kept.snapshots.empty() || !HoldsSameFiles(kept.snapshots.front().folder, card.files))
-            return std::nullopt;
-        return kept.snapshots.front().folder;
-    };
-    if (auto same = newestIfSame())
-        return {TakeOutcome::Unchanged, *same, {}};
+    // One process at a time decides and renames under a name, so that two that read the same bytes
+    // never both keep them; the lock goes with the descriptor, also when a process is killed.
+    if (const int error = LockExclusive(nameFd.Get()))
+        return Failed(StoreWriteError(root_, error));
+    RemoveAbandonedTemporaries(nameFd.Get());
 
-    TemporaryFolder temporary(nameFolder);
+    const std::vector<Snapshot> kept = SnapshotsIn(nameFd.Get(), root_, safeName);
+    if (!kept.empty() && HoldsSameFiles(nameFd.Get(), kept.front().folder.filename().string(), card.files))
+        return {TakeOutcome::Unchanged, kept.front().folder, {}};
+
+    TemporaryFolder temporary(nameFd.Get());
     if (temporary.Error() != 0)
         return Failed(StoreWriteError(root_, temporary.Error()));
-    if (const int error = WriteFiles(temporary.Path(), card.files))
+    if (const int error = WriteFiles(temporary.Fd(), card.files))
+        return Failed(StoreWriteError(root_, error));
+    const auto now = seams_.now();
+    if (const int error = WriteInfo(temporary.Fd(), {now, CardFolderName(effectsFile)}))
         return Failed(StoreWriteError(root_, error));
 
-    // Another process may have kept the same bytes while these were written.
-    if (auto same = newestIfSame())
-        return {TakeOutcome::Unchanged, *same, {}};
-
-    SnapshotStamp stamp = StampOfTime(seams_.now());
+    SnapshotStamp stamp = StampOfTime(now);
     for (; stamp.sequence <= kMostPerSecond; ++stamp.sequence) {
-        const fs::path target = nameFolder / StampFolderName(stamp);
-        const int error = RenameNoReplace(temporary.Path(), target);
+        const std::string target = StampFolderName(stamp);
+        const int error = RenameNoReplace(nameFd.Get(), temporary.Name(), target);
         if (error == EEXIST)
             continue;
         if (error != 0)
             return Failed(StoreWriteError(root_, error));
         temporary.Keep();
-        if (const int syncError = SyncFolder(nameFolder))
-            return Failed(StoreWriteError(root_, syncError));
-        return {TakeOutcome::Saved, target, {}};
+        if (::fsync(nameFd.Get()) != 0 && errno != EINVAL)
+            return Failed(StoreWriteError(root_, errno));
+        return {TakeOutcome::Saved, root_ / safeName / target, {}};
     }
     return Failed(StoreWriteError(root_, EEXIST));
 }
 
 SnapshotList SnapshotStore::ListOf(std::string_view name) const
 {
-    return SnapshotsUnder(root_, SafeFolderName(name));
+    SnapshotList list;
+    FileDescriptor rootFd(-1);
+    if (const int error = OpenRootToRead(root_, rootFd))
+        list.error = StoreReadError(root_, error);
+    const std::string safeName = SafeFolderName(name);
+    FileDescriptor nameFd(-1);
+    if (rootFd.Get() >= 0 && OpenSubfolder(rootFd.Get(), safeName, nameFd) == 0)
+        list.snapshots = SnapshotsIn(nameFd.Get(), root_, safeName);
+    return list;
 }
 
 SnapshotList SnapshotStore::List() const
 {
     SnapshotList list;
-    for (const std::string& name : VisibleSubfolders(root_, root_, list.error)) {
-        SnapshotList ofName = SnapshotsUnder(root_, name);
-        if (list.error.empty())
-            list.error = std::move(ofName.error);
-        list.snapshots.insert(list.snapshots.end(), ofName.snapshots.begin(), ofName.snapshots.end());
+    FileDescriptor rootFd(-1);
+    if (const int error = OpenRootToRead(root_, rootFd))
+        list.error = StoreReadError(root_, error);
+    if (rootFd.Get() < 0)
+        return list;
+    for (const std::string& name : VisibleSubfolders(rootFd.Get())) {
+        FileDescriptor nameFd(-1);
+        if (const int error = OpenSubfolder(rootFd.Get(), name, nameFd)) {
+            if (list.error.empty())
+                list.error = StoreReadError(root_, error);
+            continue;
+        }
+        std::vector<Snapshot> ofName = SnapshotsIn(nameFd.Get(), root_, name);
+        list.snapshots.insert(list.snapshots.end(), ofName.begin(), ofName.end());
     }
     std::sort(list.snapshots.begin(), list.snapshots.end(), NewestBy);
     return list;

@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/SnapshotInfo.h"
 #include "archive/SnapshotStamp.h"
-#include "archive/WholeFile.h"
+#include "device/RegularFile.h"
 
 namespace sheetlark {
 
@@ -17,6 +18,9 @@ struct Snapshot {
     std::string name; // the card's label or folder name the snapshot is kept under
     SnapshotStamp stamp;
     std::filesystem::path folder; // <root>/<name>/<stamp>
+    // From the snapshot's snapshot.info; a snapshot kept before there was one has the time its folder
+    // name spells and no card folder.
+    SnapshotInfo info;
 };
 
 enum class TakeOutcome { Saved, Unchanged, Failed };
@@ -28,7 +32,7 @@ struct TakeResult {
 };
 
 struct SnapshotList {
-    std::vector<Snapshot> snapshots; // newest first
+    std::vector<Snapshot> snapshots; // newest first by the true time they were taken
     std::string error; // why (part of) the store could not be read; empty when all of it was
 };
 
@@ -36,16 +40,21 @@ using FileReader = std::function<WholeFile(const std::string& path)>;
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
 // What the store asks of the world besides its own folder, so that tests can fix the time and fail a
-// read of the card.
+// read of the card. now is asked once the copies are written, just before the rename.
 struct StoreSeams {
     WallClock now = [] { return std::chrono::system_clock::now(); };
-    FileReader read = ReadWholeRegularFile;
+    FileReader read = ReadSteadyRegularFile;
 };
 
 // Dated copies of an effects file and the song file beside it: <root>/<name>/<stamp>/ holds both under
-// their own names. A snapshot appears whole or not at all (written into a hidden folder beside it,
-// synced, then renamed into place); the store never changes or deletes one, and never writes anywhere
-// but below its root. Each call stands alone, so calls may run on several threads or processes at once.
+// their own names, and snapshot.info (SnapshotInfo.h). The stamp spells the local time for people;
+// which snapshot is the newest goes by the true time in snapshot.info.
+//
+// A snapshot appears whole or not at all (written into a hidden folder beside it, synced, then renamed
+// into place); the store never changes or deletes one, and never writes anywhere but below its root:
+// below it no symbolic link is followed. Each call stands alone, so calls may run on several threads
+// or processes at once; a lock on <root>/<name> lets one at a time decide and rename, and the hidden
+// folders of snapshots that were killed half-way are removed by the next Take of that name.
 class SnapshotStore {
 public:
     explicit SnapshotStore(std::filesystem::path root, StoreSeams seams = {});
@@ -53,7 +62,9 @@ public:
     const std::filesystem::path& Root() const { return root_; }
 
     // Copies effectsFile and its song file (when there is one) into a new snapshot under name (made a
-    // safe folder name), unless the newest snapshot under that name already holds the same bytes.
+    // safe folder name), unless the newest snapshot under that name already holds the same bytes. Only
+    // a copy of one state of each file is kept (a file that keeps changing fails), and an effects file
+    // that does not hold the 33418 bytes of the recorder's is refused.
     TakeResult Take(const std::string& effectsFile, std::string_view name) const;
 
     // All snapshots, newest first.

@@ -299,7 +299,7 @@ PrintOutcome RunDiff(const Selection& selection)
     if (!oldFile.load.opened || !newFile.load.opened)
         return {kPrintTrouble, {}, std::move(err)};
     std::string out = DiffText(oldFile, newFile, PatchesOf(selection));
-    return {out.empty() ? kPrintOk : kPrintDifferent, std::move(out), std::move(err)};
+    return {out.empty() ? kPrintOk : kPrintDifferent, std::move(out), std::move(err), kPrintTrouble};
 }
 
 PrintOutcome RunSingleFile(const Selection& selection)
@@ -315,7 +315,7 @@ PrintOutcome RunSingleFile(const Selection& selection)
         return {kPrintOk, ListDocumentText(loaded.banks, patches), std::move(err)};
     case Mode::Find: {
         std::string out = FindText(loaded, patches, selection.findText);
-        return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err)};
+        return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err), kPrintTrouble};
     }
     default:
         return {kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.View(), patches), std::move(err)};

@@ -31,7 +31,7 @@ int FinishProgram(std::string_view program, const ProgramOutcome& outcome)
     WriteAll(stderr, outcome.err);
     if (!WriteAll(stdout, outcome.out) || std::fflush(stdout) != 0) {
         std::perror((std::string(program) + ": cannot write the output").c_str());
-        return 1;
+        return outcome.writeErrorStatus;
     }
     return outcome.status;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 #include "device/EscapedName.h"
 
 namespace sheetlark {
@@ -116,7 +117,7 @@ EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, Driv
     const std::string card = discovery.FindDeviceDrive();
     if (card.empty())
         return {{}, "no Micro BR card found"};
-    return EffectsFileIn((std::filesystem::path(card) / "ROLAND" / "BR0").string());
+    return EffectsFileIn(CardFolderOf(card));
 }
 
 SnapshotOutcome ListSnapshots(const SnapshotStore& store)
@@ -141,7 +142,8 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
-    return {kSnapshotOk, word + EscapedName(taken.folder.string()) + "\n", {}};
+    // The snapshot is kept whether or not its folder can be printed.
+    return {kSnapshotOk, word + EscapedName(taken.folder.string()) + "\n", {}, kSnapshotOk};
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 
 namespace sheetlark {
 
@@ -52,11 +51,6 @@ std::optional<SaveChoice> FileSaveDialog::chooseFile(QWidget* parent, const Save
         return std::nullopt;
     const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
     return SaveChoice {dialog.selectedFiles().constFirst(), type < 0 ? 0 : static_cast<std::size_t>(type)};
-}
-
-void MessageBoxNotice::warn(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox::warning(parent, title, text);
 }
 
 } // namespace sheetlark

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "archive/SnapshotInfo.h"
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStamp.h"
@@ -58,6 +59,45 @@ TEST(SnapshotStamp, NewerTimesAndLaterNumbersOrderAfter)
     EXPECT_LT(parse("2026-12-07_04-05-09"), parse("2026-12-07_04-05-09-2"));
     EXPECT_LT(parse("2026-12-07_04-05-09-99"), parse("2026-12-07_04-05-10"));
     EXPECT_LT(parse("2025-12-31_23-59-59"), parse("2026-01-01_00-00-00"));
+}
+
+TEST(SnapshotInfo, TextRoundTripsAndOnlyAValidTimeCounts)
+{
+    const auto time = std::chrono::system_clock::from_time_t(1797497352) + std::chrono::milliseconds(45);
+    const SnapshotInfo info {time, "BR0"};
+    EXPECT_EQ(SnapshotInfoText(info), "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=BR0\n");
+    const auto parsed = ParseSnapshotInfo(SnapshotInfoText(info));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->takenUtc, time);
+    EXPECT_EQ(parsed->cardFolder, "BR0");
+    EXPECT_EQ(SnapshotInfoText({time, "new\nline"}), "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=new\\nline\n");
+
+    const auto later = ParseSnapshotInfo("later-key=1\ntaken-utc=2026-12-17T08:49:12Z\n");
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->takenUtc, std::chrono::system_clock::from_time_t(1797497352));
+    EXPECT_EQ(later->cardFolder, "");
+    for (const char* bad :
+        {"", "card-folder=BR0\n", "taken-utc=2026-12-17 08:49:12Z\n", "taken-utc=2026-12-17T08:49:12\n",
+            "taken-utc=2026-13-17T08:49:12Z\n", "taken-utc=2026-12-17T08:49:12.5Z\n"})
+        EXPECT_EQ(ParseSnapshotInfo(bad), std::nullopt) << bad;
+}
+
+TEST(SnapshotInfo, CardFolderIsTheFolderThatHeldTheEffectsFile)
+{
+    const std::string cwd = fs::current_path().filename().string();
+    const struct {
+        const char* file;
+        std::string folder;
+    } cases[] = {
+        {"/media/u/MICRO_BR/ROLAND/BR0/Effects3.br1", "BR0"},
+        {"/media/u/MICRO_BR/ROLAND/BR0/../BR1/EFFECTS3.BR1", "BR1"},
+        {"BR0/Effects3.br1", "BR0"},
+        {"Effects3.br1", cwd},
+        {"./Effects3.br1", cwd},
+        {"/Effects3.br1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CardFolderName(c.file), c.folder) << c.file;
 }
 
 TEST(SnapshotRoot, OptionThenVariableThenXdgDataHomeThenHome)
@@ -138,19 +178,6 @@ TEST(SnapshotNameOf, LabelOfARemovableCardElseTheFileFolder)
         OneVolume drives(c.removable, c.label);
         EXPECT_EQ(SnapshotNameOf(c.file, drives), c.name) << c.what;
     }
-}
-
-TEST(FindEffectsFile, ExactNameFirstThenAnyLetterCaseInNameOrder)
-{
-    testing::TempDir dir;
-    const std::string folder = dir.Path().string();
-    EXPECT_EQ(FindEffectsFile(folder), std::nullopt);
-    testing::WriteFile(dir.Path() / "effects3.br1", {1});
-    testing::WriteFile(dir.Path() / "EFFECTS3.BR1", {1});
-    EXPECT_EQ(FindEffectsFile(folder), folder + "/EFFECTS3.BR1");
-    testing::WriteFile(dir.Path() / "Effects3.br1", {1});
-    EXPECT_EQ(FindEffectsFile(folder + "/"), folder + "/Effects3.br1");
-    EXPECT_EQ(FindEffectsFile(folder + "/missing"), std::nullopt);
 }
 
 } // namespace

@@ -2,11 +2,17 @@
 #include "archive/SnapshotStore.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "archive/SyncedWrites.h"
+#include "device/EffectsFile.h"
 #include "tests/archive/ArchiveFixtures.h"
 
 namespace sheetlark {
@@ -34,7 +40,7 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
 
     ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
     EXPECT_EQ(taken.folder, Root() / "MICRO_BR" / Stamp());
-    EXPECT_EQ(EntriesOf(taken.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+    EXPECT_EQ(EntriesOf(taken.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0", "snapshot.info"}));
     EXPECT_EQ(ReadBytes(taken.folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
     EXPECT_EQ(ReadBytes(taken.folder / "SONGINF2.BR0"), ReadBytes(card.SongFile()));
     EXPECT_EQ(EntriesOf(Root() / "MICRO_BR"), std::vector<std::string> {Stamp()});
@@ -44,6 +50,10 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
     EXPECT_EQ(list.snapshots[0].name, "MICRO_BR");
     EXPECT_EQ(list.snapshots[0].folder, taken.folder);
     EXPECT_EQ(list.snapshots[0].stamp, StampOfTime(FixedTime()));
+    EXPECT_EQ(list.snapshots[0].info.takenUtc, FixedTime());
+    EXPECT_EQ(list.snapshots[0].info.cardFolder, "BR0");
+    const Bytes info = ReadBytes(taken.folder / "snapshot.info");
+    EXPECT_EQ(std::string(info.begin(), info.end()), "taken-utc=" + UtcText(FixedTime()) + "\ncard-folder=BR0\n");
 }
 
 TEST_F(SnapshotStoreTest, OnlyAChangeAgainstTheNewestSnapshotMakesANewOne)
@@ -107,12 +117,13 @@ TEST_F(SnapshotStoreTest, SongFileIsOptionalAndKeepsTheNameItHasOnTheCard)
     fs::rename(card.SongFile(), card.Folder() / "songinf2.br0");
     const TakeResult withOtherCase = StoreAt(0).Take(card.EffectsFile(), "BR0");
     ASSERT_EQ(withOtherCase.outcome, TakeOutcome::Saved) << withOtherCase.error;
-    EXPECT_EQ(EntriesOf(withOtherCase.folder), (std::vector<std::string> {"Effects3.br1", "songinf2.br0"}));
+    EXPECT_EQ(
+        EntriesOf(withOtherCase.folder), (std::vector<std::string> {"Effects3.br1", "snapshot.info", "songinf2.br0"}));
 
     fs::remove(card.Folder() / "songinf2.br0");
     const TakeResult without = StoreAt(1).Take(card.EffectsFile(), "BR0");
     ASSERT_EQ(without.outcome, TakeOutcome::Saved) << without.error;
-    EXPECT_EQ(EntriesOf(without.folder), std::vector<std::string> {"Effects3.br1"});
+    EXPECT_EQ(EntriesOf(without.folder), (std::vector<std::string> {"Effects3.br1", "snapshot.info"}));
 }
 
 TEST_F(SnapshotStoreTest, NamesThatAreNoSafeFolderNameStayOneFolderBelowTheRoot)
@@ -170,6 +181,81 @@ TEST_F(SnapshotStoreTest, EmptyOrMissingStoreListsNothing)
     EXPECT_TRUE(StoreAt().ListOf("MICRO_BR").snapshots.empty());
 }
 
+// The process's time zone for one test; POSIX rules, so that no zone database is needed.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST_F(SnapshotStoreTest, TheNewestIsTheLastTakenWhenTheLocalClockTurnsBack)
+{
+    // 2026-10-25 in Central Europe: at 01:00 UTC the local clock goes from 03:00 back to 02:00.
+    const TimeZone europe("CET-1CEST,M3.5.0,M10.5.0/3");
+    const auto utc = [](int hour, int minute) {
+        std::tm time {};
+        time.tm_year = 2026 - 1900;
+        time.tm_mon = 9;
+        time.tm_mday = 25;
+        time.tm_hour = hour;
+        time.tm_min = minute;
+        return std::chrono::system_clock::from_time_t(::timegm(&time));
+    };
+    const auto storeAt = [&](std::chrono::system_clock::time_point now) {
+        return SnapshotStore(Root(), StoreSeams {[now] { return now; }, ReadWholeRegularFile});
+    };
+    const TakeResult clean = storeAt(utc(0, 30)).Take(card.EffectsFile(), "BR0"); // 02:30 summer time
+    card.WriteEffects("DIRTY");
+    const TakeResult dirty = storeAt(utc(1, 10)).Take(card.EffectsFile(), "BR0"); // 02:10 winter time
+    ASSERT_EQ(dirty.outcome, TakeOutcome::Saved) << dirty.error;
+    EXPECT_EQ(dirty.folder.filename(), "2026-10-25_02-10-00");
+
+    card.WriteEffects("CLEAN");
+    const TakeResult back = storeAt(utc(1, 20)).Take(card.EffectsFile(), "BR0"); // 02:20 winter time
+    ASSERT_EQ(back.outcome, TakeOutcome::Saved) << "the change back was hidden: " << back.folder;
+    std::vector<fs::path> listed;
+    for (const Snapshot& snapshot : storeAt(utc(2, 0)).List().snapshots)
+        listed.push_back(snapshot.folder);
+    EXPECT_EQ(listed, (std::vector<fs::path> {back.folder, dirty.folder, clean.folder}));
+}
+
+TEST_F(SnapshotStoreTest, SnapshotsWithoutInfoGoByTheTimeTheirFolderNameSpells)
+{
+    const TakeResult taken = StoreAt(0).Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    const fs::path older = Root() / "BR0" / Stamp(-60);
+    const fs::path newer = Root() / "BR0" / Stamp(60);
+    for (const fs::path& folder : {older, newer}) {
+        fs::create_directories(folder);
+        WriteFile(folder / "Effects3.br1", EffectsNamed(folder == older ? "OLDER" : "NEWER"));
+    }
+    const std::vector<Snapshot> list = StoreAt().ListOf("BR0").snapshots;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].folder, newer);
+    EXPECT_EQ(list[0].info.takenUtc, FixedTime(60));
+    EXPECT_EQ(list[0].info.cardFolder, "");
+    EXPECT_EQ(list[1].folder, taken.folder);
+    EXPECT_EQ(list[2].folder, older);
+}
+
 // A reader that fails the read of one file, as a card pulled out or a bad sector does.
 FileReader FailingReadOf(std::string failingName, int error)
 {
@@ -224,15 +310,16 @@ TEST_F(SnapshotStoreTest, ErrorTextsEscapeControlCharactersInPaths)
     EXPECT_EQ(taken.error, "cannot read '" + card.Folder().string() + "/new\\nline.br1': No such file or directory");
 }
 
-TEST_F(SnapshotStoreTest, TwoProcessesTakingTheSameFileAtOnceBothEndWell)
+TEST_F(SnapshotStoreTest, ProcessesTakingTheSameBytesAtOnceKeepThemOnce)
 {
     constexpr int kRounds = 10;
+    constexpr int kProcesses = 4;
     for (int round = 0; round < kRounds; ++round) {
         card.WriteEffects("ROUND" + std::to_string(round));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         std::vector<pid_t> children;
-        for (int child = 0; child < 2; ++child) {
+        for (int child = 0; child < kProcesses; ++child) {
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
@@ -245,7 +332,7 @@ TEST_F(SnapshotStoreTest, TwoProcessesTakingTheSameFileAtOnceBothEndWell)
             children.push_back(pid);
         }
         ::close(ready[0]);
-        ::close(ready[1]); // both start at once
+        ::close(ready[1]); // all start at once
         for (const pid_t pid : children) {
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -254,13 +341,110 @@ TEST_F(SnapshotStoreTest, TwoProcessesTakingTheSameFileAtOnceBothEndWell)
     }
     EXPECT_EQ(HiddenEntriesBelow(Root()), std::vector<std::string> {});
     const SnapshotList list = SnapshotStore(Root()).List();
-    EXPECT_GE(list.snapshots.size(), static_cast<std::size_t>(kRounds));
-    EXPECT_LE(list.snapshots.size(), static_cast<std::size_t>(2 * kRounds));
+    EXPECT_EQ(list.snapshots.size(), static_cast<std::size_t>(kRounds)) << "the same bytes were kept twice";
     for (const Snapshot& snapshot : list.snapshots) {
-        EXPECT_EQ(EntriesOf(snapshot.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+        EXPECT_EQ(
+            EntriesOf(snapshot.folder), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0", "snapshot.info"}));
         EXPECT_EQ(ReadBytes(snapshot.folder / "Effects3.br1").size(), effects_layout::kFileSize);
     }
     EXPECT_EQ(ReadBytes(list.snapshots.front().folder / "Effects3.br1"), ReadBytes(card.EffectsFile()));
+}
+
+TEST_F(SnapshotStoreTest, ALinkInTheStoreIsAnErrorAndNothingIsWrittenThroughIt)
+{
+    TempDir elsewhere;
+    fs::create_directories(Root());
+    fs::create_directory_symlink(elsewhere.Path(), Root() / "BR0");
+    const TakeResult taken = StoreAt().Take(card.EffectsFile(), "BR0");
+    EXPECT_EQ(taken.outcome, TakeOutcome::Failed);
+    EXPECT_EQ(taken.error,
+        "cannot write the snapshot store '" + Root().string() + "': '" + (Root() / "BR0").string()
+            + "' is a symbolic link, not a folder");
+    EXPECT_EQ(EntriesOf(elsewhere.Path()), std::vector<std::string> {});
+
+    // Snapshots of the linked folder are not the store's either.
+    fs::create_directories(elsewhere.Path() / Stamp());
+    WriteFile(elsewhere.Path() / Stamp() / "Effects3.br1", ReadBytes(card.EffectsFile()));
+    EXPECT_EQ(StoreAt().ListOf("BR0").snapshots.size(), 0u);
+    EXPECT_EQ(StoreAt().List().snapshots.size(), 0u);
+}
+
+TEST_F(SnapshotStoreTest, OnlyAnEffectsFileOfTheRecordersSizeIsKept)
+{
+    for (const std::size_t size : {std::size_t {0}, std::size_t {16384}, effects_layout::kFileSize + 1}) {
+        WriteFile(card.EffectsFile(), Bytes(size, 0x41));
+        const TakeResult taken = StoreAt().Take(card.EffectsFile(), "BR0");
+        EXPECT_EQ(taken.outcome, TakeOutcome::Failed) << size;
+        EXPECT_EQ(taken.error,
+            "cannot take '" + card.EffectsFile() + "': it holds " + std::to_string(size)
+                + " bytes; an effects file holds 33418");
+    }
+    EXPECT_FALSE(fs::exists(Root() / "BR0"));
+}
+
+// Takes a snapshot in a child process that is killed once the copies are written, before the rename:
+// what a power cut or kill -9 leaves.
+void TakeAndGetKilled(const fs::path& root, const std::string& effectsFile)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const SnapshotStore store(root, StoreSeams {[]() -> std::chrono::system_clock::time_point {
+            ::raise(SIGKILL);
+            return {};
+        }});
+        store.Take(effectsFile, "BR0");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(SnapshotStoreTest, TheNextSnapshotRemovesWhatKilledOnesLeftButNotWhatALivingOneWrites)
+{
+    TakeAndGetKilled(Root(), card.EffectsFile());
+    const std::vector<std::string> first = HiddenEntriesBelow(Root());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(EntriesOf(first[0]), (std::vector<std::string> {"Effects3.br1", "SONGINF2.BR0"}));
+    card.WriteEffects("KILLED");
+    TakeAndGetKilled(Root(), card.EffectsFile());
+    const std::vector<std::string> second = HiddenEntriesBelow(Root());
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(StoreAt().List().snapshots.size(), 0u);
+
+    // A snapshot being written by a living process right now.
+    int parentToChild[2];
+    int childToParent[2];
+    ASSERT_EQ(::pipe(parentToChild), 0);
+    ASSERT_EQ(::pipe(childToParent), 0);
+    const pid_t living = ::fork();
+    ASSERT_GE(living, 0);
+    if (living == 0) {
+        bool fine = false;
+        {
+            const FileDescriptor nameFd(::open((Root() / "BR0").c_str(), O_RDONLY | O_DIRECTORY));
+            const TemporaryFolder writing(nameFd.Get());
+            char done = 0;
+            const bool told = ::write(childToParent[1], writing.Name().data(), writing.Name().size()) > 0;
+            fine = told && ::read(parentToChild[0], &done, 1) >= 0 && writing.Error() == 0;
+        }
+        ::_exit(fine ? 0 : 1);
+    }
+    std::string livingName(14, '\0');
+    ASSERT_EQ(::read(childToParent[0], livingName.data(), livingName.size()), 14);
+
+    const TakeResult taken = StoreAt().Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    EXPECT_EQ(HiddenEntriesBelow(Root()), std::vector<std::string> {(Root() / "BR0" / livingName).string()});
+    ASSERT_EQ(::write(parentToChild[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(living, &status, 0), living);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(HiddenEntriesBelow(Root()), std::vector<std::string> {});
+    for (const int fd : {parentToChild[0], parentToChild[1], childToParent[0], childToParent[1]})
+        ::close(fd);
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SnapshotCommand.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <iterator>
 #include <map>
+#include <random>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
@@ -16,6 +25,12 @@ using testing::RunProgram;
 using testing::TempDir;
 
 const std::string kProgram = SHEETLARK_SNAPSHOT_PROGRAM;
+
+testing::Bytes ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return testing::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -68,6 +83,10 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
     fs::create_directories(dir.Path() / "empty");
     ::mkfifo((dir.Path() / "Effects3.br1").c_str(), 0600);
     testing::WriteFile(dir.Path() / "a-file", {1});
+    testing::WriteFile(dir.Path() / "passwd", testing::Bytes(100, 'x'));
+    fs::create_directories(dir.Path() / "linked-store");
+    fs::create_directories(dir.Path() / "elsewhere");
+    fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "linked-store" / "BR0");
     const std::string card = CardFolder().string();
     const std::string usage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n";
     const struct {
@@ -86,6 +105,12 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
         {"store below a file", {"--root", (dir.Path() / "a-file" / "s").string(), card}, 1,
             "sheetlark-snapshot: cannot write the snapshot store '" + (dir.Path() / "a-file" / "s").string()
                 + "': Not a directory\n"},
+        {"a file of another size", {"--root", Root(), (dir.Path() / "passwd").string()}, 1,
+            "sheetlark-snapshot: cannot take '" + (dir.Path() / "passwd").string()
+                + "': it holds 100 bytes; an effects file holds 33418\n"},
+        {"a link in the store", {"--root", (dir.Path() / "linked-store").string(), card}, 1,
+            "sheetlark-snapshot: cannot write the snapshot store '" + (dir.Path() / "linked-store").string() + "': '"
+                + (dir.Path() / "linked-store" / "BR0").string() + "' is a symbolic link, not a folder\n"},
         {"unknown option", {"--bogus", card}, 2, "sheetlark-snapshot: unknown option '--bogus'\n" + usage},
         {"two paths", {card, card}, 2, "sheetlark-snapshot: more than one PATH given\n" + usage},
         {"list with a path", {"--list", card}, 2, "sheetlark-snapshot: --list takes no PATH\n" + usage},
@@ -104,6 +129,96 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
         }
     }
     EXPECT_FALSE(fs::exists(Root() + "/BR0")) << "a failed take left a snapshot";
+    EXPECT_TRUE(fs::is_empty(dir.Path() / "elsewhere")) << "a snapshot went through the link";
+}
+
+// Rewrites an effects file in place, as a program saving onto the card does (truncate, then write in
+// two parts), alternating between two contents, until the test kills it.
+pid_t StartRewriting(const fs::path& file, const testing::Bytes& a, const testing::Bytes& b)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (int round = 0;; ++round) {
+        const testing::Bytes& bytes = round % 2 == 0 ? a : b;
+        const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0)
+            ::_exit(1);
+        ::usleep(200);
+        const bool wrote = ::write(fd, bytes.data(), 16384) == 16384;
+        ::usleep(200);
+        const auto rest = static_cast<ssize_t>(bytes.size() - 16384);
+        if (!wrote || ::write(fd, bytes.data() + 16384, static_cast<std::size_t>(rest)) != rest)
+            ::_exit(1);
+        ::close(fd);
+        ::usleep(200);
+    }
+}
+
+TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReasonNeverATornOne)
+{
+    const fs::path file = CardFolder() / "Effects3.br1";
+    const testing::Bytes a = ReadAll(file);
+    const testing::Bytes b = testing::EffectsFileBytes(testing::EmptyBanks());
+    const pid_t writer = StartRewriting(file, a, b);
+    ASSERT_GT(writer, 0);
+    int saved = 0;
+    int refused = 0;
+    for (int run = 0; run < 30; ++run) {
+        const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()}, std::chrono::seconds(10));
+        ASSERT_TRUE(taken.finished);
+        if (taken.status == 0) {
+            ++saved;
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(taken.status, 1) << taken.err;
+        EXPECT_TRUE(taken.err.find("kept changing") != std::string::npos
+            || taken.err.find("an effects file holds 33418") != std::string::npos)
+            << taken.err;
+    }
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    std::cout << saved << " saved or unchanged, " << refused << " refused\n";
+
+    const auto list = RunProgram(kProgram, {"--list", "--root", Root()});
+    for (const std::string& folder : Lines(list.out)) {
+        const testing::Bytes kept = ReadAll(fs::path(folder) / "Effects3.br1");
+        EXPECT_TRUE(kept == a || kept == b) << folder << " holds a torn copy of " << kept.size() << " bytes";
+    }
+}
+
+TEST_F(SnapshotProgramTest, SnapshotsKilledHalfWayLeaveNothingOnceTheNextOneIsTaken)
+{
+    std::mt19937 random(17);
+    for (int run = 0; run < 30; ++run) {
+        testing::WriteFile(CardFolder() / "Effects3.br1", testing::EffectsFileBytes(testing::EmptyBanks()));
+        if (run % 2 == 0)
+            testing::WriteSampleCard(dir.Path() / "card");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const std::string root = Root();
+            const std::string card = CardFolder().string();
+            ::execl(kProgram.c_str(), kProgram.c_str(), "--root", root.c_str(), card.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(random() % 4000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    const auto last = RunProgram(kProgram, {"--root", Root(), CardFolder().string()});
+    EXPECT_EQ(last.status, 0) << last.err;
+    std::vector<std::string> hidden;
+    for (const auto& entry : fs::recursive_directory_iterator(Root())) {
+        if (entry.path().filename().string().starts_with("."))
+            hidden.push_back(entry.path().string());
+    }
+    EXPECT_EQ(hidden, std::vector<std::string> {});
+    const auto list = RunProgram(kProgram, {"--list", "--root", Root()});
+    for (const std::string& folder : Lines(list.out))
+        EXPECT_TRUE(fs::exists(fs::path(folder) / "snapshot.info")) << folder;
 }
 
 // One removable volume mounted at a temporary folder, labelled as given.

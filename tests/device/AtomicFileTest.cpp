@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/WholeFile.h"
+#include "device/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ std::size_t EntriesIn(const fs::path& folder)
 
 // A new file and a replaced one hold exactly the bytes, get the user's usual mode rather than a
 // temporary file's 0600, and no temporary file stays beside them.
-TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
+TEST(AtomicFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
 {
     const testing::TempDir temp;
     const std::string bytes("sheet\n\f\nsheet \xC3\xA9\n", 17);
@@ -43,7 +43,7 @@ TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
         fs::remove(target);
         if (c.existing)
             testing::WriteFile(target, testing::Bytes(5000, 'x'));
-        const WholeFileResult result = WriteWholeFile(target.string(), bytes);
+        const AtomicWriteResult result = WriteFileAtomically(target.string(), bytes);
         EXPECT_TRUE(result.written) << result.reason;
         EXPECT_EQ(ReadAll(target), bytes);
         struct stat info { };
@@ -55,10 +55,10 @@ TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
 }
 
 // A folder that vanished before the write: the reason comes back and nothing is created.
-TEST(WholeFileTest, MissingFolderGivesTheReason)
+TEST(AtomicFileTest, MissingFolderGivesTheReason)
 {
     const testing::TempDir temp;
-    const WholeFileResult result = WriteWholeFile((temp.Path() / "gone" / "sheets.txt").string(), "x");
+    const AtomicWriteResult result = WriteFileAtomically((temp.Path() / "gone" / "sheets.txt").string(), "x");
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.reason, "No such file or directory");
     EXPECT_EQ(EntriesIn(temp.Path()), 0u);

@@ -6,7 +6,7 @@
 
 namespace sheetlark {
 
-struct WholeFileResult {
+struct AtomicWriteResult {
     bool written = false;
     std::string reason; // why not, in the system's words: "No space left on device"
 };
@@ -15,6 +15,6 @@ struct WholeFileResult {
 // same folder, synced, then renamed over path, and the folder synced. On any failure the temporary
 // file is removed and an existing file at path is left as it was. A short write (a full disk) is a
 // failure, never a shorter file.
-WholeFileResult WriteWholeFile(const std::string& path, std::string_view bytes);
+AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace sheetlark

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/SnapshotInfo.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "device/EscapedName.h"
+
+namespace sheetlark {
+
+namespace {
+
+constexpr std::string_view kTakenKey = "taken-utc";
+constexpr std::string_view kCardFolderKey = "card-folder";
+
+// Reads exactly `digits` decimal digits, then the character after (unless it is 0), from the front of
+// text; false when they are not there.
+bool TakeField(std::string_view& text, std::size_t digits, char after, int& value)
+{
+    if (text.size() < digits + (after != 0 ? 1 : 0))
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + digits, value);
+    if (error != std::errc() || end != text.data() + digits || (after != 0 && text[digits] != after))
+        return false;
+    text.remove_prefix(digits + (after != 0 ? 1 : 0));
+    return true;
+}
+
+} // namespace
+
+std::string UtcText(std::chrono::system_clock::time_point time)
+{
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(time - seconds).count();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(seconds);
+    std::tm utc {};
+    ::gmtime_r(&whole, &utc);
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+        utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+}
+
+std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_view text)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millis = 0;
+    const bool read = TakeField(text, 4, '-', year) && TakeField(text, 2, '-', month) && TakeField(text, 2, 'T', day)
+        && TakeField(text, 2, ':', hour) && TakeField(text, 2, ':', minute) && TakeField(text, 2, 0, second);
+    if (!read || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    if (text.starts_with('.')) {
+        text.remove_prefix(1);
+        if (!TakeField(text, 3, 0, millis))
+            return std::nullopt;
+    }
+    if (text != "Z")
+        return std::nullopt;
+    std::tm utc {};
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utc.tm_mday = day;
+    utc.tm_hour = hour;
+    utc.tm_min = minute;
+    utc.tm_sec = second;
+    return std::chrono::system_clock::from_time_t(::timegm(&utc)) + std::chrono::milliseconds(millis);
+}
+
+std::string SnapshotInfoText(const SnapshotInfo& info)
+{
+    return std::string(kTakenKey) + "=" + UtcText(info.takenUtc) + "\n" + std::string(kCardFolderKey) + "="
+        + EscapedName(info.cardFolder) + "\n";
+}
+
+std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text)
+{
+    SnapshotInfo info;
+    bool taken = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (key == kTakenKey) {
+            const auto time = ParseUtcText(value);
+            if (!time)
+                return std::nullopt;
+            info.takenUtc = *time;
+            taken = true;
+        } else if (key == kCardFolderKey) {
+            info.cardFolder = std::string(value);
+        }
+    }
+    return taken ? std::optional<SnapshotInfo>(info) : std::nullopt;
+}
+
+std::string CardFolderName(const std::string& effectsFile)
+{
+    std::filesystem::path folder = std::filesystem::path(effectsFile).lexically_normal().parent_path();
+    if (folder.empty() || folder.filename().empty() || folder.filename() == "." || folder.filename() == "..") {
+        std::error_code error;
+        folder = std::filesystem::absolute(folder.empty() ? "." : folder, error).lexically_normal();
+        if (error)
+            return {};
+        if (folder.filename().empty())
+            folder = folder.parent_path();
+    }
+    return folder.filename().string();
+}
+
+} // namespace sheetlark

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheetlark {
+
+// The small text file inside every snapshot folder that says when it was taken and where from; it is
+// written with the copies, before the folder is renamed into place.
+inline constexpr const char* kSnapshotInfoFileName = "snapshot.info";
+
+struct SnapshotInfo {
+    // The true time the snapshot was taken. The folder name spells the local time, which a change of
+    // time zone or the end of daylight saving time can move backwards; snapshots order by this one.
+    std::chrono::system_clock::time_point takenUtc {};
+    // The name of the card folder that held the effects file ("BR0"), escaped for display; empty when
+    // unknown.
+    std::string cardFolder;
+
+    bool operator==(const SnapshotInfo&) const = default;
+};
+
+// "taken-utc=2026-12-17T08:49:12.345Z\ncard-folder=BR0\n"
+std::string SnapshotInfoText(const SnapshotInfo& info);
+
+// The info a snapshot.info text holds, or nothing when it has no valid taken-utc line. Unknown keys
+// are skipped, so that later versions may add some.
+std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text);
+
+// "2026-12-17T08:49:12.345Z", and back; nothing for any other spelling.
+std::string UtcText(std::chrono::system_clock::time_point time);
+std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_view text);
+
+// The name of the folder that holds an effects file, as kept in the info: "BR0" for
+// "/media/u/MICRO_BR/ROLAND/BR0/Effects3.br1". A name without a folder part is looked up in the working
+// folder; empty when that fails.
+std::string CardFolderName(const std::string& effectsFile);
+
+} // namespace sheetlark
