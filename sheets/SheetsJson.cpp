@@ -105,7 +105,7 @@ std::string SheetsJsonText(const EffectsFileView& file, PatchSelection selection
     document.emplace_back("format", "sheetlark-sheets");
     document.emplace_back("version", kFormatVersion);
     document.emplace_back("file", FileSystemText(LastComponent(file.effectsFileName)));
-    document.emplace_back("folder", FolderText(file.effectsFileName));
+    document.emplace_back("folder", FolderText(file.effectsFileName, file.folderName));
     document.emplace_back("song", SongText(file.songInfo));
     document.emplace_back("bytes", file.fileSize);
     document.emplace_back("patches", Json::array_t());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/EffectsDocument.h"
 
+#include "app/cards/SnapshotService.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark {
@@ -20,7 +21,7 @@ std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
     const PatchRecord* patch = record(position);
     if (!patch)
         return {};
-    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName}, *patch);
+    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName, view().folderName}, *patch);
 }
 
 std::string EffectsDocument::captionedRow(PatchPosition position) const
@@ -34,6 +35,8 @@ std::string EffectsDocument::captionedRow(PatchPosition position) const
 EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document)
 {
     document.fileName = fileName;
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(fileName);
+    document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
     ReadSongInfo(document.fileName, document.songHead, document.song);
     EffectsHeader header {};
     const EffectsLoadResult load = LoadEffectsBanks(document.fileName, document.banks, header);

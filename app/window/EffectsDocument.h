@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/PatchBrowser.h"
@@ -13,10 +15,12 @@
 namespace sheetlark {
 
 // The effects file the window shows: its absolute name, its banks and the song record beside it.
-// The sheets name the song and the file's folder from here.
+// The sheets name the song and the file's folder from here; a snapshot's sheets name the card folder
+// it was taken from, and when.
 struct EffectsDocument {
     std::string fileName;
     std::uint64_t fileSize = 0; // the whole file's size, which the JSON sheets give
+    std::optional<std::string> folderName; // SheetContext::folderName
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
@@ -29,7 +33,14 @@ struct EffectsDocument {
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
     std::string captionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const { return {banks, song, fileName, fileSize}; }
+    EffectsFileView view() const
+    {
+        return {.banks = banks,
+            .songInfo = song,
+            .effectsFileName = fileName,
+            .fileSize = fileSize,
+            .folderName = folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
+    }
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song
