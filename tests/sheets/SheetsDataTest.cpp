@@ -96,6 +96,16 @@ TEST_F(SheetsDataTest, JsonOfASelectionHoldsOnlyItsPatchesOrNone)
     EXPECT_TRUE(none.ends_with("\"bytes\": 33000,\n  \"patches\": []\n}\n")) << none;
 }
 
+// A snapshot's sheets name the card folder it was taken from; the JSON names the folder as they do.
+TEST_F(SheetsDataTest, JsonFolderIsWhatTheFolderLineShows)
+{
+    EffectsFileView file = File();
+    file.folderName = "BR0 (snapshot 2026-12-17 08:49)";
+    const Json document = Json::parse(SheetsJsonText(file, {4, 1}));
+    EXPECT_EQ(document["folder"], "BR0 (snapshot 2026-12-17 08:49)");
+    EXPECT_NE(SheetsDocumentText(file, {4, 1}).find("\nFolder: BR0 (snapshot 2026-12-17 08:49)\n"), std::string::npos);
+}
+
 TEST_F(SheetsDataTest, CsvHasOneRowPerParameterAndOneForEachEmptyBlock)
 {
     const std::string guitar = "GT,1,\"CAF\xC3\x89,\"\"Q\"\"\",COSM GTR AMP,";
