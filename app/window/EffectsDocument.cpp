@@ -39,7 +39,9 @@ EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocume
     document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
     ReadSongInfo(document.fileName, document.songHead, document.song);
     EffectsHeader header {};
-    return LoadEffectsBanks(document.fileName, document.banks, header);
+    const EffectsLoadResult load = LoadEffectsBanks(document.fileName, document.banks, header);
+    document.fileSize = load.fileSize;
+    return load;
 }
 
 } // namespace sheetlark

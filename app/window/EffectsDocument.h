@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace sheetlark {
 // it was taken from, and when.
 struct EffectsDocument {
     std::string fileName;
+    std::uint64_t fileSize = 0; // the whole file's size, which the JSON sheets give
     std::optional<std::string> folderName; // SheetContext::folderName
     PatchBanks banks;
     SongInfoHead songHead {};
@@ -36,6 +38,7 @@ struct EffectsDocument {
         return {.banks = banks,
             .songInfo = song,
             .effectsFileName = fileName,
+            .fileSize = fileSize,
             .folderName = folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
     }
 };

@@ -187,7 +187,7 @@ void MainWindow::connectCommands()
     on(Command::Print, m_output, &SheetOutput::printSheets);
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
-    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsAs);
     m_output->setLastFolder(m_settings->lastOutputFolder());
     QAction* compact = m_commands->action(Command::CompactLayout);
     compact->setChecked(m_settings->compactLayout());

@@ -251,6 +251,47 @@ TEST_F(PrintExportTest, SavedTextIsThePrintersOutput)
     EXPECT_TRUE(notice.warnings.empty());
 }
 
+// Save Sheets As offers text, JSON and CSV; the type picked in the dialog decides what is written,
+// for the chosen scope, exactly as the printer's --format writes it.
+TEST_F(PrintExportTest, SavedJsonAndCsvAreThePrintersFormats)
+{
+    const struct {
+        const char* what;
+        std::size_t type;
+        PatchSelection selection;
+        std::vector<std::string> printArgs;
+    } cases[] = {
+        {"JSON of this patch", 1, {0, 7}, {"--format", "json", "--bank", "GT", "--patch", "7"}},
+        {"CSV of this bank", 2, {4, std::nullopt}, {"--format", "csv", "--bank", "MTK"}},
+        {"JSON of the whole file", 1, {}, {"--format", "json"}},
+        {"text of the whole file", 0, {}, {"--format", "text"}},
+    };
+    ClickRow(List(0), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A name without the type's suffix is written as typed: the picked type alone decides.
+        const fs::path target = temp.Path() / "sheets";
+        save.answer = QString::fromStdString(target.string());
+        save.answerType = c.type;
+        choice.respond = [&](const SheetChoiceOffer&) { return c.selection; };
+        Trigger("ActionSaveSheets");
+
+        std::vector<std::string> args = c.printArgs;
+        args.push_back(EffectsFile().string());
+        const ProgramRun printed = RunProgram(SHEETLARK_PRINT_PROGRAM, args);
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(ReadAll(target), printed.out);
+    }
+    const SaveRequest& request = save.requests.back();
+    ASSERT_EQ(request.types.size(), 3u);
+    EXPECT_EQ(request.types[0].filter, QStringLiteral("Patch sheets (*.txt)"));
+    EXPECT_EQ(request.types[1].filter, QStringLiteral("JSON (*.json)"));
+    EXPECT_EQ(request.types[2].filter, QStringLiteral("CSV (*.csv)"));
+    EXPECT_EQ(request.types[2].suffix, QStringLiteral("csv"));
+    EXPECT_EQ(request.fileName, QStringLiteral("BR0-sheets.txt"));
+    EXPECT_TRUE(notice.warnings.empty());
+}
+
 // Cancelling either dialog writes nothing; an existing file the user agreed to replace is replaced.
 TEST_F(PrintExportTest, CancelWritesNothingAndAConfirmedTargetIsReplaced)
 {
