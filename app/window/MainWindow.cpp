@@ -35,6 +35,7 @@
 #include "app/window/ToolIcons.h"
 #include "app/window/WindowCommands.h"
 #include "archive/SnapshotName.h"
+#include "device/FilePath.h"
 #include "sheetlark/Version.h"
 
 namespace sheetlark {
@@ -49,17 +50,13 @@ constexpr QSize kFrameAllowance(16, 48);
 
 using Command = WindowCommands::Command;
 
-// The one local file that a drag from a file manager carries, or nothing.
-std::optional<QString> DroppedFile(const QMimeData* data)
+// The one local file that a drag from a file manager carries, or nothing. Its name comes as the bytes
+// the URL spells, so that a name that is not UTF-8 still opens.
+std::optional<std::string> DroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
-    return data->urls().constFirst().toLocalFile();
-}
-
-QString AbsoluteName(const QString& fileName)
-{
-    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    return QByteArray::fromPercentEncoding(data->urls().constFirst().path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 } // namespace
@@ -255,20 +252,28 @@ void MainWindow::runOpenDialog(const QString& folder)
 // a file that does not open leaves every sheet as it was and says why.
 void MainWindow::openFile(const QString& fileName)
 {
+    openNativeFile(QFile::encodeName(fileName).toStdString());
+}
+
+// The file is opened by the name given, relative to the working folder, so that it opens in a folder
+// deeper than an absolute name may be long; the absolute name is only shown.
+void MainWindow::openNativeFile(const std::string& fileName)
+{
     runGuarded([this, &fileName] {
-        const QString absolute = AbsoluteName(fileName);
         EffectsDocument opened;
-        const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
+        const EffectsLoadResult load = LoadEffectsDocument(fileName, opened, AbsoluteForDisplay(fileName));
+        const QString shown = QFile::decodeName(opened.fileName.c_str());
         if (!load.opened) {
             m_statusBar->setSimpleText(
                 QStringLiteral(" cannot open '%1': %2")
-                    .arg(displayPath(QFileInfo(absolute).fileName()), QString::fromStdString(load.ErrorText())));
+                    .arg(displayPath(QFile::decodeName(std::string(LastComponent(opened.fileName)).c_str())),
+                        QString::fromStdString(load.ErrorText())));
             return;
         }
         m_document = std::move(opened);
         m_browser->showBanks(m_document.banks);
         showChosenPatch();
-        showOpenedFile(absolute, load.fileSize);
+        showOpenedFile(shown, load.fileSize);
     });
 }
 
@@ -401,13 +406,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> file = DroppedFile(event->mimeData());
+    const std::optional<std::string> file = DroppedFile(event->mimeData());
     if (!file) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    openFile(*file);
+    openNativeFile(*file);
 }
 
 // Asking whether a file exists on a network or FUSE volume whose server hangs would hang the window;

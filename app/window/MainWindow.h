@@ -52,6 +52,9 @@ public slots:
     void openEffectsFile();
     // Opens a file as the Open command opens the file the user accepted.
     void openFile(const QString& fileName);
+    // As openFile, for a name kept as the bytes the system gave (the command line, a drop), which
+    // need not be UTF-8; it is shown with U+FFFD where it is not.
+    void openNativeFile(const std::string& fileName);
     void showChosenPatch();
     void restoreStartSize();
     void openManual();

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QStringList>
 
 #include "app/BuildSettings.h"
@@ -38,7 +39,7 @@ void Print(std::FILE* stream, const QString& text)
 } // namespace
 
 // Parsed before the application object exists, so that --help and --version work without a display.
-WindowArguments ParseWindowArguments(const QStringList& arguments)
+WindowArguments ParseWindowArguments(const QStringList& arguments, const std::vector<std::string>& nativeArguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the patch sheets of a BOSS Micro BR effects file."));
@@ -73,17 +74,30 @@ WindowArguments ParseWindowArguments(const QStringList& arguments)
             + QString::fromLatin1(kVersion.data(), static_cast<qsizetype>(kVersion.size())) + QLatin1Char('\n');
         return result;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (!parser.positionalArguments().isEmpty()) {
         result.fileName = parser.positionalArguments().constFirst();
+        result.nativeFileName = QFile::encodeName(result.fileName).toStdString();
+        // The parser sees names decoded, where bytes that are not UTF-8 became U+FFFD; the file is the
+        // last argument that decodes to the name it found (a FILE comes after any options and "--").
+        for (auto native = nativeArguments.rbegin(); native != nativeArguments.rend(); ++native) {
+            if (QFile::decodeName(native->c_str()) == result.fileName) {
+                result.nativeFileName = *native;
+                break;
+            }
+        }
+    }
     return result;
 }
 
 int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const WindowArguments asked = ParseWindowArguments(arguments);
+    std::vector<std::string> nativeArguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QFile::decodeName(argv[i]);
+        nativeArguments.emplace_back(argv[i]);
+    }
+    const WindowArguments asked = ParseWindowArguments(arguments, nativeArguments);
     if (asked.exitStatus) {
         Print(stdout, asked.output);
         Print(stderr, asked.error);
@@ -100,8 +114,8 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
         FileOpenDialog openDialog;
         DesktopUrlOpener urlOpener;
         MainWindow window(drives, openDialog, urlOpener);
-        if (!asked.fileName.isEmpty())
-            window.openFile(asked.fileName);
+        if (!asked.nativeFileName.empty())
+            window.openNativeFile(asked.nativeFileName);
         watchMountsForCards(window);
         if (beforeShow)
             beforeShow(window);
