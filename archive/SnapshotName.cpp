@@ -1,13 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/SnapshotName.h"
 
-#include <dirent.h>
-#include <memory>
-#include <strings.h>
-#include <sys/stat.h>
-
 #include "device/FilePath.h"
-#include "device/SongInfo.h"
 
 namespace sheetlark {
 
@@ -24,12 +18,6 @@ std::size_t WideControlAt(std::string_view text, std::size_t at)
     if (byte(0) == 0xE2 && byte(1) == 0x80 && (byte(2) == 0xA8 || byte(2) == 0xA9))
         return 3;
     return 0;
-}
-
-std::string LastComponent(const std::string& folder)
-{
-    const std::size_t slash = folder.find_last_of('/');
-    return slash == std::string::npos ? folder : folder.substr(slash + 1);
 }
 
 } // namespace
@@ -60,26 +48,7 @@ std::string SnapshotNameOf(const std::string& absoluteEffectsFile, DriveServices
             return SafeFolderName(*label);
     }
     const std::string folder(FolderOf(absoluteEffectsFile));
-    return SafeFolderName(folder == "/" ? std::string() : LastComponent(folder));
-}
-
-std::optional<std::string> FindEffectsFile(const std::string& folder)
-{
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    struct stat status { };
-    if (::lstat((prefix + kEffectsFileName).c_str(), &status) == 0)
-        return prefix + kEffectsFileName;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
-    if (!dir)
-        return std::nullopt;
-    std::string best;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (::strcasecmp(entry->d_name, kEffectsFileName) == 0 && (best.empty() || best > entry->d_name))
-            best = entry->d_name;
-    }
-    if (best.empty())
-        return std::nullopt;
-    return prefix + best;
+    return SafeFolderName(folder == "/" ? std::string_view() : LastComponent(folder));
 }
 
 } // namespace sheetlark

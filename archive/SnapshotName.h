@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
-
-inline constexpr const char* kEffectsFileName = "Effects3.br1";
 
 // name made usable as one folder name that is listed: "/", control characters (C0, DEL, C1, line and
 // paragraph separators) and a leading "." become "_", so that it is never ".", "..", hidden or a path;
@@ -19,9 +16,5 @@ std::string SafeFolderName(std::string_view name);
 // The name a snapshot of this file is kept under: the volume label of the card holding it when that is
 // a removable volume with a label, else the name of the file's folder. Made safe as above.
 std::string SnapshotNameOf(const std::string& absoluteEffectsFile, DriveServices& drives);
-
-// The effects file in a folder: "Effects3.br1" itself when present, else the first name in name order
-// that matches it in another letter case (FAT cards often show "EFFECTS3.BR1"), else nothing.
-std::optional<std::string> FindEffectsFile(const std::string& folder);
 
 } // namespace sheetlark

@@ -54,17 +54,17 @@ std::string BaseName(const std::string& path)
 
 std::string ReadError(const std::string& path, int error)
 {
-    return "cannot read '" + EscapedName(path) + "': " + ErrorText(error);
+    return "cannot read '" + EscapedName(path) + "': " + FileErrorText(error);
 }
 
 std::string StoreWriteError(const fs::path& root, int error)
 {
-    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot write the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
 }
 
 std::string StoreReadError(const fs::path& root, int error)
 {
-    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + ErrorText(error);
+    return "cannot read the snapshot store '" + EscapedName(root.string()) + "': " + FileErrorText(error);
 }
 
 std::string StoreFolderError(const fs::path& root, const fs::path& folder, int error)

@@ -10,7 +10,7 @@
 
 #include "archive/SnapshotInfo.h"
 #include "archive/SnapshotStamp.h"
-#include "archive/WholeFile.h"
+#include "device/RegularFile.h"
 
 namespace sheetlark {
 

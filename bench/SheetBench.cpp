@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "device/CardFiles.h"
 #include "device/DriveDiscovery.h"
 #include "device/LinuxDrives.h"
 #include "device/SongInfo.h"

@@ -20,7 +20,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "app/output/SheetFiles.h"
+#include "app/output/SaveFiles.h"
 #include "app/platform/Application.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/UrlOpener.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PrintCommand.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <strings.h>
@@ -14,6 +15,8 @@
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
+#include "sheets/SheetsCsv.h"
+#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -24,12 +27,14 @@ using namespace effects_layout;
 constexpr std::string_view kProgram = "sheetlark-print";
 constexpr std::string_view kUsage
     = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
+      "       sheetlark-print --format text|json|csv [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
       "       sheetlark-print --diff OLD NEW [--bank GT|MC|LN|EX|MTK [--patch N]]\n"
       "       sheetlark-print --find TEXT [--bank GT|MC|LN|EX|MTK] EFFECTS_FILE\n";
 constexpr std::string_view kHelp
     = "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
       "\n"
       "  --list         print the rows of the patch lists instead of the sheets\n"
+      "  --format FMT   write the sheets as text (the default), as JSON or as CSV (json, csv)\n"
       "  --diff         compare the sheets of two effects files patch by patch; status 0 when no\n"
       "                 patch differs, 1 when some do, 2 for trouble\n"
       "  --find TEXT    the patches whose sheets hold TEXT in any letter case, with the lines that hold\n"
@@ -43,12 +48,26 @@ constexpr std::string_view kHelp
 
 enum class Mode { Sheets, List, Diff, Find };
 
+using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
+
+struct SheetsFormat {
+    std::string_view name;
+    SheetsWriter write;
+};
+
+constexpr std::array kSheetsFormats = {
+    SheetsFormat {"text", SheetsDocumentText},
+    SheetsFormat {"json", SheetsJsonText},
+    SheetsFormat {"csv", SheetsCsvText},
+};
+
 struct Selection {
     Mode mode = Mode::Sheets;
     int modeOptions = 0; // how many of --list, --diff and --find were given
     std::optional<int> bank;
     std::optional<int> patch;
     std::string findText;
+    std::optional<SheetsWriter> format; // --format, sheets only
     std::vector<std::string> files;
 };
 
@@ -76,6 +95,15 @@ std::optional<int> BankOfCaption(std::string_view name)
         const std::string_view caption = kBankCaptions[b];
         if (name.size() == caption.size() && ::strncasecmp(name.data(), caption.data(), caption.size()) == 0)
             return static_cast<int>(b);
+    }
+    return std::nullopt;
+}
+
+std::optional<SheetsWriter> FormatNamed(std::string_view name)
+{
+    for (const SheetsFormat& format : kSheetsFormats) {
+        if (format.name == name)
+            return format.write;
     }
     return std::nullopt;
 }
@@ -122,6 +150,8 @@ std::optional<PrintOutcome> CheckSelection(const Selection& selection)
 {
     if (selection.modeOptions > 1)
         return UsageError("--list, --diff and --find exclude one another");
+    if (selection.format && selection.mode != Mode::Sheets)
+        return UsageError("--format writes sheets; --list, --diff and --find take none");
     if (auto problem = CheckFiles(selection))
         return problem;
     if (selection.patch && !selection.bank)
@@ -163,6 +193,10 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
                 return {std::nullopt, UsageError("--find takes a text to find")};
             SetMode(selection, Mode::Find);
             selection.findText = std::string(*text);
+        } else if (auto format = OptionValue(args, i, "--format", missing)) {
+            selection.format = missing ? std::nullopt : FormatNamed(*format);
+            if (!selection.format)
+                return {std::nullopt, UsageError("--format takes text, json or csv")};
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
             selection.bank = missing ? std::nullopt : BankOfCaption(*bank);
             if (!selection.bank)
@@ -187,7 +221,7 @@ struct LoadedEffects {
     PatchBanks banks;
     EffectsLoadResult load;
 
-    EffectsFileView View() const { return {banks, song, fileName}; }
+    EffectsFileView View() const { return {banks, song, fileName, load.fileSize}; }
 };
 
 LoadedEffects LoadEffects(const std::string& file)
@@ -278,7 +312,7 @@ PrintOutcome RunSingleFile(const Selection& selection)
         return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err), kPrintTrouble};
     }
     default:
-        return {kPrintOk, SheetsDocumentText(loaded.View(), patches), std::move(err)};
+        return {kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.View(), patches), std::move(err)};
     }
 }
 

@@ -21,6 +21,7 @@ inline constexpr int kPrintNoMatch = 1;
 inline constexpr int kPrintTrouble = 2;
 
 // sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE
+// sheetlark-print --format text|json|csv [--bank B [--patch N]] EFFECTS_FILE
 // sheetlark-print --diff OLD NEW [--bank B [--patch N]]
 // sheetlark-print --find TEXT [--bank B] EFFECTS_FILE
 // args are the command's arguments without the program name.

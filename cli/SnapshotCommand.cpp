@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
 
@@ -113,7 +114,7 @@ EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, Driv
     const std::string card = discovery.FindDeviceDrive();
     if (card.empty())
         return {{}, "no Micro BR card found"};
-    return EffectsFileIn((std::filesystem::path(card) / "ROLAND" / "BR0").string());
+    return EffectsFileIn(CardFolderOf(card));
 }
 
 SnapshotOutcome ListSnapshots(const SnapshotStore& store)

@@ -27,4 +27,12 @@ std::string AbsoluteForDisplay(const std::string& path)
     return error ? path : absolute.lexically_normal().string();
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path += name;
+}
+
 } // namespace sheetlark

@@ -19,4 +19,7 @@ std::string_view LastComponent(std::string_view path);
 // are opened by the name as given, which works in folders deeper than an absolute name may be long.
 std::string AbsoluteForDisplay(const std::string& path);
 
+// name in folder: "folder/name", one "/" between them; name alone when folder is "".
+std::string JoinPath(std::string_view folder, std::string_view name);
+
 } // namespace sheetlark

@@ -2,11 +2,8 @@
 #include "device/SongInfo.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <memory>
-#include <strings.h>
-#include <sys/stat.h>
 
+#include "device/CardFiles.h"
 #include "device/FilePath.h"
 #include "device/RegularFile.h"
 
@@ -14,47 +11,10 @@ namespace sheetlark {
 
 using namespace song_layout;
 
-namespace {
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status { };
-    return ::lstat(path.c_str(), &status) == 0;
-}
-
-// FAT cards list their names in whatever letter case the writer chose; take the first match in
-// name order so that the choice does not depend on the directory's order.
-std::string CaseInsensitiveMatch(const std::string& folder, const char* wanted)
-{
-    const std::string listed = folder.empty() ? "." : folder;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(listed.c_str()), ::closedir);
-    if (!dir)
-        return {};
-    std::string best;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (::strcasecmp(entry->d_name, wanted) == 0 && (best.empty() || best > entry->d_name))
-            best = entry->d_name;
-    }
-    return best;
-}
-
-} // namespace
-
 std::string SongInfoPath(const std::string& effectsFileName)
 {
     const std::string folder(FolderOf(effectsFileName));
-    std::string exact = JoinPath(folder, kFileName);
-    if (Exists(exact))
-        return exact;
-    const std::string match = CaseInsensitiveMatch(folder, kFileName);
-    return match.empty() ? exact : JoinPath(folder, match);
+    return FindIgnoringCase(folder, kSongInfoFileName).value_or(JoinPath(folder, kSongInfoFileName));
 }
 
 void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, SongInfo& info)

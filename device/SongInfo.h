@@ -14,7 +14,6 @@ namespace sheetlark {
 namespace song_layout {
 inline constexpr std::size_t kHeadSize = 48, kRecordSize = 420, kNameSize = 8;
 inline constexpr std::size_t kBlankedBytes = 12; // reading a song blanks the name and the 4 bytes after it
-inline constexpr const char* kFileName = "SONGINF2.BR0";
 } // namespace song_layout
 
 using SongInfoHead = std::array<std::uint8_t, song_layout::kHeadSize>;

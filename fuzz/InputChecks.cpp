@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "device/CardFiles.h"
 #include "device/EffectsFile.h"
 #include "device/LinuxDrives.h"
 #include "device/SongInfo.h"
@@ -159,7 +160,7 @@ std::optional<std::string> SongReadBackProblem(std::span<const std::uint8_t> fil
     if (!FreshFolder(scratch))
         return "cannot make " + scratch.string();
     // FAT cards keep either letter case.
-    const char* name = file.size() % 2 == 0 ? song_layout::kFileName : "songinf2.br0";
+    const char* name = file.size() % 2 == 0 ? kSongInfoFileName : "songinf2.br0";
     if (!WriteBytes(scratch / name, file))
         return "cannot write the song file below " + scratch.string();
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "sheets/SheetBlocks.h"
+#include "sheets/SheetTextLines.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
 
@@ -50,17 +51,17 @@ std::string PresenceText(const PatchRecord& record)
     return (reversed ? "-" : "") + NumberText(presence);
 }
 
-void AppendPreampParameters(SheetLines& lines, const PatchRecord& record)
+void AddPreampParameters(SheetBlock& block, const PatchRecord& record)
 {
     const std::int32_t type = record.Word(kPreampType);
-    AppendNumbers(lines, record, {{"  Volume: ", kPreampVolume}, {"  Bass: ", kPreampBass}});
+    AddNumbers(block, record, {{"Volume", kPreampVolume}, {"Bass", kPreampBass}});
     if (!IsMatchOrVoDrive(type))
-        AppendNumbers(lines, record, {{"  Middle: ", kPreampMiddle}});
-    AppendNumbers(lines, record, {{"  Treble: ", kPreampTreble}});
-    lines.push_back(Line("  Presence: ", PresenceText(record)));
-    AppendNumbers(lines, record, {{"  Master: ", kPreampMaster}});
+        AddNumbers(block, record, {{"Middle", kPreampMiddle}});
+    AddNumbers(block, record, {{"Treble", kPreampTreble}});
+    AddParameter(block, "Presence", PresenceText(record));
+    AddNumbers(block, record, {{"Master", kPreampMaster}});
     if (HasBrightSwitch(type))
-        lines.push_back(Line("  Bright: ", OnOffText(record.Word(kPreampBright))));
+        AddParameter(block, "Bright", OnOffText(record.Word(kPreampBright)));
 }
 
 std::string MicSetText(std::int32_t micSet)
@@ -68,68 +69,77 @@ std::string MicSetText(std::int32_t micSet)
     return micSet == 0 ? "CENTER" : NumberText(micSet) + " cm";
 }
 
-SheetLines SpeakerSimulatorLines(const PatchRecord& record)
+SheetBlock SpeakerSimulatorBlock(const PatchRecord& record)
 {
     const std::string type = NameText(record.Word(kSpeakerType), SpeakerTypes);
-    return SwitchedBlock(record, "Speaker Sim: ", kSpeakerSwitch, type, [&](SheetLines& lines) {
-        lines.push_back(Line("  Mic Set: ", MicSetText(record.Word(kMicSet))));
-        AppendNumbers(lines, record, {{"  Mic Level: ", kMicLevel}, {"  Dir Level: ", kDirLevel}});
+    return SwitchedBlock(record, "Speaker Sim", kSpeakerSwitch, type, [&](SheetBlock& block) {
+        AddParameter(block, "Mic Set", MicSetText(record.Word(kMicSet)));
+        AddNumbers(block, record, {{"Mic Level", kMicLevel}, {"Dir Level", kDirLevel}});
     });
 }
 
-void AppendFxParameters(SheetLines& lines, const PatchRecord& record)
+void AddFxParameters(SheetBlock& block, const PatchRecord& record)
 {
     switch (record.Word(kFxType)) {
     case kFxCompressor:
-        AppendNumbers(lines, record,
-            {{"  Sustain: ", kCompressorSustain}, {"  Attack: ", kCompressorAttack}, {"  Level: ", kCompressorLevel}});
+        AddNumbers(block, record,
+            {{"Sustain", kCompressorSustain}, {"Attack", kCompressorAttack}, {"Level", kCompressorLevel}});
         break;
     case kFxChorus:
-        AppendNumbers(lines, record,
-            {{"  Rate: ", kChorusRate}, {"  Depth: ", kChorusDepth}, {"  Effect Level: ", kChorusEffectLevel}});
+        AddNumbers(
+            block, record, {{"Rate", kChorusRate}, {"Depth", kChorusDepth}, {"Effect Level", kChorusEffectLevel}});
         break;
     case kFxFlanger:
-        AppendNumbers(lines, record,
-            {{"  Rate: ", kFlangerRate}, {"  Depth: ", kFlangerDepth}, {"  Manual: ", kFlangerManual},
-                {"  Resonance: ", kFlangerResonance}});
+        AddNumbers(block, record,
+            {{"Rate", kFlangerRate}, {"Depth", kFlangerDepth}, {"Manual", kFlangerManual},
+                {"Resonance", kFlangerResonance}});
         break;
     case kFxPhaser:
-        AppendNumbers(lines, record,
-            {{"  Rate: ", kPhaserRate}, {"  Depth: ", kPhaserDepth}, {"  Manual: ", kPhaserManual},
-                {"  Resonance: ", kPhaserResonance}});
+        AddNumbers(block, record,
+            {{"Rate", kPhaserRate}, {"Depth", kPhaserDepth}, {"Manual", kPhaserManual},
+                {"Resonance", kPhaserResonance}});
         break;
     case kFxTremoloPan:
-        lines.push_back(Line("  Mode: ", NameText(record.Word(kTremoloPanMode), TremoloPanModes)));
-        AppendNumbers(lines, record, {{"  Rate: ", kTremoloPanRate}, {"  Depth: ", kTremoloPanDepth}});
+        AddParameter(block, "Mode", NameText(record.Word(kTremoloPanMode), TremoloPanModes));
+        AddNumbers(block, record, {{"Rate", kTremoloPanRate}, {"Depth", kTremoloPanDepth}});
         break;
     default:
-        lines.emplace_back("  Unknown Effect");
+        // The line names no value: the recorder keeps no settings for a type it does not know.
+        block.parameters.push_back({"Unknown Effect", std::nullopt});
         break;
     }
 }
 
-SheetLines FxLines(const PatchRecord& record)
+SheetBlock FxBlock(const PatchRecord& record)
 {
     const std::string type = NameText(record.Word(kFxType), CosmFxTypes);
+    return SwitchedBlock(record, "FX", kFxSwitch, type, [&](SheetBlock& block) { AddFxParameters(block, record); });
+}
+
+SheetBlock PreampBlock(const PatchRecord& record)
+{
+    const std::string type = NameText(record.Word(kPreampType), PreampTypes);
     return SwitchedBlock(
-        record, "FX: ", kFxSwitch, type, [&](SheetLines& lines) { AppendFxParameters(lines, record); });
+        record, "Preamp", kPreampSwitch, type, [&](SheetBlock& block) { AddPreampParameters(block, record); });
 }
 
 } // namespace
 
 SheetLines PreampLines(const PatchRecord& record)
 {
-    const std::string type = NameText(record.Word(kPreampType), PreampTypes);
-    return SwitchedBlock(
-        record, "Preamp: ", kPreampSwitch, type, [&](SheetLines& lines) { AppendPreampParameters(lines, record); });
+    const SheetBlock block = PreampBlock(record);
+    return BodyLines({&block, 1});
+}
+
+std::vector<SheetBlock> CosmGtrAmpBlocks(const PatchRecord& record)
+{
+    return {PreampBlock(record), SpeakerSimulatorBlock(record), NoiseSuppressorBlock(record, kNoiseSuppressorSwitch),
+        FxBlock(record), DelayBlock(record, {kDelaySwitch, "Feedback", "Effect Level", true})};
 }
 
 SheetLines CosmGtrAmpLines(const PatchRecord& record)
 {
-    std::array blocks {PreampLines(record), SpeakerSimulatorLines(record),
-        NoiseSuppressorLines(record, kNoiseSuppressorSwitch), FxLines(record),
-        DelayLines(record, {kDelaySwitch, "  Feedback: ", "  Effect Level: ", true})};
-    return JoinBlocks(blocks);
+    return BodyLines(CosmGtrAmpBlocks(record));
 }
 
 } // namespace sheetlark

@@ -53,6 +53,16 @@ std::vector<FileSheet> FileSheets(const EffectsFileView& file, PatchSelection se
     return sheets;
 }
 
+std::vector<StructuredSheet> FileSheetData(const EffectsFileView& file, PatchSelection selection)
+{
+    std::vector<StructuredSheet> sheets;
+    sheets.reserve(static_cast<std::size_t>(kTotalPatches));
+    ForEachPatch(file.banks, selection, [&](int bank, int number, const PatchRecord& record) {
+        sheets.push_back(PatchSheetData(SheetContext {bank, number, file.songInfo, file.effectsFileName}, record));
+    });
+    return sheets;
+}
+
 std::string SheetsDocumentText(const EffectsFileView& file, PatchSelection selection)
 {
     std::string out;

@@ -19,6 +19,7 @@ struct EffectsFileView {
     const PatchBanks& banks;
     std::span<const std::uint8_t> songInfo;
     std::string_view effectsFileName;
+    std::uint64_t fileSize = 0; // the whole file's size in bytes
 };
 
 // Which patches: all, one bank (its tab index) or one patch of a bank (counted from 1).
@@ -40,6 +41,9 @@ std::string CaptionedListRow(int bankIndex, int patchNumber, const PatchRecord& 
 
 // The selected patches in tab order, patch by patch.
 std::vector<FileSheet> FileSheets(const EffectsFileView& file, PatchSelection selection = {});
+
+// The data of the selected sheets in tab order, patch by patch.
+std::vector<StructuredSheet> FileSheetData(const EffectsFileView& file, PatchSelection selection = {});
 
 // The printer's text of the selected sheets: lines ended by "\n", two sheets apart by a line
 // holding one form feed.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/MasterToolKitSheet.h"
 
-#include <array>
-
 #include "sheets/SheetBlocks.h"
+#include "sheets/SheetTextLines.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
 
@@ -38,23 +37,20 @@ static_assert(kRatioLast < static_cast<std::int32_t>(CompressionRatios.size()));
 static_assert(kReleaseLast < static_cast<std::int32_t>(ReleaseTimes.size()));
 
 struct CompressorBand {
-    std::string_view thresholdLabel;
+    std::string_view thresholdName;
     int thresholdWord;
-    std::string_view ratioLabel;
+    std::string_view ratioName;
     int ratioWord;
-    std::string_view attackLabel;
+    std::string_view attackName;
     int attackWord;
-    std::string_view releaseLabel;
+    std::string_view releaseName;
     int releaseWord;
 };
 
 constexpr CompressorBand kCompressorBands[] = {
-    {"  Lo Threshold: ", kLowThreshold, "  Lo Ratio: ", kLowRatio, "  Lo Attack: ", kLowAttack,
-        "  Lo Release: ", kLowRelease},
-    {"  Mid Threshold: ", kMidThreshold, "  Mid Ratio: ", kMidRatio, "  Mid Attack: ", kMidAttack,
-        "  Mid Release: ", kMidRelease},
-    {"  Hi Threshold: ", kHighThreshold, "  Hi Ratio: ", kHighRatio, "  Hi Attack: ", kHighAttack,
-        "  Hi Release: ", kHighRelease},
+    {"Lo Threshold", kLowThreshold, "Lo Ratio", kLowRatio, "Lo Attack", kLowAttack, "Lo Release", kLowRelease},
+    {"Mid Threshold", kMidThreshold, "Mid Ratio", kMidRatio, "Mid Attack", kMidAttack, "Mid Release", kMidRelease},
+    {"Hi Threshold", kHighThreshold, "Hi Ratio", kHighRatio, "Hi Attack", kHighAttack, "Hi Release", kHighRelease},
 };
 
 std::string DecibelText(const PatchRecord& record, int word, std::int32_t centre)
@@ -78,68 +74,72 @@ std::string RatioText(const PatchRecord& record, int word)
     return TableText(record.Word(word), CompressionRatios, 0, kRatioLast, 0);
 }
 
-SheetLines InputLines(const PatchRecord& record)
+SheetBlock InputBlock(const PatchRecord& record)
 {
     const std::int32_t splitLow = record.Word(kSplitLowFrequency);
     const std::int32_t splitHigh = record.Word(kSplitHighFrequency);
-    return {
-        "Input:",
-        Line("  Gain: ", DecibelText(record, kInputGain, kThresholdCentre)),
-        Line("  DelayTime: ", MillisecondsText(record, kInputDelayTime)),
-        Line("  SplitFreq_L: ", TableText(splitLow, SplitLowFrequencies, kSplitLowFirst, kSplitLowLast, 0), " Hz"),
-        Line("  SplitFreq_H: ",
-            TableText(splitHigh, SplitHighFrequencies, kSplitHighFirst, kSplitHighLast, kSplitHighFirst), " kHz"),
-    };
+    SheetBlock block = PlainBlock("Input");
+    AddParameter(block, "Gain", DecibelText(record, kInputGain, kThresholdCentre));
+    AddParameter(block, "DelayTime", MillisecondsText(record, kInputDelayTime));
+    AddParameter(
+        block, "SplitFreq_L", TableText(splitLow, SplitLowFrequencies, kSplitLowFirst, kSplitLowLast, 0), " Hz");
+    AddParameter(block, "SplitFreq_H",
+        TableText(splitHigh, SplitHighFrequencies, kSplitHighFirst, kSplitHighLast, kSplitHighFirst), " kHz");
+    return block;
 }
 
-void AppendBand(SheetLines& lines, const PatchRecord& record, const CompressorBand& band)
+void AddBand(SheetBlock& block, const PatchRecord& record, const CompressorBand& band)
 {
-    lines.push_back(Line(band.thresholdLabel, DecibelText(record, band.thresholdWord, kThresholdCentre)));
-    lines.push_back(Line(band.ratioLabel, RatioText(record, band.ratioWord)));
-    lines.push_back(Line(band.attackLabel, MillisecondsText(record, band.attackWord)));
-    lines.push_back(Line(band.releaseLabel, ReleaseText(record, band.releaseWord)));
+    AddParameter(block, band.thresholdName, DecibelText(record, band.thresholdWord, kThresholdCentre));
+    AddParameter(block, band.ratioName, RatioText(record, band.ratioWord));
+    AddParameter(block, band.attackName, MillisecondsText(record, band.attackWord));
+    AddParameter(block, band.releaseName, ReleaseText(record, band.releaseWord));
 }
 
-SheetLines CompressorLines(const PatchRecord& record)
+SheetBlock CompressorBlock(const PatchRecord& record)
 {
-    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
+    return SwitchedBlock(record, "Compressor", kCompressorSwitch, "On", [&](SheetBlock& block) {
         for (const CompressorBand& band : kCompressorBands)
-            AppendBand(lines, record, band);
+            AddBand(block, record, band);
     });
 }
 
-SheetLines MixerLines(const PatchRecord& record)
+SheetBlock MixerBlock(const PatchRecord& record)
 {
-    return {
-        "Mixer:",
-        Line("  Lo Level: ", DecibelText(record, kLowMixerLevel, kMixerCentre)),
-        Line("  Mid Level: ", DecibelText(record, kMidMixerLevel, kMixerCentre)),
-        Line("  Hi Level: ", DecibelText(record, kHighMixerLevel, kMixerCentre)),
-    };
+    SheetBlock block = PlainBlock("Mixer");
+    AddParameter(block, "Lo Level", DecibelText(record, kLowMixerLevel, kMixerCentre));
+    AddParameter(block, "Mid Level", DecibelText(record, kMidMixerLevel, kMixerCentre));
+    AddParameter(block, "Hi Level", DecibelText(record, kHighMixerLevel, kMixerCentre));
+    return block;
 }
 
-SheetLines LimiterLines(const PatchRecord& record)
+SheetBlock LimiterBlock(const PatchRecord& record)
 {
-    return SwitchedBlock(record, "Limiter: ", kLimiterSwitch, "On", [&](SheetLines& lines) {
-        lines.push_back(Line("  Threshold: ", DecibelText(record, kLimiterThreshold, kThresholdCentre)));
-        lines.push_back(Line("  Attack: ", MillisecondsText(record, kLimiterAttack)));
-        lines.push_back(Line("  Release: ", ReleaseText(record, kLimiterRelease)));
+    return SwitchedBlock(record, "Limiter", kLimiterSwitch, "On", [&](SheetBlock& block) {
+        AddParameter(block, "Threshold", DecibelText(record, kLimiterThreshold, kThresholdCentre));
+        AddParameter(block, "Attack", MillisecondsText(record, kLimiterAttack));
+        AddParameter(block, "Release", ReleaseText(record, kLimiterRelease));
     });
 }
 
 // The output level is shown without a plus sign, unlike the other levels.
-SheetLines OutputLines(const PatchRecord& record)
+SheetBlock OutputBlock(const PatchRecord& record)
 {
-    return {"Output:", Line("  Level: ", NumberText(record.Word(kOutputLevel) - kOutputCentre), " dB")};
+    SheetBlock block = PlainBlock("Output");
+    AddParameter(block, "Level", NumberText(record.Word(kOutputLevel) - kOutputCentre), " dB");
+    return block;
 }
 
 } // namespace
 
+std::vector<SheetBlock> MasterToolKitBlocks(const PatchRecord& record)
+{
+    return {InputBlock(record), CompressorBlock(record), MixerBlock(record), LimiterBlock(record), OutputBlock(record)};
+}
+
 SheetLines MasterToolKitLines(const PatchRecord& record)
 {
-    std::array blocks {
-        InputLines(record), CompressorLines(record), MixerLines(record), LimiterLines(record), OutputLines(record)};
-    return JoinBlocks(blocks);
+    return BodyLines(MasterToolKitBlocks(record));
 }
 
 } // namespace sheetlark

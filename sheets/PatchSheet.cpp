@@ -5,6 +5,7 @@
 #include "sheets/CosmGtrAmpSheet.h"
 #include "sheets/DisplayText.h"
 #include "sheets/MasterToolKitSheet.h"
+#include "sheets/SheetTextLines.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
 #include "sheets/VocalMultiSheet.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int kCosmGtrAmp = 0;
 constexpr int kVocalMulti = 1;
 constexpr int kMasterToolKit = 2;
+static_assert(AlgorithmNames.size() == kMasterToolKit + 1, "every named algorithm has a sheet");
 
 constexpr std::size_t kSongNameChars = 8;
 
@@ -30,38 +32,24 @@ std::int32_t Algorithm(const PatchRecord& record)
     return record.Word(effects_layout::kAlgorithmWord);
 }
 
-std::string PatchLine(const SheetContext& context, const PatchRecord& record)
+std::optional<std::string> AlgorithmName(std::int32_t algorithm)
 {
-    return "Patch: " + NameText(context.bankIndex, BankNames) + ZeroPadText(context.patchNumber, 2) + ":"
-        + PatchName(record);
+    if (algorithm < 0 || algorithm >= static_cast<std::int32_t>(AlgorithmNames.size()))
+        return std::nullopt;
+    return std::string(AlgorithmNames[static_cast<std::size_t>(algorithm)]);
 }
 
-std::string SongLine(const SheetContext& context)
-{
-    return "Song: " + DisplayText(CharsToText(context.songInfo, kSongNameChars));
-}
-
-std::string FolderLine(const SheetContext& context)
-{
-    return "Folder: " + FileSystemText(FolderName(context.effectsFileName));
-}
-
-std::string AlgorithmLine(const PatchRecord& record)
-{
-    return "Algorithm: " + NameText(Algorithm(record), AlgorithmNames);
-}
-
-SheetLines AlgorithmLines(const PatchRecord& record)
+std::vector<SheetBlock> AlgorithmBlocks(const PatchRecord& record)
 {
     switch (Algorithm(record)) {
     case kCosmGtrAmp:
-        return CosmGtrAmpLines(record);
+        return CosmGtrAmpBlocks(record);
     case kVocalMulti:
-        return VocalMultiLines(record);
+        return VocalMultiBlocks(record);
     case kMasterToolKit:
-        return MasterToolKitLines(record);
+        return MasterToolKitBlocks(record);
     default:
-        return {UnknownAlgorithmLine(Algorithm(record))};
+        return {};
     }
 }
 
@@ -72,23 +60,36 @@ std::string FolderName(std::string_view effectsFileName)
     return std::string(LastComponent(FolderOf(effectsFileName)));
 }
 
-SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& record)
+std::string SongText(std::span<const std::uint8_t> songInfo)
 {
-    return {PatchLine(context, record), "", SongLine(context), FolderLine(context), AlgorithmLine(record), ""};
+    return DisplayText(CharsToText(songInfo, kSongNameChars));
 }
 
-std::string UnknownAlgorithmLine(std::int32_t algorithm)
+std::string FolderText(std::string_view effectsFileName)
 {
-    // "algorith" is the recorder program's own spelling.
-    return "  ERROR: Unknown algorith [" + NumberText(algorithm) + "].";
+    return FileSystemText(FolderName(effectsFileName));
+}
+
+SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)
+{
+    const std::int32_t algorithm = Algorithm(record);
+    return {context.bankIndex, context.patchNumber, PatchName(record), SongText(context.songInfo),
+        FolderText(context.effectsFileName), algorithm, AlgorithmName(algorithm)};
+}
+
+StructuredSheet PatchSheetData(const SheetContext& context, const PatchRecord& record)
+{
+    return {PatchSheetHead(context, record), AlgorithmBlocks(record)};
+}
+
+SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& record)
+{
+    return HeadLines(PatchSheetHead(context, record));
 }
 
 SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& record)
 {
-    SheetLines lines = PatchHeaderLines(context, record);
-    SheetLines body = AlgorithmLines(record);
-    lines.insert(lines.end(), std::make_move_iterator(body.begin()), std::make_move_iterator(body.end()));
-    return lines;
+    return SheetTextLines(PatchSheetData(context, record));
 }
 
 std::string PatchListRow(int patchNumber, const PatchRecord& record)

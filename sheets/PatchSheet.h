@@ -2,24 +2,36 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "device/EffectsFile.h"
+#include "sheets/SheetTextLines.h"
 #include "sheets/SheetTypes.h"
+#include "sheets/StructuredSheet.h"
 
 namespace sheetlark {
 
 // The name of the folder that holds the effects file: "" for a file directly in "/".
 std::string FolderName(std::string_view effectsFileName);
 
+// The song's name as the Song line shows it, blanks kept; songInfo is the song record.
+std::string SongText(std::span<const std::uint8_t> songInfo);
+
+// The folder's name as the Folder line shows it.
+std::string FolderText(std::string_view effectsFileName);
+
+// The head of a patch's sheet: which patch, its name, the song and folder, its algorithm.
+SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record);
+
+// The whole sheet of a patch as data: its head and its algorithm's blocks.
+StructuredSheet PatchSheetData(const SheetContext& context, const PatchRecord& record);
+
 // Lines 1 to 6: patch, empty, song, folder, algorithm, empty.
 SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& record);
 
-// "  ERROR: Unknown algorith [n]." for an algorithm without a sheet
-std::string UnknownAlgorithmLine(std::int32_t algorithm);
-
-// Header lines, then the algorithm's lines or the error line: the whole sheet.
+// Header lines, then the algorithm's lines or the error line: the whole sheet as text.
 SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& record);
 
 // A row of a patch list: "007  CLEAN"

@@ -3,16 +3,18 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "device/EffectsFile.h"
-#include "sheets/SheetTypes.h"
+#include "sheets/StructuredSheet.h"
 #include "sheets/ValueText.h"
 
 // Building blocks shared by the three algorithm sheets.
 namespace sheetlark::sheet_blocks {
+
+using SheetBlocks = std::vector<SheetBlock>;
 
 // Any non-zero switch word counts as on, also values that have no name.
 constexpr bool IsOn(std::int32_t switchWord)
@@ -24,45 +26,44 @@ constexpr bool IsOn(std::int32_t switchWord)
 std::string OnOffText(std::int32_t switchWord);
 
 struct NumberParameter {
-    std::string_view label; // two blanks, the name, a colon and a blank
+    std::string_view name;
     int word;
 };
 
-// One line per parameter: its label, then the decimal of its word.
-void AppendNumbers(SheetLines& lines, const PatchRecord& record, std::initializer_list<NumberParameter> parameters);
+// The parameter name with its value text, then the unit.
+void AddParameter(SheetBlock& block, std::string_view name, std::string value, std::string_view unit = {});
 
-// The label followed directly by the value text, then the unit.
-std::string Line(std::string_view label, std::string_view value, std::string_view unit = {});
+// One parameter each: its name, then the decimal of its word.
+void AddNumbers(SheetBlock& block, const PatchRecord& record, std::initializer_list<NumberParameter> parameters);
 
-// A block headed by a switch: the label, then "Off" or onText (the decimal of a switch word that is
-// neither 0 nor 1); appendParameters(lines) adds the parameter lines only when the switch is on.
-template <typename AppendParameters>
-SheetLines SwitchedBlock(const PatchRecord& record, std::string_view label, int switchWord, std::string_view onText,
-    AppendParameters&& appendParameters)
+// A block without a switch: its heading is the name and a colon alone.
+SheetBlock PlainBlock(std::string_view name);
+
+// A block headed by a switch: the name, then "Off" or onText (the decimal of a switch word that is
+// neither 0 nor 1); addParameters(block) adds the parameters only when the switch is on.
+template <typename AddParameters>
+SheetBlock SwitchedBlock(const PatchRecord& record, std::string_view name, int switchWord, std::string_view onText,
+    AddParameters&& addParameters)
 {
     const std::int32_t on = record.Word(switchWord);
-    SheetLines lines {Line(label, SwitchText(on, "Off", onText))};
+    SheetBlock block {std::string(name), SwitchText(on, "Off", onText), {}};
     if (IsOn(on))
-        appendParameters(lines);
-    return lines;
+        addParameters(block);
+    return block;
 }
 
 // The noise suppressor of the guitar and vocal algorithms: its switch word, then threshold and release.
-SheetLines NoiseSuppressorLines(const PatchRecord& record, int switchWord);
+SheetBlock NoiseSuppressorBlock(const PatchRecord& record, int switchWord);
 
 // The delay of the guitar and vocal algorithms, stored alike from its switch word on: mode, feedback,
 // level, the Single mode's time, the time of Tap and any other mode. The two sheets name and order
-// its lines differently.
+// its parameters differently.
 struct DelayLayout {
     int switchWord;
-    std::string_view feedbackLabel;
-    std::string_view levelLabel;
-    bool timeFirst; // the time line before feedback and level, not after them
+    std::string_view feedbackName;
+    std::string_view levelName;
+    bool timeFirst; // the time before feedback and level, not after them
 };
-SheetLines DelayLines(const PatchRecord& record, const DelayLayout& layout);
-
-// The blocks in order, one empty line between two of them and none after the last. The blocks' lines
-// are moved, not copied.
-SheetLines JoinBlocks(std::span<SheetLines> blocks);
+SheetBlock DelayBlock(const PatchRecord& record, const DelayLayout& layout);
 
 } // namespace sheetlark::sheet_blocks

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/VocalMultiSheet.h"
 
-#include <array>
+#include <span>
 
 #include "sheets/SheetBlocks.h"
+#include "sheets/SheetTextLines.h"
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
 
@@ -24,60 +25,65 @@ constexpr int kNoiseSuppressorSwitch = 33; // threshold and release follow
 constexpr int kDelaySwitch = 36; // mode, feedback, level and the two times follow
 
 // Equaliser gains are stored around 20, which is 0 dB.
-std::string GainLine(std::string_view label, const PatchRecord& record, int word)
+void AddGain(SheetBlock& block, std::string_view name, const PatchRecord& record, int word)
 {
-    return Line(label, GainText(static_cast<std::int16_t>(record.Word(word))));
+    AddParameter(block, name, GainText(static_cast<std::int16_t>(record.Word(word))));
 }
 
-std::string NameLine(
-    std::string_view label, const PatchRecord& record, int word, std::span<const std::string_view> names)
+void AddName(SheetBlock& block, std::string_view name, const PatchRecord& record, int word,
+    std::span<const std::string_view> names)
 {
-    return Line(label, NameText(record.Word(word), names));
+    AddParameter(block, name, NameText(record.Word(word), names));
 }
 
-SheetLines CompressorLines(const PatchRecord& record)
+SheetBlock CompressorBlock(const PatchRecord& record)
 {
-    return SwitchedBlock(record, "Compressor: ", kCompressorSwitch, "On", [&](SheetLines& lines) {
-        AppendNumbers(lines, record,
-            {{"  Sustain: ", kCompressorSustain}, {"  Attack: ", kCompressorAttack}, {"  Level: ", kCompressorLevel}});
+    return SwitchedBlock(record, "Compressor", kCompressorSwitch, "On", [&](SheetBlock& block) {
+        AddNumbers(block, record,
+            {{"Sustain", kCompressorSustain}, {"Attack", kCompressorAttack}, {"Level", kCompressorLevel}});
     });
 }
 
-SheetLines EnhancerLines(const PatchRecord& record)
+SheetBlock EnhancerBlock(const PatchRecord& record)
 {
-    return SwitchedBlock(record, "Enhancer: ", kEnhancerSwitch, "On", [&](SheetLines& lines) {
-        AppendNumbers(lines, record, {{"  Sens: ", kEnhancerSens}});
-        lines.push_back(NameLine("  Freq: ", record, kEnhancerFrequency, EnhancerFrequencies));
-        AppendNumbers(lines, record,
-            {{"  MixLevel: ", kEnhancerMixLevel}, {"  LowMixLevel: ", kEnhancerLowMixLevel},
-                {"  Level: ", kEnhancerLevel}});
+    return SwitchedBlock(record, "Enhancer", kEnhancerSwitch, "On", [&](SheetBlock& block) {
+        AddNumbers(block, record, {{"Sens", kEnhancerSens}});
+        AddName(block, "Freq", record, kEnhancerFrequency, EnhancerFrequencies);
+        AddNumbers(block, record,
+            {{"MixLevel", kEnhancerMixLevel}, {"LowMixLevel", kEnhancerLowMixLevel}, {"Level", kEnhancerLevel}});
     });
 }
 
-SheetLines EqualizerLines(const PatchRecord& record)
+SheetBlock EqualizerBlock(const PatchRecord& record)
 {
-    // The recorder program writes no blank after this header's colon.
-    return SwitchedBlock(record, "4-band Equalizer:", kEqualizerSwitch, "On", [&](SheetLines& lines) {
-        lines.push_back(GainLine("  LowGain: ", record, kEqualizerLowGain));
-        lines.push_back(GainLine("  LowMidGain: ", record, kEqualizerLowMidGain));
-        lines.push_back(NameLine("  LowMidFreq: ", record, kEqualizerLowMidFrequency, EqFrequencies));
-        lines.push_back(NameLine("  LowMidQ: ", record, kEqualizerLowMidQ, EqQValues));
-        lines.push_back(GainLine("  HiMidGain: ", record, kEqualizerHighMidGain));
-        lines.push_back(NameLine("  HiMidFreq: ", record, kEqualizerHighMidFrequency, EqFrequencies));
-        lines.push_back(NameLine("  HiMidQ: ", record, kEqualizerHighMidQ, EqQValues));
-        lines.push_back(GainLine("  HiGain: ", record, kEqualizerHighGain));
-        lines.push_back(GainLine("  Level: ", record, kEqualizerLevel));
+    SheetBlock equalizer = SwitchedBlock(record, "4-band Equalizer", kEqualizerSwitch, "On", [&](SheetBlock& block) {
+        AddGain(block, "LowGain", record, kEqualizerLowGain);
+        AddGain(block, "LowMidGain", record, kEqualizerLowMidGain);
+        AddName(block, "LowMidFreq", record, kEqualizerLowMidFrequency, EqFrequencies);
+        AddName(block, "LowMidQ", record, kEqualizerLowMidQ, EqQValues);
+        AddGain(block, "HiMidGain", record, kEqualizerHighMidGain);
+        AddName(block, "HiMidFreq", record, kEqualizerHighMidFrequency, EqFrequencies);
+        AddName(block, "HiMidQ", record, kEqualizerHighMidQ, EqQValues);
+        AddGain(block, "HiGain", record, kEqualizerHighGain);
+        AddGain(block, "Level", record, kEqualizerLevel);
     });
+    // The recorder program writes no blank after this heading's colon.
+    equalizer.blankBeforeState = false;
+    return equalizer;
 }
 
 } // namespace
 
+std::vector<SheetBlock> VocalMultiBlocks(const PatchRecord& record)
+{
+    return {CompressorBlock(record), EnhancerBlock(record), EqualizerBlock(record),
+        NoiseSuppressorBlock(record, kNoiseSuppressorSwitch),
+        DelayBlock(record, {kDelaySwitch, "DelayFeedback", "DelayLevel", false})};
+}
+
 SheetLines VocalMultiLines(const PatchRecord& record)
 {
-    std::array blocks {CompressorLines(record), EnhancerLines(record), EqualizerLines(record),
-        NoiseSuppressorLines(record, kNoiseSuppressorSwitch),
-        DelayLines(record, {kDelaySwitch, "  DelayFeedback: ", "  DelayLevel: ", false})};
-    return JoinBlocks(blocks);
+    return BodyLines(VocalMultiBlocks(record));
 }
 
 } // namespace sheetlark

@@ -155,7 +155,7 @@ void WriteSampleCard(const fs::path& root)
     const fs::path folder = root / "ROLAND" / "BR0";
     fs::create_directories(folder);
     WriteFile(folder / "Effects3.br1", EffectsFileBytes(SampleCardBanks()));
-    WriteFile(folder / song_layout::kFileName, SongFileBytes(kSampleSongName));
+    WriteFile(folder / kSongInfoFileName, SongFileBytes(kSampleSongName));
 }
 
 } // namespace sheetlark::sample_card

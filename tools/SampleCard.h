@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/CardFiles.h"
 #include "device/EffectsFile.h"
 #include "device/SongInfo.h"
 

@@ -7,7 +7,7 @@
 #include "app/platform/Application.h"
 #include "app/window/DisplayPath.h"
 #include "app/window/Settings.h"
-#include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 
 namespace sheetlark {
 

@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cards/CardLocator.h"
 
-#include <QDir>
 #include <QFile>
 
 #include "app/platform/WaitCursor.h"
 #include "app/window/DisplayPath.h"
 #include "archive/SnapshotName.h"
+#include "device/CardFiles.h"
 
 namespace sheetlark {
-
-namespace {
-
-// Where the recorder keeps its files on the card.
-const QString kCardFolder = QStringLiteral("ROLAND/BR0");
-
-} // namespace
 
 CardLocator::CardLocator(DriveServices& drives) : m_discovery(drives) { }
 
@@ -26,7 +19,7 @@ std::optional<FoundCard> CardLocator::findCard()
     m_lastMountPoint = QFile::decodeName(drive.c_str());
     if (drive.empty())
         return std::nullopt;
-    return FoundCard {m_lastMountPoint, QDir(m_lastMountPoint).filePath(kCardFolder)};
+    return FoundCard {m_lastMountPoint, QFile::decodeName(CardFolderOf(drive).c_str())};
 }
 
 QString CardLocator::findCardFolder()

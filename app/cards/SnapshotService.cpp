@@ -10,6 +10,7 @@
 
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
+#include "device/CardFiles.h"
 
 namespace sheetlark {
 

@@ -2,7 +2,6 @@
 #include "app/output/SaveDialog.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace sheetlark {
 
@@ -18,11 +17,6 @@ std::optional<QString> FileSaveDialog::chooseFile(QWidget* parent, const SaveReq
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
-}
-
-void MessageBoxNotice::warn(QWidget* parent, const QString& title, const QString& text)
-{
-    QMessageBox::warning(parent, title, text);
 }
 
 } // namespace sheetlark

@@ -34,16 +34,4 @@ public:
     std::optional<QString> chooseFile(QWidget* parent, const SaveRequest& request) override;
 };
 
-// A failure the user must read: a message box over the window.
-class UserNotice {
-public:
-    virtual ~UserNotice() = default;
-    virtual void warn(QWidget* parent, const QString& title, const QString& text) = 0;
-};
-
-class MessageBoxNotice final : public UserNotice {
-public:
-    void warn(QWidget* parent, const QString& title, const QString& text) override;
-};
-
 } // namespace sheetlark

@@ -11,8 +11,9 @@
 
 #include "app/output/PrintDialogs.h"
 #include "app/output/SaveDialog.h"
-#include "app/output/SheetChoiceDialog.h"
-#include "app/output/SheetFiles.h"
+#include "app/output/SaveFiles.h"
+#include "app/output/SheetChoice.h"
+#include "app/output/UserNotice.h"
 #include "app/platform/Application.h"
 #include "app/platform/WaitCursor.h"
 #include "app/window/EffectsDocument.h"
@@ -62,7 +63,7 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 
 SheetOutput::SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, QWidget& window)
     : QObject(&window), m_document(document), m_chosenPatch(std::move(chosenPatch)), m_window(window),
-      m_ownChoice(std::make_unique<SheetChoiceDialog>()), m_ownSave(std::make_unique<FileSaveDialog>()),
+      m_ownChoice(std::make_unique<ModalSheetChoice>()), m_ownSave(std::make_unique<FileSaveDialog>()),
       m_ownPrint(std::make_unique<QtPrintDialogs>()),
       m_ownNotice(std::make_unique<MessageBoxNotice>()), m_dialogs {m_ownChoice.get(), m_ownSave.get(),
                                                              m_ownPrint.get(), m_ownNotice.get()}

@@ -2,9 +2,13 @@
 #include "app/platform/OpenDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include "device/CardFiles.h"
+#include "device/FilePath.h"
 
 namespace sheetlark {
 
@@ -12,16 +16,12 @@ namespace {
 
 std::optional<QString> ExistingIgnoringCase(const QString& name)
 {
-    const QFileInfo file(name);
-    if (file.exists())
-        return name;
-    // Compared by hand: a name filter would take "[" or "*" in a name for a pattern.
-    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& candidate : names) {
-        if (candidate.compare(file.fileName(), Qt::CaseInsensitive) == 0)
-            return file.dir().filePath(candidate);
-    }
-    return std::nullopt;
+    const QByteArray path = QFile::encodeName(name);
+    const std::string_view typed(path.constData(), static_cast<std::size_t>(path.size()));
+    const std::optional<std::string> found = FindIgnoringCase(std::string(FolderOf(typed)), LastComponent(typed));
+    if (!found)
+        return std::nullopt;
+    return QFile::decodeName(found->c_str());
 }
 
 // A file dialog that accepts only names of existing files, and appends the default extension to a

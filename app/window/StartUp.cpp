@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/StartUp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -79,12 +80,10 @@ WindowArguments ParseWindowArguments(const QStringList& arguments, const std::ve
         result.nativeFileName = QFile::encodeName(result.fileName).toStdString();
         // The parser sees names decoded, where bytes that are not UTF-8 became U+FFFD; the file is the
         // last argument that decodes to the name it found (a FILE comes after any options and "--").
-        for (auto native = nativeArguments.rbegin(); native != nativeArguments.rend(); ++native) {
-            if (QFile::decodeName(native->c_str()) == result.fileName) {
-                result.nativeFileName = *native;
-                break;
-            }
-        }
+        const auto native = std::find_if(nativeArguments.rbegin(), nativeArguments.rend(),
+            [&](const std::string& argument) { return QFile::decodeName(argument.c_str()) == result.fileName; });
+        if (native != nativeArguments.rend())
+            result.nativeFileName = *native;
     }
     return result;
 }

@@ -18,6 +18,7 @@
 #include "app/window/PatchListBox.h"
 #include "app/window/Settings.h"
 #include "app/window/SimpleStatusBar.h"
+#include "device/CardFiles.h"
 #include "sheets/PatchSheet.h"
 #include "tests/support/TestHome.h"
 
@@ -67,7 +68,7 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
     fs::create_directories(folder);
     WriteFile(folder / "Effects3.br1", EffectsFileBytes(banks));
     if (song)
-        WriteFile(folder / song_layout::kFileName, SongFileBytes(*song));
+        WriteFile(folder / kSongInfoFileName, SongFileBytes(*song));
     return folder / "Effects3.br1";
 }
 

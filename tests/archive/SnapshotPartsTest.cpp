@@ -180,18 +180,5 @@ TEST(SnapshotNameOf, LabelOfARemovableCardElseTheFileFolder)
     }
 }
 
-TEST(FindEffectsFile, ExactNameFirstThenAnyLetterCaseInNameOrder)
-{
-    testing::TempDir dir;
-    const std::string folder = dir.Path().string();
-    EXPECT_EQ(FindEffectsFile(folder), std::nullopt);
-    testing::WriteFile(dir.Path() / "effects3.br1", {1});
-    testing::WriteFile(dir.Path() / "EFFECTS3.BR1", {1});
-    EXPECT_EQ(FindEffectsFile(folder), folder + "/EFFECTS3.BR1");
-    testing::WriteFile(dir.Path() / "Effects3.br1", {1});
-    EXPECT_EQ(FindEffectsFile(folder + "/"), folder + "/Effects3.br1");
-    EXPECT_EQ(FindEffectsFile(folder + "/missing"), std::nullopt);
-}
-
 } // namespace
 } // namespace sheetlark

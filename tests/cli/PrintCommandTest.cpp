@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include "sheets/PatchSheet.h"
+#include "sheets/SheetsCsv.h"
+#include "sheets/SheetsJson.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
 
@@ -161,6 +163,12 @@ const UsageCase kUsageCases[] = {
     {"FindWithoutText", {"a", "--find"}, kPrintBadUsage, "", "--find takes a text"},
     {"FindEmptyText", {"--find=", "a"}, kPrintBadUsage, "", "--find takes a text"},
     {"FindWithoutFile", {"--find", "x"}, kPrintBadUsage, "", "no effects file"},
+    {"UnknownFormat", {"--format", "xml", "a"}, kPrintBadUsage, "", "--format takes text, json or csv"},
+    {"FormatWithoutValue", {"a", "--format"}, kPrintBadUsage, "", "--format takes"},
+    {"FormatInUpperCase", {"--format=JSON", "a"}, kPrintBadUsage, "", "--format takes"},
+    {"FormatWithList", {"--format", "csv", "--list", "a"}, kPrintBadUsage, "", "--format writes sheets"},
+    {"FormatWithDiff", {"--diff", "a", "b", "--format=json"}, kPrintBadUsage, "", "--format writes sheets"},
+    {"FormatWithFind", {"--find", "x", "--format", "text", "a"}, kPrintBadUsage, "", "--format writes sheets"},
     {"DiffMissingOld", {"--diff", "/nonexistent/old.br1", "/"}, kPrintTrouble, "",
         "sheetlark-print: cannot open '/nonexistent/old.br1': No such file or directory\n"
         "sheetlark-print: cannot open '/': Is a directory\n"},
@@ -204,6 +212,42 @@ TEST_F(PrintCommandTest, WrongSizeWarnsAndStillPrints)
         EXPECT_EQ(outcome.err, warning) << c.size;
         EXPECT_EQ(Count(outcome.out, "\n"), 80u) << c.size;
     }
+}
+
+// --format writes the sheets of the selection as the sheet writers do, for a file of any size.
+TEST_F(PrintCommandTest, FormatWritesTheSelectedSheetsAsTextJsonOrCsv)
+{
+    SongInfo song {};
+    std::copy(testing::kSampleSongName.begin(), testing::kSampleSongName.end(), song.begin());
+    const PatchBanks banks = testing::SampleCardBanks();
+    const EffectsFileView view {banks, song, CardFile(), 33418};
+    const struct {
+        std::vector<std::string_view> args;
+        std::string expected;
+    } cases[] = {
+        {{"--format", "text"}, SheetsDocumentText(view)},
+        {{"--format=json"}, SheetsJsonText(view)},
+        {{"--format", "csv", "--bank", "ex"}, SheetsCsvText(view, {3, std::nullopt})},
+        {{"--bank", "MC", "--patch", "2", "--format", "json"}, SheetsJsonText(view, {1, 2})},
+    };
+    const std::string file = CardFile();
+    for (const auto& c : cases) {
+        std::vector<std::string_view> args = c.args;
+        args.push_back(file);
+        const PrintOutcome outcome = RunPrintCommand(args);
+        EXPECT_EQ(outcome.status, kPrintOk) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, c.expected) << c.args[0];
+    }
+
+    // A short file still prints, with the warning, and the JSON gives its true size.
+    testing::Bytes bytes = testing::EffectsFileBytes(banks);
+    bytes.resize(1000);
+    testing::WriteFile(file, bytes);
+    const PrintOutcome shortFile = Print({"--format", "json", file});
+    EXPECT_EQ(shortFile.status, kPrintOk);
+    EXPECT_NE(shortFile.err.find("holds 1000 bytes"), std::string::npos);
+    EXPECT_NE(shortFile.out.find("\n  \"bytes\": 1000,\n"), std::string::npos);
 }
 
 // Two copies of the sample card in different folders beside different song files.

@@ -12,7 +12,8 @@
 
 #include "app/output/PrintDialogs.h"
 #include "app/output/SaveDialog.h"
-#include "app/output/SheetChoiceDialog.h"
+#include "app/output/SheetChoice.h"
+#include "app/output/UserNotice.h"
 #include "tests/app/WindowFixture.h"
 
 namespace sheetlark::testing {

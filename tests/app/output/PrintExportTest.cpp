@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/output/SheetChoiceDialog.h"
-#include "app/output/SheetFiles.h"
+#include "app/output/SaveFiles.h"
+#include "app/output/SheetChoiceBox.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/output/OutputFixture.h"
 #include "tests/support/ProgramRun.h"

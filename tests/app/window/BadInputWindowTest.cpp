@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "app/window/PatchListBox.h"
+#include "device/CardFiles.h"
 #include "tests/app/WindowFixture.h"
 
 namespace sheetlark::testing {
@@ -47,7 +48,7 @@ fs::path EffectsOfSize(const fs::path& folder, std::size_t size)
 fs::path SampleBeside(const fs::path& folder, const std::function<void(const fs::path&)>& songMaker)
 {
     WriteFile(folder / "Effects3.br1", SampleBytes(kFileSize));
-    songMaker(folder / song_layout::kFileName);
+    songMaker(folder / kSongInfoFileName);
     return folder / "Effects3.br1";
 }
 

@@ -19,6 +19,7 @@
 #include "app/BuildSettings.h"
 #include "app/window/PatchListBox.h"
 #include "app/window/SimpleStatusBar.h"
+#include "device/CardFiles.h"
 #include "sheets/PatchSheet.h"
 #include "tests/app/WindowFixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(MainWindowTest, FailedOpenChangesNoSheetAndSaysWhy)
     // An effects "file" that cannot be opened as one, on another drive, beside a song file.
     const fs::path broken = temp.Path() / "BROKEN";
     fs::create_directories(broken / "Effects3.br1");
-    WriteFile(broken / song_layout::kFileName, SongFileBytes("NEWSONG"));
+    WriteFile(broken / kSongInfoFileName, SongFileBytes("NEWSONG"));
     drives->AddDrive({broken.string(), "OTHER"});
 
     OpenAccepting(broken / "Effects3.br1");

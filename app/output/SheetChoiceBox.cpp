@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/output/SheetChoiceDialog.h"
+#include "app/output/SheetChoiceBox.h"
 
 #include <QDialogButtonBox>
 #include <QRadioButton>
@@ -52,14 +52,6 @@ PatchSelection SheetChoiceBox::selection() const
     if (m_bank->isChecked())
         return {m_offer.bankIndex, std::nullopt};
     return {};
-}
-
-std::optional<PatchSelection> SheetChoiceDialog::choose(QWidget* parent, const SheetChoiceOffer& offer)
-{
-    SheetChoiceBox box(offer, parent);
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return box.selection();
 }
 
 } // namespace sheetlark

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/output/SheetFiles.h"
+#include "app/output/SaveFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "device/WholeFile.h"
+#include "device/AtomicFile.h"
 
 namespace sheetlark {
 
@@ -25,7 +25,7 @@ QPageSize LocalePaper()
 
 SaveOutcome SaveTextFile(const QString& path, std::string_view bytes)
 {
-    const WholeFileResult written = WriteWholeFile(QFile::encodeName(path).toStdString(), bytes);
+    const AtomicWriteResult written = WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes);
     if (!written.written)
         return {SaveOutcome::Status::Failed, QString::fromLocal8Bit(written.reason)};
     return {};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/WholeFile.h"
+#include "device/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ std::size_t EntriesIn(const fs::path& folder)
 
 // A new file and a replaced one hold exactly the bytes, get the user's usual mode rather than a
 // temporary file's 0600, and no temporary file stays beside them.
-TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
+TEST(AtomicFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
 {
     const testing::TempDir temp;
     const std::string bytes("sheet\n\f\nsheet \xC3\xA9\n", 17);
@@ -43,7 +43,7 @@ TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
         fs::remove(target);
         if (c.existing)
             testing::WriteFile(target, testing::Bytes(5000, 'x'));
-        const WholeFileResult result = WriteWholeFile(target.string(), bytes);
+        const AtomicWriteResult result = WriteFileAtomically(target.string(), bytes);
         EXPECT_TRUE(result.written) << result.reason;
         EXPECT_EQ(ReadAll(target), bytes);
         struct stat info { };
@@ -56,7 +56,7 @@ TEST(WholeFileTest, WrittenFileHoldsTheBytesWithTheUsualMode)
 
 // A replaced file keeps its mode, is a new file (a hard link to the old one keeps the old bytes), and
 // a name as long as a name may be is written although the temporary's name adds to it.
-TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALongNameFits)
+TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndALongNameFits)
 {
     const testing::TempDir temp;
     const mode_t oldMask = ::umask(022);
@@ -66,7 +66,7 @@ TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALongNameFits)
         fs::remove(temp.Path() / "link.txt");
         fs::create_hard_link(target, temp.Path() / "link.txt");
         ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-        const WholeFileResult result = WriteWholeFile(target.string(), "new");
+        const AtomicWriteResult result = WriteFileAtomically(target.string(), "new");
         EXPECT_TRUE(result.written) << result.reason;
         struct stat info { };
         ASSERT_EQ(::stat(target.c_str(), &info), 0);
@@ -79,7 +79,7 @@ TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALongNameFits)
     for (const std::size_t length : {std::size_t {243}, std::size_t {250}, std::size_t {255}}) {
         const fs::path longName = temp.Path() / (std::string(length - 4, 'n') + ".txt");
         for (int time = 0; time < 2; ++time) { // new, then replaced
-            const WholeFileResult result = WriteWholeFile(longName.string(), "sheet");
+            const AtomicWriteResult result = WriteFileAtomically(longName.string(), "sheet");
             EXPECT_TRUE(result.written) << length << ": " << result.reason;
             EXPECT_EQ(ReadAll(longName), "sheet");
         }
@@ -88,10 +88,10 @@ TEST(WholeFileTest, AReplacedFileKeepsItsModeAndALongNameFits)
 }
 
 // A folder that vanished before the write: the reason comes back and nothing is created.
-TEST(WholeFileTest, MissingFolderGivesTheReason)
+TEST(AtomicFileTest, MissingFolderGivesTheReason)
 {
     const testing::TempDir temp;
-    const WholeFileResult result = WriteWholeFile((temp.Path() / "gone" / "sheets.txt").string(), "x");
+    const AtomicWriteResult result = WriteFileAtomically((temp.Path() / "gone" / "sheets.txt").string(), "x");
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.reason, "No such file or directory");
     EXPECT_EQ(EntriesIn(temp.Path()), 0u);

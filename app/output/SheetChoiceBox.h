@@ -40,17 +40,4 @@ private:
     QRadioButton* m_file;
 };
 
-// Asks the user for the sheets; nothing when the user cancelled.
-class SheetChoice {
-public:
-    virtual ~SheetChoice() = default;
-    virtual std::optional<PatchSelection> choose(QWidget* parent, const SheetChoiceOffer& offer) = 0;
-};
-
-// The SheetChoiceBox, shown modally.
-class SheetChoiceDialog final : public SheetChoice {
-public:
-    std::optional<PatchSelection> choose(QWidget* parent, const SheetChoiceOffer& offer) override;
-};
-
 } // namespace sheetlark

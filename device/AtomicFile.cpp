@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "device/WholeFile.h"
+#include "device/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@ constexpr int kNameAttempts = 100;
 constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kTemporaryExtra = std::string_view(". .123456.tmp").size() - 1;
 
-WholeFileResult Failure(int error)
+AtomicWriteResult Failure(int error)
 {
     return {false, std::strerror(error)};
 }
@@ -68,7 +68,7 @@ int CreateTemporary(const std::string& path, std::string& temporary)
 
 } // namespace
 
-WholeFileResult WriteWholeFile(const std::string& path, std::string_view bytes)
+AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     std::string temporary;
     const int fd = CreateTemporary(path, temporary);

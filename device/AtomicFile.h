@@ -6,7 +6,7 @@
 
 namespace sheetlark {
 
-struct WholeFileResult {
+struct AtomicWriteResult {
     bool written = false;
     std::string reason; // why not, in the system's words: "No space left on device"
 };
@@ -16,6 +16,6 @@ struct WholeFileResult {
 // file is removed and an existing file at path is left as it was. A short write (a full disk) is a
 // failure, never a shorter file. A replaced file keeps its mode (and its owner when run as root), but
 // is a new file: other hard links to it keep the old bytes, as with editors that save safely.
-WholeFileResult WriteWholeFile(const std::string& path, std::string_view bytes);
+AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace sheetlark
