@@ -48,7 +48,8 @@ std::vector<FileSheet> FileSheets(const EffectsFileView& file, PatchSelection se
     sheets.reserve(static_cast<std::size_t>(kTotalPatches));
     ForEachPatch(file.banks, selection, [&](int bank, int number, const PatchRecord& record) {
         sheets.push_back({bank, number, CaptionedListRow(bank, number, record),
-            PatchSheetLines(SheetContext {bank, number, file.songInfo, file.effectsFileName}, record)});
+            PatchSheetLines(
+                SheetContext {bank, number, file.songInfo, file.effectsFileName, file.folderName}, record)});
     });
     return sheets;
 }
@@ -58,7 +59,8 @@ std::vector<StructuredSheet> FileSheetData(const EffectsFileView& file, PatchSel
     std::vector<StructuredSheet> sheets;
     sheets.reserve(static_cast<std::size_t>(kTotalPatches));
     ForEachPatch(file.banks, selection, [&](int bank, int number, const PatchRecord& record) {
-        sheets.push_back(PatchSheetData(SheetContext {bank, number, file.songInfo, file.effectsFileName}, record));
+        sheets.push_back(
+            PatchSheetData(SheetContext {bank, number, file.songInfo, file.effectsFileName, file.folderName}, record));
     });
     return sheets;
 }
@@ -72,7 +74,8 @@ std::string SheetsDocumentText(const EffectsFileView& file, PatchSelection selec
         if (!first)
             out += kSheetSeparator;
         first = false;
-        AppendLines(out, PatchSheetLines(SheetContext {bank, number, file.songInfo, file.effectsFileName}, record));
+        AppendLines(out,
+            PatchSheetLines(SheetContext {bank, number, file.songInfo, file.effectsFileName, file.folderName}, record));
     });
     return out;
 }

@@ -13,13 +13,14 @@
 
 namespace sheetlark {
 
-// A loaded effects file as the sheets need it: its banks, the song record read beside it and its
-// absolute file name.
+// A loaded effects file as the sheets need it: its banks, the song record read beside it, its
+// absolute file name and what its Folder line names instead of its folder (SheetContext).
 struct EffectsFileView {
     const PatchBanks& banks;
     std::span<const std::uint8_t> songInfo;
     std::string_view effectsFileName;
     std::uint64_t fileSize = 0; // the whole file's size in bytes
+    std::optional<std::string_view> folderName {};
 };
 
 // Which patches: all, one bank (its tab index) or one patch of a bank (counted from 1).

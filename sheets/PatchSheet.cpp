@@ -74,7 +74,8 @@ SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)
 {
     const std::int32_t algorithm = Algorithm(record);
     return {context.bankIndex, context.patchNumber, PatchName(record), SongText(context.songInfo),
-        FolderText(context.effectsFileName), algorithm, AlgorithmName(algorithm)};
+        context.folderName ? FileSystemText(std::string(*context.folderName)) : FolderText(context.effectsFileName),
+        algorithm, AlgorithmName(algorithm)};
 }
 
 StructuredSheet PatchSheetData(const SheetContext& context, const PatchRecord& record)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct SheetContext {
     int patchNumber = 1; // counted from 1 within its bank, as on the recorder's display
     std::span<const std::uint8_t> songInfo; // the song record; its first 8 bytes are the song's name
     std::string_view effectsFileName; // absolute path of the effects file the sheet is written from
+    // What the Folder line names in place of the file's folder: a snapshot names the card folder it
+    // was taken from and when ("BR0 (snapshot 2026-12-17 08:49)"), not its dated folder.
+    std::optional<std::string_view> folderName {};
 };
 
 } // namespace sheetlark

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cards/CardLocator.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/platform/WaitCursor.h"
 #include "app/window/DisplayPath.h"
@@ -51,6 +53,18 @@ QString CardLocator::volumeText(const QString& fileName)
     const QString mountPoint
         = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
+}
+
+bool CardLocator::isOnCard(const QString& fileName)
+{
+    DriveServices& drives = m_discovery.Services();
+    const std::string drive = drives.DriveOfPath(QFile::encodeName(fileName).toStdString());
+    if (drive.empty())
+        return false;
+    const QString folder = QDir::cleanPath(QFileInfo(fileName).absolutePath());
+    const QString cardFolder = QDir::cleanPath(QFile::decodeName(CardFolderOf(drive).c_str()));
+    return folder.compare(cardFolder, Qt::CaseInsensitive) == 0 && drives.IsDrive(drive)
+        && drives.DriveRemovable(drive);
 }
 
 bool CardLocator::isOnDeviceVolume(const QString& fileName)

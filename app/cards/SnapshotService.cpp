@@ -11,10 +11,13 @@
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
 #include "device/CardFiles.h"
+#include "sheets/DisplayText.h"
 
 namespace sheetlark {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 QString Native(const std::filesystem::path& path)
 {
@@ -24,6 +27,19 @@ QString Native(const std::filesystem::path& path)
 SnapshotRootResult StoreRoot()
 {
     return SnapshotRoot(std::nullopt, ProcessEnvironment());
+}
+
+// path made absolute and normal by its names alone, without a trailing separator.
+fs::path Normal(const fs::path& path, std::error_code& error)
+{
+    fs::path normal = fs::absolute(path, error).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+// The name of the card folder a snapshot was taken from, as the store keeps it with the snapshot.
+std::optional<std::string> KeptCardFolder(const fs::path& /*snapshotFolder*/)
+{
+    return std::nullopt;
 }
 
 } // namespace
@@ -48,6 +64,52 @@ std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::s
             return file;
     }
     return std::nullopt;
+}
+
+std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile)
+{
+    const fs::path root = StoreRoot().root;
+    if (root.empty())
+        return std::nullopt;
+    std::error_code error;
+    const fs::path file = Normal(fs::path(effectsFile), error);
+    const fs::path snapshotFolder = file.parent_path();
+    const fs::path nameFolder = snapshotFolder.parent_path();
+    const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
+    if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
+        return std::nullopt;
+    return SnapshotOrigin {nameFolder.filename().string(), *stamp, KeptCardFolder(snapshotFolder)};
+}
+
+std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
+{
+    if (!snapshot.cardFolder)
+        return std::nullopt;
+    return *snapshot.cardFolder + " (snapshot " + SnapshotTimeText(snapshot.stamp).toStdString() + ")";
+}
+
+QString SnapshotTimeText(const SnapshotStamp& stamp)
+{
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d", stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute);
+}
+
+QString SnapshotText(const SnapshotOrigin& snapshot)
+{
+    return QStringLiteral("Snapshot %1 (%2)")
+        .arg(SnapshotTimeText(snapshot.stamp), QString::fromStdString(FileSystemText(snapshot.name)));
+}
+
+std::vector<ListedSnapshot> ListedSnapshots()
+{
+    const fs::path root = StoreRoot().root;
+    std::vector<ListedSnapshot> listed;
+    if (root.empty())
+        return listed;
+    for (const Snapshot& snapshot : SnapshotStore(root).List().snapshots) {
+        if (std::optional<std::string> file = FindEffectsFile(snapshot.folder.string()))
+            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.folder)}, *file});
+    }
+    return listed;
 }
 
 SnapshotService::SnapshotService(QObject* parent) : QObject(parent) { }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,36 @@ QString SnapshotStatusText(const TakeResult& result);
 
 // The effects file of the newest snapshot kept under name, or nothing when there is none.
 std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
+
+// Where a snapshot came from, for the window's texts.
+struct SnapshotOrigin {
+    std::string name; // the card's label or folder name it is kept under
+    SnapshotStamp stamp;
+    std::optional<std::string> cardFolder; // the name of the card folder it was taken from, when kept
+};
+
+// The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store), or
+// nothing for any other file. Only the names are looked at, never the file system.
+std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile);
+
+// What a snapshot's Folder line names: "BR0 (snapshot 2026-12-17 08:49)", the card folder it was
+// taken from and when; nothing when the snapshot does not say which folder that was.
+std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
+
+// "2026-12-17 08:49": when a snapshot was taken, in local time, as the window shows it.
+QString SnapshotTimeText(const SnapshotStamp& stamp);
+
+// "Snapshot 2026-12-17 08:49 (MICRO_BR)": a snapshot named by its time and card, in the title and
+// the compare window.
+QString SnapshotText(const SnapshotOrigin& snapshot);
+
+// The snapshot store's snapshots, newest first, as sheetlark-snapshot --list gives them, each with its
+// effects file; a snapshot without one is left out.
+struct ListedSnapshot {
+    SnapshotOrigin origin;
+    std::string effectsFile;
+};
+std::vector<ListedSnapshot> ListedSnapshots();
 
 // The window's way to the snapshot store, whose root is looked up in the environment at every use.
 // Taking a snapshot reads the card and syncs the store, which can take long on a slow card, so it

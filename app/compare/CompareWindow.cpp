@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPoint>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "app/compare/ComparisonModel.h"
 #include "app/platform/Application.h"
 #include "app/platform/OpenDialog.h"
+#include "app/window/DisplayPath.h"
 #include "app/window/PixelFont.h"
 #include "sheets/SheetComparison.h"
 
@@ -49,22 +51,15 @@ QString LocalName(const std::string& fileName)
     return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
-// The folder and the name of a file: enough to tell a card from a snapshot of it.
-QString ShortName(const QString& fileName)
-{
-    const QFileInfo file(fileName);
-    const QString folder = file.dir().dirName();
-    return folder.isEmpty() ? file.fileName() : folder + QLatin1Char('/') + file.fileName();
-}
-
 } // namespace
 
-CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_document(document), m_openDialog(openDialog), m_model(new ComparisonModel(this)),
-      m_rightPatch(new QComboBox), m_otherFileButton(new QPushButton(QStringLiteral("Other File..."))),
+CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_openDialog(openDialog), m_roleOf(std::move(roleOf)),
+      m_current(document), m_model(new ComparisonModel(this)), m_rightPatch(new QComboBox),
+      m_otherFileButton(new QPushButton(QStringLiteral("Other File..."))),
       m_openFileButton(new QPushButton(QStringLiteral("This File"))), m_message(new QLabel),
       m_differing(new QListWidget), m_view(new QTableView),
-      m_onlyDifferences(new QCheckBox(QStringLiteral("Only differences"))),
+      m_onlyDifferences(new QCheckBox(QStringLiteral("&Only differences"))),
       m_copy(new QPushButton(QStringLiteral("Copy")))
 {
     setObjectName(QStringLiteral("CompareWindow"));
@@ -123,17 +118,19 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     page->addLayout(sides, 1);
     page->addLayout(buttons);
 
-    connect(m_rightPatch, &QComboBox::activated, this, &CompareWindow::pickRightPatch);
+    connect(m_rightPatch, &QComboBox::activated, this, &CompareWindow::pickOtherPatch);
     connect(m_otherFileButton, &QPushButton::clicked, this, [this] { runGuarded([this] { askForOtherFile(); }); });
     connect(m_openFileButton, &QPushButton::clicked, this, &CompareWindow::returnToOpenFile);
     connect(m_differing, &QListWidget::currentItemChanged, this, &CompareWindow::pickDifferingPatch);
     connect(m_onlyDifferences, &QCheckBox::toggled, m_model, &ComparisonModel::setOnlyDifferences);
     connect(m_copy, &QPushButton::clicked, this, &CompareWindow::copyComparison);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CompareWindow::spanHunkHeaders);
 
     resize(kStartSize);
     showMessage({});
-    fillRightPatches();
+    fillOtherPatches();
     fillDifferingPatches();
 }
 
@@ -141,42 +138,49 @@ CompareWindow::~CompareWindow() = default;
 
 void CompareWindow::followChosenPatch(PatchPosition position)
 {
-    m_left = position;
-    // Against another file the right side is the same patch of that file; within the open file it is
-    // the patch the user chose here, which a new choice on the left must not take away.
+    m_chosen = position;
+    // Against another file the other side is the same patch of that file; within the open file it is
+    // the patch the user chose here, which a new choice in the main window must not take away.
     if (m_otherFile)
-        m_right = position;
+        m_other = position;
     showPair();
 }
 
-void CompareWindow::compareWithinOpenFile(PatchPosition left, PatchPosition right)
+void CompareWindow::compareWithinOpenFile(PatchPosition chosen)
 {
     m_otherFile.reset();
+    m_otherIsOlder = false;
     showMessage({});
-    m_left = left;
-    m_right = right;
-    fillRightPatches();
+    readOpenFileAgain();
+    m_chosen = chosen;
+    m_other = m_otherPatchChosen.value_or(firstDifferingPatch(chosen));
+    fillOtherPatches();
     fillDifferingPatches();
     showPair();
 }
 
-void CompareWindow::compareWithOtherFile(PatchPosition left)
+void CompareWindow::compareWithOtherFile(PatchPosition chosen)
 {
-    m_left = left;
+    m_chosen = chosen;
     showPair();
     askForOtherFile();
 }
 
 void CompareWindow::documentChanged()
 {
-    fillRightPatches();
+    m_current = m_document;
+    fillOtherPatches();
     fillDifferingPatches();
     showPair();
 }
 
+// A comparison of two patches names both, old first; one of two files names the patch as the
+// printer's --diff does, by its row in the newer file.
 QString CompareWindow::comparisonText() const
 {
-    const std::string header = rightDocument().captionedRow(m_right);
+    std::string header = m_otherIsOlder ? m_current.captionedRow(m_chosen) : otherDocument().captionedRow(m_other);
+    if (!m_otherFile && !(m_chosen == m_other))
+        header = m_current.captionedRow(m_chosen) + " -> " + header;
     return QString::fromStdString(ComparisonText(header, m_model->oldLines(), m_model->newLines()));
 }
 
@@ -195,16 +199,52 @@ void CompareWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-const EffectsDocument& CompareWindow::rightDocument() const
+const EffectsDocument& CompareWindow::otherDocument() const
 {
-    return m_otherFile ? *m_otherFile : m_document;
+    return m_otherFile ? *m_otherFile : m_current;
 }
 
-void CompareWindow::fillRightPatches()
+// The main window keeps what it loaded; the file may have changed on disk since. A file that cannot
+// be read now is compared as it was loaded, and the window says so.
+void CompareWindow::readOpenFileAgain()
+{
+    m_current = m_document;
+    if (m_document.fileName.empty())
+        return;
+    EffectsDocument again;
+    const EffectsLoadResult load = LoadEffectsDocument(m_document.fileName, again);
+    if (!load.opened) {
+        showMessage(QStringLiteral("Cannot read \"%1\" again: %2; compared as it was opened.")
+                        .arg(displayPath(LocalName(m_document.fileName)), QString::fromStdString(load.ErrorText())));
+        return;
+    }
+    m_current = std::move(again);
+}
+
+PatchPosition CompareWindow::firstDifferingPatch(PatchPosition chosen) const
+{
+    const SheetLines chosenSheet = m_current.sheet(chosen);
+    for (const FileSheet& sheet : FileSheets(m_current.view())) {
+        if (SheetsDiffer(chosenSheet, sheet.lines))
+            return {sheet.bankIndex, sheet.patchNumber};
+    }
+    return chosen;
+}
+
+void CompareWindow::spanHunkHeaders()
+{
+    m_view->clearSpans();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->isHunkHeader(row))
+            m_view->setSpan(row, 0, 1, 2);
+    }
+}
+
+void CompareWindow::fillOtherPatches()
 {
     const QSignalBlocker quiet(m_rightPatch);
     m_rightPatch->clear();
-    for (const FileSheet& sheet : FileSheets(rightDocument().view()))
+    for (const FileSheet& sheet : FileSheets(otherDocument().view()))
         m_rightPatch->addItem(
             QString::fromStdString(sheet.listRow), PositionData({sheet.bankIndex, sheet.patchNumber}));
     m_openFileButton->setEnabled(m_otherFile.has_value());
@@ -217,10 +257,11 @@ void CompareWindow::fillDifferingPatches()
     m_differing->setVisible(m_otherFile.has_value());
     if (!m_otherFile)
         return;
-    const std::vector<FileSheet> oldSheets = FileSheets(m_document.view());
-    const std::vector<FileSheet> newSheets = FileSheets(m_otherFile->view());
-    for (std::size_t s = 0; s < oldSheets.size() && s < newSheets.size(); ++s) {
-        if (!SheetsDiffer(oldSheets[s].lines, newSheets[s].lines))
+    const std::vector<FileSheet> openSheets = FileSheets(m_current.view());
+    const std::vector<FileSheet> otherSheets = FileSheets(m_otherFile->view());
+    const std::vector<FileSheet>& newSheets = m_otherIsOlder ? openSheets : otherSheets;
+    for (std::size_t s = 0; s < openSheets.size() && s < otherSheets.size(); ++s) {
+        if (!SheetsDiffer(openSheets[s].lines, otherSheets[s].lines))
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(newSheets[s].listRow), m_differing);
         item->setData(Qt::UserRole, PositionData({newSheets[s].bankIndex, newSheets[s].patchNumber}));
@@ -231,29 +272,35 @@ void CompareWindow::fillDifferingPatches()
 
 void CompareWindow::showPair()
 {
-    const EffectsDocument& right = rightDocument();
-    m_model->setSheets(m_document.sheet(m_left), right.sheet(m_right), sideTitle("Old", m_document, m_left),
-        sideTitle("New", right, m_right));
+    const EffectsDocument& other = otherDocument();
+    if (m_otherIsOlder)
+        m_model->setSheets(other.sheet(m_other), m_current.sheet(m_chosen), sideTitle("Old", other, m_other),
+            sideTitle("New", m_current, m_chosen));
+    else
+        m_model->setSheets(m_current.sheet(m_chosen), other.sheet(m_other), sideTitle("Old", m_current, m_chosen),
+            sideTitle("New", other, m_other));
     m_copy->setEnabled(m_model->sheetsDiffer());
 
     const QSignalBlocker quietCombo(m_rightPatch);
-    m_rightPatch->setCurrentIndex(m_rightPatch->findData(PositionData(m_right)));
+    m_rightPatch->setCurrentIndex(m_rightPatch->findData(PositionData(m_other)));
     const QSignalBlocker quietList(m_differing);
     m_differing->setCurrentRow(-1);
     for (int row = 0; row < m_differing->count(); ++row) {
-        if (PositionOf(m_differing->item(row)->data(Qt::UserRole)) == m_left)
+        if (PositionOf(m_differing->item(row)->data(Qt::UserRole)) == m_chosen)
             m_differing->setCurrentRow(row);
     }
 }
 
-void CompareWindow::pickRightPatch(int row)
+void CompareWindow::pickOtherPatch(int row)
 {
-    m_right = PositionOf(m_rightPatch->itemData(row));
+    m_other = PositionOf(m_rightPatch->itemData(row));
     if (m_otherFile)
-        m_left = m_right;
+        m_chosen = m_other;
+    else
+        m_otherPatchChosen = m_other;
     showPair();
     if (m_otherFile)
-        emit patchWanted(m_left);
+        emit patchWanted(m_chosen);
 }
 
 void CompareWindow::pickDifferingPatch()
@@ -261,9 +308,9 @@ void CompareWindow::pickDifferingPatch()
     const QListWidgetItem* item = m_differing->currentItem();
     if (!item)
         return;
-    m_left = m_right = PositionOf(item->data(Qt::UserRole));
+    m_chosen = m_other = PositionOf(item->data(Qt::UserRole));
     showPair();
-    emit patchWanted(m_left);
+    emit patchWanted(m_chosen);
 }
 
 void CompareWindow::askForOtherFile()
@@ -271,34 +318,38 @@ void CompareWindow::askForOtherFile()
     m_openDialog.proposeEffectsFile(QFileInfo(LocalName(m_document.fileName)).absolutePath());
     if (!m_openDialog.exec(this))
         return;
-    compareWithFile(m_openDialog.acceptedFileName(), m_left);
+    compareWithFile(m_openDialog.acceptedFileName(), m_chosen);
 }
 
-void CompareWindow::compareWithFile(const QString& fileName, PatchPosition left)
+void CompareWindow::compareWithFile(const QString& fileName, PatchPosition chosen)
 {
-    m_left = left;
+    m_chosen = chosen;
     EffectsDocument other;
     const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(fileName).toStdString(), other);
     if (!load.opened) {
-        showMessage(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, QString::fromStdString(load.ErrorText())));
+        showMessage(QStringLiteral("Cannot open \"%1\": %2")
+                        .arg(displayPath(fileName), QString::fromStdString(load.ErrorText())));
         return;
     }
     showMessage({});
+    readOpenFileAgain();
     if (load.fileSize != effects_layout::kFileSize)
         showMessage(QStringLiteral("\"%1\" holds %2 bytes; an effects file holds %3.")
-                        .arg(fileName)
+                        .arg(displayPath(fileName))
                         .arg(load.fileSize)
                         .arg(effects_layout::kFileSize));
+    const QString openName = LocalName(m_current.fileName);
+    m_otherIsOlder = IsOlderState(fileName, m_roleOf(fileName), openName, m_roleOf(openName));
     m_otherFile = std::move(other);
-    m_right = m_left;
-    fillRightPatches();
+    m_other = m_chosen;
+    fillOtherPatches();
     fillDifferingPatches();
     showPair();
 }
 
 void CompareWindow::returnToOpenFile()
 {
-    compareWithinOpenFile(m_left, m_right);
+    compareWithinOpenFile(m_chosen);
 }
 
 void CompareWindow::showMessage(const QString& message)
@@ -307,11 +358,11 @@ void CompareWindow::showMessage(const QString& message)
     m_message->setVisible(!message.isEmpty());
 }
 
-QString CompareWindow::sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const
+SideName CompareWindow::sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const
 {
     const QString row = QString::fromStdString(document.captionedRow(position));
-    return QString::fromLatin1(side) + QStringLiteral(": ") + row + QLatin1Char('\n')
-        + ShortName(LocalName(document.fileName));
+    const SideName name = SideNameOf(LocalName(document.fileName), m_roleOf(LocalName(document.fileName)));
+    return {QString::fromLatin1(side) + QStringLiteral(": ") + row + QLatin1Char('\n') + name.text, name.toolTip};
 }
 
 } // namespace sheetlark

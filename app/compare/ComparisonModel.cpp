@@ -3,28 +3,14 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
+
+#include "app/compare/Contrast.h"
 
 namespace sheetlark {
 
-namespace {
-
-// Tints are the palette's highlight laid thinly over the base, so the text keeps the palette's
-// ordinary text colour and its contrast in any theme. A line of one side only is tinted more than a
-// changed line, and the gap on the other side is shaded.
-constexpr int kChangedAlpha = 70;
-constexpr int kOneSideAlpha = 140;
-constexpr int kGapAlpha = 90;
-
-QColor Tinted(QColor colour, int alpha)
-{
-    colour.setAlpha(alpha);
-    return colour;
-}
-
-} // namespace
-
 void ComparisonModel::setSheets(
-    SheetLines oldLines, SheetLines newLines, const QString& oldTitle, const QString& newTitle)
+    SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle)
 {
     beginResetModel();
     m_old = std::move(oldLines);
@@ -32,6 +18,7 @@ void ComparisonModel::setSheets(
     m_titles[OldColumn] = oldTitle;
     m_titles[NewColumn] = newTitle;
     m_rows = CompareSheets(m_old, m_new);
+    m_hunks = ComparisonHunks(m_rows, m_old, m_new);
     chooseShownRows();
     endResetModel();
 }
@@ -55,11 +42,12 @@ void ComparisonModel::setPalette(const QPalette& palette)
 
 bool ComparisonModel::sheetsDiffer() const
 {
-    for (const ComparisonRow& row : m_rows) {
-        if (row.kind != RowKind::Same)
-            return true;
-    }
-    return false;
+    return !m_hunks.empty();
+}
+
+bool ComparisonModel::isHunkHeader(int row) const
+{
+    return row >= 0 && row < rowCount() && m_shown[static_cast<std::size_t>(row)].hunk != nullptr;
 }
 
 int ComparisonModel::rowCount(const QModelIndex& parent) const
@@ -76,8 +64,24 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const ComparisonRow& row = m_rows[m_shown[static_cast<std::size_t>(index.row())]];
+    const ShownRow& shown = m_shown[static_cast<std::size_t>(index.row())];
     const bool isOld = index.column() == OldColumn;
+    if (shown.hunk) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return isOld ? QStringLiteral("@@ ") + QString::fromStdString(shown.hunk->label) : QString();
+        case KindRole:
+            return kHunkHeader;
+        case Qt::FontRole: {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        default:
+            return {};
+        }
+    }
+    const ComparisonRow& row = m_rows[shown.row];
     const std::size_t line = isOld ? row.first : row.second;
     switch (role) {
     case Qt::DisplayRole:
@@ -99,32 +103,44 @@ QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section > 1)
         return {};
     if (role == Qt::DisplayRole)
-        return m_titles[section];
+        return m_titles[section].text;
+    if (role == Qt::ToolTipRole)
+        return m_titles[section].toolTip;
     return {};
 }
 
 void ComparisonModel::chooseShownRows()
 {
     m_shown.clear();
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (!m_onlyDifferences || m_rows[r].kind != RowKind::Same)
-            m_shown.push_back(r);
+    if (!m_onlyDifferences) {
+        for (std::size_t r = 0; r < m_rows.size(); ++r)
+            m_shown.push_back({r, nullptr});
+        return;
+    }
+    for (const ComparisonHunk& hunk : m_hunks) {
+        m_shown.push_back({hunk.firstRow, &hunk});
+        for (std::size_t r = hunk.firstRow; r < hunk.endRow; ++r)
+            m_shown.push_back({r, nullptr});
     }
 }
 
+// A line of one side only is tinted as a changed line is; the gap on the other side is shaded grey,
+// so that it reads as no line rather than as an empty one.
 QVariant ComparisonModel::background(RowKind kind, int column) const
 {
+    const QColor base = m_palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = m_palette.color(QPalette::Active, QPalette::Text);
     const QColor highlight = m_palette.color(QPalette::Active, QPalette::Highlight);
     switch (kind) {
     case RowKind::Same:
         return {};
     case RowKind::Changed:
-        return QBrush(Tinted(highlight, kChangedAlpha));
+        return QBrush(ContrastingTint(highlight, base, text, kTintContrast));
     case RowKind::OnlyInFirst:
     case RowKind::OnlyInSecond: {
         const bool holdsLine = (kind == RowKind::OnlyInFirst) == (column == OldColumn);
-        return holdsLine ? QBrush(Tinted(highlight, kOneSideAlpha))
-                         : QBrush(Tinted(m_palette.color(QPalette::Active, QPalette::Mid), kGapAlpha));
+        const QColor shade = holdsLine ? highlight : m_palette.color(QPalette::Active, QPalette::Mid);
+        return QBrush(ContrastingTint(shade, base, text, kTintContrast));
     }
     }
     return {};

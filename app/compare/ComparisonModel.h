@@ -8,30 +8,36 @@
 #include <QPalette>
 #include <QString>
 
+#include "app/compare/SideNames.h"
 #include "sheets/SheetComparison.h"
 
 namespace sheetlark {
 
 // Two patch sheets side by side, row for row as the comparison aligns them: column 0 the old sheet,
-// column 1 the new. Rows that differ are tinted with colours taken from the palette, so that they
-// stay readable in a dark theme as in a light one.
+// column 1 the new. Rows that differ are tinted with colours taken from the palette and made to stand
+// apart from its base by at least kTintContrast, in a dark theme as in a light one. With only the
+// differences shown, the rows are the printer's hunks, each after a row "@@ " and its block's label.
 class ComparisonModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { OldColumn = 0, NewColumn = 1 };
-    // The RowKind of a row, as an int.
+    // The RowKind of a row, as an int, or kHunkHeader.
     static constexpr int KindRole = Qt::UserRole;
+    static constexpr int kHunkHeader = -1;
+    static constexpr double kTintContrast = 3.0;
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setSheets(SheetLines oldLines, SheetLines newLines, const QString& oldTitle, const QString& newTitle);
+    using SideTitle = SideName; // the header of a column and its tooltip
+    void setSheets(SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle);
     void setOnlyDifferences(bool onlyDifferences);
     void setPalette(const QPalette& palette);
 
     const SheetLines& oldLines() const { return m_old; }
     const SheetLines& newLines() const { return m_new; }
     bool sheetsDiffer() const;
+    bool isHunkHeader(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,11 +48,18 @@ private:
     void chooseShownRows();
     QVariant background(RowKind kind, int column) const;
 
+    // A shown row: a row of the comparison, or the header of a hunk.
+    struct ShownRow {
+        std::size_t row = 0; // index into m_rows
+        const ComparisonHunk* hunk = nullptr; // for a hunk's header row
+    };
+
     SheetLines m_old;
     SheetLines m_new;
-    QString m_titles[2];
+    SideTitle m_titles[2];
     std::vector<ComparisonRow> m_rows;
-    std::vector<std::size_t> m_shown; // indexes into m_rows
+    std::vector<ComparisonHunk> m_hunks;
+    std::vector<ShownRow> m_shown;
     bool m_onlyDifferences = false;
     QPalette m_palette;
 };

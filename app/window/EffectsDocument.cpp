@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/EffectsDocument.h"
 
+#include "app/cards/SnapshotService.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark {
@@ -20,7 +21,7 @@ std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
     const PatchRecord* patch = record(position);
     if (!patch)
         return {};
-    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName}, *patch);
+    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName, view().folderName}, *patch);
 }
 
 std::string EffectsDocument::captionedRow(PatchPosition position) const
@@ -35,6 +36,8 @@ EffectsLoadResult LoadEffectsDocument(
     const std::string& fileName, EffectsDocument& document, const std::string& shownName)
 {
     document.fileName = shownName.empty() ? fileName : shownName;
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(document.fileName);
+    document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
     ReadSongInfo(fileName, document.songHead, document.song);
     EffectsHeader header {};
     return LoadEffectsBanks(fileName, document.banks, header);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window/PatchBrowser.h"
@@ -12,9 +14,11 @@
 namespace sheetlark {
 
 // The effects file the window shows: its absolute name, its banks and the song record beside it.
-// The sheets name the song and the file's folder from here.
+// The sheets name the song and the file's folder from here; a snapshot's sheets name the card folder
+// it was taken from, and when.
 struct EffectsDocument {
     std::string fileName;
+    std::optional<std::string> folderName; // SheetContext::folderName
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
@@ -27,7 +31,13 @@ struct EffectsDocument {
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
     std::string captionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const { return {banks, song, fileName}; }
+    EffectsFileView view() const
+    {
+        return {.banks = banks,
+            .songInfo = song,
+            .effectsFileName = fileName,
+            .folderName = folderName ? std::optional<std::string_view>(*folderName) : std::nullopt};
+    }
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song

@@ -18,6 +18,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/cards/CardArrivals.h"
+#include "app/cards/SnapshotPicker.h"
 #include "app/compare/CompareWindow.h"
 #include "app/find/FindBar.h"
 #include "app/output/SheetOutput.h"
@@ -26,6 +27,7 @@
 #include "app/platform/UrlOpener.h"
 #include "app/window/AboutBox.h"
 #include "app/window/DisplayPath.h"
+#include "app/window/FileChangeBar.h"
 #include "app/window/PatchBrowser.h"
 #include "app/window/PixelFont.h"
 #include "app/window/RecentFiles.h"
@@ -76,7 +78,8 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
       m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
                                               m_document, [this] { return m_browser->chosenPatch(); }, *this)),
       m_cardArrivals(new CardArrivals(
-          m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this))
+          m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
+      m_fileChangeBar(new FileChangeBar)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowIcon(applicationIcon());
@@ -96,7 +99,11 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     lists->addWidget(m_findBar);
     lists->addWidget(m_browser, 1);
     row->addLayout(lists);
-    row->addWidget(m_pane, 1);
+    auto* sheetColumn = new QVBoxLayout;
+    sheetColumn->setSpacing(0);
+    sheetColumn->addWidget(m_fileChangeBar);
+    sheetColumn->addWidget(m_pane, 1);
+    row->addLayout(sheetColumn, 1);
     setCentralWidget(client);
 
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -129,6 +136,7 @@ void MainWindow::connectCommands()
     snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
     connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
     connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
+    connect(m_fileChangeBar, &FileChangeBar::reloadWanted, this, &MainWindow::reloadFile);
     on(Command::Find, this, &MainWindow::openFindBar);
     on(Command::ComparePatches, this, &MainWindow::comparePatches);
     on(Command::CompareWithFile, this, &MainWindow::compareWithFile);
@@ -203,7 +211,21 @@ void MainWindow::openSnapshot()
         std::optional<std::string> name;
         if (!m_document.fileName.empty())
             name = m_cards.snapshotNameOf(m_document.fileName);
-        runOpenDialog(m_snapshots->folderFor(name));
+        auto* picker = findChild<SnapshotPicker*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!picker) {
+            picker = new SnapshotPicker(this);
+            connect(picker, &SnapshotPicker::snapshotChosen, this, &MainWindow::openFile);
+            connect(picker, &SnapshotPicker::browseWanted, this, [this] {
+                std::optional<std::string> cardName;
+                if (!m_document.fileName.empty())
+                    cardName = m_cards.snapshotNameOf(m_document.fileName);
+                runOpenDialog(m_snapshots->folderFor(cardName));
+            });
+        }
+        picker->showSnapshots(name, m_snapshots->folderFor(std::nullopt));
+        picker->show();
+        picker->raise();
+        picker->activateWindow();
     });
 }
 
@@ -277,6 +299,15 @@ void MainWindow::openNativeFile(const std::string& fileName)
     });
 }
 
+// The open file read again, at the patch that was shown.
+void MainWindow::reloadFile()
+{
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    openFile(QFile::decodeName(m_document.fileName.c_str()));
+    if (chosen && m_browser->chosenPatch())
+        choosePatch(*chosen);
+}
+
 void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
 {
     QString status = m_cards.volumeText(fileName);
@@ -287,6 +318,7 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
                       .arg(effects_layout::kFileSize);
     m_statusBar->setSimpleText(status);
     m_recentFiles->add(fileName);
+    m_fileChangeBar->watch(fileName);
     showTitle();
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
     m_commands->setFileCommandsEnabled(true);
@@ -295,11 +327,16 @@ void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
         m_compareWindow->documentChanged();
 }
 
-// "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar.
+// "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar; a
+// snapshot says its card and time: "Snapshot 2026-12-17 08:49 (MICRO_BR) - Sheetlark".
 void MainWindow::showTitle()
 {
     if (m_document.fileName.empty()) {
         setWindowTitle(QStringLiteral("Sheetlark"));
+        return;
+    }
+    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(m_document.fileName)) {
+        setWindowTitle(SnapshotText(*snapshot) + QStringLiteral(" - Sheetlark"));
         return;
     }
     const QFileInfo file(QFile::decodeName(m_document.fileName.c_str()));
@@ -347,7 +384,7 @@ void MainWindow::comparePatches()
     if (!chosen)
         return;
     CompareWindow& compare = compareWindow();
-    compare.compareWithinOpenFile(*chosen, *chosen);
+    compare.compareWithinOpenFile(*chosen);
     compare.show();
     compare.raise();
     compare.activateWindow();
@@ -369,7 +406,13 @@ void MainWindow::compareWithFile()
 CompareWindow& MainWindow::compareWindow()
 {
     if (!m_compareWindow) {
-        m_compareWindow = new CompareWindow(m_document, m_openDialog, this);
+        m_compareWindow = new CompareWindow(
+            m_document, m_openDialog,
+            [this](const QString& fileName) {
+                return FileRole {
+                    SnapshotOriginOf(QFile::encodeName(fileName).toStdString()), m_cards.isOnCard(fileName)};
+            },
+            this);
         connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
     }
     return *m_compareWindow;

@@ -14,6 +14,7 @@ namespace sheetlark {
 
 class CardArrivals;
 class CompareWindow;
+class FileChangeBar;
 class FindBar;
 class OpenDialog;
 class PatchBrowser;
@@ -78,6 +79,7 @@ protected:
 
 private:
     void runOpenDialog(const QString& folder);
+    void reloadFile();
     void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
@@ -107,6 +109,7 @@ private:
     SheetOutput* m_output;
     CardArrivals* m_cardArrivals;
     SnapshotService* m_snapshots = new SnapshotService(this);
+    FileChangeBar* m_fileChangeBar;
 };
 
 } // namespace sheetlark

@@ -35,6 +35,21 @@ TEST_F(FileSheetsTest, SelectionNarrowsToABankOrOnePatch)
     }
 }
 
+// A snapshot's sheets name the card folder it came from, in every sheet and in the document text, and
+// that name is made safe as a folder name is.
+TEST_F(FileSheetsTest, AFolderNameGivenReplacesTheFilesFolderInTheFolderLine)
+{
+    const EffectsFileView snapshot {banks, song, "/store/MICRO_BR/2026-12-17_08-49-05/Effects3.br1", 0,
+        std::string_view("BR0 (snapshot 2026-12-17 08:49)")};
+    for (const FileSheet& sheet : FileSheets(snapshot))
+        ASSERT_EQ(sheet.lines[3], "Folder: BR0 (snapshot 2026-12-17 08:49)") << sheet.listRow;
+    EXPECT_NE(
+        SheetsDocumentText(snapshot, {0, 1}).find("\nFolder: BR0 (snapshot 2026-12-17 08:49)\n"), std::string::npos);
+
+    const EffectsFileView forged {banks, song, "/x/BR0/Effects3.br1", 0, std::string_view("A\nSong: B")};
+    EXPECT_EQ(FileSheets(forged, {0, 1}).front().lines[3], "Folder: A\xEF\xBF\xBDSong: B");
+}
+
 // The window saves what the printer prints: both texts come from the sheets FileSheets gives.
 TEST_F(FileSheetsTest, DocumentTextsAreTheSheetsAndRowsJoined)
 {

@@ -4,6 +4,7 @@
 // is added or removed by the test, which then tells the window that the mount table changed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +13,20 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/cards/SnapshotService.h"
+#include "app/compare/ComparisonModel.h"
 #include "app/window/Settings.h"
+#include "sheets/FileSheets.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/archive/ArchiveFixtures.h"
 
@@ -108,44 +116,117 @@ TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
     EXPECT_EQ(EntriesOf(root / "MYCARD").size(), 1u);
 }
 
-TEST_F(SnapshotCommandsTest, OpenSnapshotStartsAtTheCardsSnapshotsAndShowsTheSnapshotsFolder)
+TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneChosen)
 {
-    dialog.respond = CancelDialog();
+    const auto picker = [this] { return window->findChild<QDialog*>(QStringLiteral("SnapshotPicker")); };
     Trigger("ActionOpenSnapshot");
-    ASSERT_EQ(dialog.requests.size(), 1U);
-    EXPECT_EQ(dialog.requests.back().initialDir, Native(root)) << "no file open: the store itself";
-    EXPECT_EQ(dialog.requests.back().fileName, QStringLiteral("Effects3.br1"));
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_TRUE(picker()->isVisible());
+    auto* list = picker()->findChild<QTreeWidget*>(QStringLiteral("SnapshotList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    auto* message = picker()->findChild<QLabel*>(QStringLiteral("SnapshotMessage"));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().contains(Native(root))) << message->text().toStdString();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(picker()->isVisible());
 
-    OpenCardFile();
-    Trigger("ActionOpenSnapshot");
-    EXPECT_EQ(dialog.requests.back().initialDir, Native(root)) << "MYCARD has no snapshots yet";
-
+    // Two snapshots of the open card, and one of another card taken on a day later: the newest of all.
+    const fs::path file = OpenCardFile();
     Trigger("ActionTakeSnapshot");
     QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")));
-    const fs::path snapshotFile = FolderNamedIn(Status()) / "Effects3.br1";
-    dialog.respond = AcceptFile(Native(snapshotFile));
+    const fs::path older = FolderNamedIn(Status());
+    PatchBanks changed = banks;
+    SetName(changed[0][0], "CHANGED");
+    WriteEffectsFolder(file.parent_path(), changed, "LARKSONG");
+    Trigger("ActionTakeSnapshot");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")) && FolderNamedIn(Status()) != older);
+    const fs::path newer = FolderNamedIn(Status());
+    const fs::path otherCard = WriteEffectsFolder(temp.Path() / "OTHER/BR0", banks, "OTHERSONG");
+    const auto tomorrow = [] { return std::chrono::system_clock::now() + std::chrono::hours(24); };
+    ASSERT_EQ(SnapshotStore(root, {tomorrow}).Take(otherCard.string(), "OTHERCARD").outcome, TakeOutcome::Saved);
+
+    const std::size_t dialogs = dialog.requests.size();
     Trigger("ActionOpenSnapshot");
-    EXPECT_EQ(dialog.requests.back().initialDir, Native(root / "MYCARD"));
+    ASSERT_TRUE(picker()->isVisible());
+    EXPECT_FALSE(message->isVisible());
+    const SnapshotList listed = SnapshotStore(root).List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const Snapshot& expected = listed.snapshots[static_cast<std::size_t>(row)];
+        EXPECT_EQ(list->topLevelItem(row)->text(0).toStdString(), expected.name) << "as --list orders them";
+        EXPECT_EQ(list->topLevelItem(row)->text(1), SnapshotTimeText(expected.stamp));
+    }
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "OTHERCARD");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "the open card's newest snapshot is offered";
+    EXPECT_EQ(listed.snapshots[1].folder, newer);
+    EXPECT_EQ(dialog.requests.size(), dialogs) << "no folder browser";
+
+    // The older snapshot of the card, opened with a double click.
+    QTreeWidgetItem* oldest = list->topLevelItem(2);
+    const QPoint at = list->visualItemRect(oldest).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(picker()->isVisible());
+    const fs::path snapshotFile = older / "Effects3.br1";
     EXPECT_EQ(Pane(), ExpectedSheet(banks, 0, 1, snapshotFile, "LARKSONG"));
+    EXPECT_EQ(
+        window->windowTitle(), "Snapshot " + SnapshotTimeText(listed.snapshots[2].stamp) + " (MYCARD) - Sheetlark");
+
+    // Browse Folder: the open dialog in the store, at the open card's snapshots.
+    dialog.respond = CancelDialog();
+    Trigger("ActionOpenSnapshot");
+    QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("BrowseSnapshots")), Qt::LeftButton);
+    ASSERT_EQ(dialog.requests.size(), dialogs + 1);
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(root / "MYCARD"));
+    EXPECT_EQ(dialog.requests.back().fileName, QStringLiteral("Effects3.br1"));
 }
 
-TEST_F(SnapshotCommandsTest, CompareWithSnapshotShowsTheNewestSnapshotOfTheSameName)
+TEST_F(SnapshotCommandsTest, CompareWithSnapshotReadsTheFileAgainAndShowsTheSnapshotAsTheOldSide)
 {
-    OpenCardFile();
+    const fs::path file = OpenCardFile();
     Trigger("ActionCompareWithSnapshot");
     EXPECT_EQ(Status(), "No snapshot kept under MYCARD yet");
 
     Trigger("ActionTakeSnapshot");
     QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")));
     const fs::path snapshotFolder = FolderNamedIn(Status());
+    const fs::path snapshotFile = snapshotFolder / "Effects3.br1";
+    // The card changes on disk after the snapshot, while the window still shows it as it was opened.
+    PatchBanks changed = banks;
+    SetName(changed[0][2], "NEWNAME");
+    WriteEffectsFolder(file.parent_path(), changed, "LARKSONG");
+
     Trigger("ActionCompareWithSnapshot");
     auto* compare = window->findChild<QWidget*>(QStringLiteral("CompareWindow"));
     ASSERT_NE(compare, nullptr);
     EXPECT_TRUE(compare->isVisible());
+    auto* differing = compare->findChild<QListWidget*>(QStringLiteral("DifferingPatches"));
+    ASSERT_NE(differing, nullptr);
+    ASSERT_EQ(differing->count(), 1) << "the file was not read again";
+    EXPECT_EQ(differing->item(0)->text(), "GT 003  NEWNAME");
+
+    QTest::mouseClick(
+        differing->viewport(), Qt::LeftButton, Qt::NoModifier, differing->visualItemRect(differing->item(0)).center());
     auto* view = compare->findChild<QAbstractItemView*>(QStringLiteral("ComparisonView"));
     ASSERT_NE(view, nullptr);
-    const QString newSide = view->model()->headerData(1, Qt::Horizontal).toString();
-    EXPECT_TRUE(newSide.contains(QString::fromStdString(snapshotFolder.filename().string()))) << newSide.toStdString();
+    const auto* model = qobject_cast<const ComparisonModel*>(view->model());
+    const SongInfo song = SongRecord("LARKSONG");
+    const auto sheet = [&song](const PatchBanks& from, const fs::path& path) {
+        const std::string name = path.string();
+        return PatchSheetLines(SheetContext {0, 3, song, name}, from[0][2]);
+    };
+    EXPECT_EQ(model->oldLines(), sheet(banks, snapshotFile)) << "the older state is the Old side";
+    EXPECT_EQ(model->newLines(), sheet(changed, file));
+
+    const std::string stamp = snapshotFolder.filename().string(); // 2026-12-17_08-49-05
+    const QString taken
+        = QString::fromStdString(stamp.substr(0, 10) + " " + stamp.substr(11, 2) + ":" + stamp.substr(14, 2));
+    const QString oldRow = QString::fromStdString(CaptionedListRow(0, 3, banks[0][2]));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Old: " + oldRow + "\nSnapshot " + taken + " (MYCARD)");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(snapshotFile));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "New: GT 003  NEWNAME\nCard now");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(file));
 }
 
 TEST(NewestSnapshotFile, IsTheNewestWithAnEffectsFileUnderThatNameOnly)

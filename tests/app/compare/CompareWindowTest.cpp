@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -18,6 +21,7 @@
 #include <QTest>
 
 #include "app/compare/ComparisonModel.h"
+#include "app/compare/Contrast.h"
 #include "app/window/PatchListBox.h"
 #include "sheets/FileSheets.h"
 #include "sheets/SheetComparison.h"
@@ -117,15 +121,16 @@ TEST_F(CompareWindowTest, CompareNeedsAShownPatch)
     EXPECT_EQ(WindowAction(*window, "ActionCompare").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
-TEST_F(CompareWindowTest, CtrlDShowsTheChosenPatchOnBothSidesThenAnotherPatchOfTheFile)
+TEST_F(CompareWindowTest, CtrlDOpensOnTheFirstDifferingPatchRemembersTheOtherSideAndEscapeCloses)
 {
     ClickRow(List(kGT), 3);
     PressKey(Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(Compare().isVisible());
     EXPECT_TRUE(Compare().isWindow());
-    ExpectPairShown(Lines(sample, card, kGT, 4), Lines(sample, card, kGT, 4));
-    EXPECT_FALSE(Part<QPushButton>("CopyComparison").isEnabled()) << "a patch against itself differs nowhere";
-    EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "Old: GT 004  LEADTONE\nBR0/Effects3.br1");
+    ExpectPairShown(Lines(sample, card, kGT, 4), Lines(sample, card, kGT, 1));
+    EXPECT_TRUE(Part<QPushButton>("CopyComparison").isEnabled());
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "Old: GT 004  LEADTONE\nCard now");
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString::fromStdString(card.string()));
     EXPECT_TRUE(Part<QListWidget>("DifferingPatches").isHidden());
 
     // The last patch of the file: another algorithm, so lines of one side only as well as changed ones.
@@ -133,27 +138,57 @@ TEST_F(CompareWindowTest, CtrlDShowsTheChosenPatchOnBothSidesThenAnotherPatchOfT
     EXPECT_EQ(chooser.count(), effects_layout::kTotalPatches);
     QTest::keyClick(&chooser, Qt::Key_End);
     ExpectPairShown(Lines(sample, card, kGT, 4), Lines(sample, card, kMTK, 10));
-    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "New: MTK 010  MASTER 1\nBR0/Effects3.br1");
-    EXPECT_TRUE(Part<QPushButton>("CopyComparison").isEnabled());
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "New: MTK 010  MASTER 1\nCard now");
+
+    QTest::keyClick(&Part<QTableView>("ComparisonView"), Qt::Key_Escape);
+    EXPECT_FALSE(Compare().isVisible());
+    window->activateWindow(); // as the window manager does when the compare window goes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickRow(List(kGT), 0);
+    PressKey(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(Compare().isVisible());
+    ExpectPairShown(Lines(sample, card, kGT, 1), Lines(sample, card, kMTK, 10));
 }
 
-TEST_F(CompareWindowTest, OnlyDifferencesHidesTheCommonRowsAndBringsThemBack)
+TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockLabel)
 {
+    // The first patch of the file whose differences from GT 1 fall into several hunks.
+    const SheetLines oldLines = Lines(sample, card, kGT, 1);
+    const std::vector<FileSheet> sheets
+        = FileSheets(EffectsFileView {sample, SongRecord(kSampleSongName), card.string()});
+    const auto several = std::find_if(sheets.begin(), sheets.end(), [&oldLines](const FileSheet& sheet) {
+        return ComparisonHunks(CompareSheets(oldLines, sheet.lines), oldLines, sheet.lines).size() > 1;
+    });
+    ASSERT_NE(several, sheets.end());
+    const SheetLines& newLines = several->lines;
+    const std::vector<ComparisonRow> rows = CompareSheets(oldLines, newLines);
+    const std::vector<ComparisonHunk> hunks = ComparisonHunks(rows, oldLines, newLines);
+
     PressKey(Qt::Key_D, Qt::ControlModifier);
-    QTest::keyClick(&Part<QComboBox>("RightPatch"), Qt::Key_Down); // GT 2
-    const std::vector<ComparisonRow> rows = CompareSheets(Lines(sample, card, kGT, 1), Lines(sample, card, kGT, 2));
-    const auto differing
-        = std::count_if(rows.begin(), rows.end(), [](const ComparisonRow& row) { return row.kind != RowKind::Same; });
-    ASSERT_GT(differing, 0);
-    ASSERT_LT(differing, static_cast<long>(rows.size()));
+    auto& chooser = Part<QComboBox>("RightPatch");
+    QTest::keyClick(&chooser, Qt::Key_Home);
+    for (auto s = sheets.begin(); s != several; ++s)
+        QTest::keyClick(&chooser, Qt::Key_Down);
+    ASSERT_EQ(Model().newLines(), newLines);
 
     auto& toggle = Part<QCheckBox>("OnlyDifferences");
     QTest::mouseClick(&toggle, Qt::LeftButton);
-    ASSERT_EQ(Model().rowCount(), differing);
-    for (int r = 0; r < Model().rowCount(); ++r)
-        EXPECT_NE(Model().index(r, 0).data(ComparisonModel::KindRole).toInt(), static_cast<int>(RowKind::Same));
+    const auto& view = Part<QTableView>("ComparisonView");
+    int shown = 0;
+    for (const ComparisonHunk& hunk : hunks) {
+        ASSERT_LT(shown, Model().rowCount());
+        EXPECT_EQ(Model().index(shown, 0).data().toString().toStdString(), "@@ " + hunk.label) << shown;
+        EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::KindRole).toInt(), ComparisonModel::kHunkHeader);
+        EXPECT_EQ(view.columnSpan(shown, 0), 2) << "the label heads both sides";
+        ++shown;
+        for (std::size_t r = hunk.firstRow; r < hunk.endRow; ++r, ++shown)
+            EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::KindRole).toInt(), static_cast<int>(rows[r].kind))
+                << shown;
+    }
+    EXPECT_EQ(shown, Model().rowCount());
     QTest::mouseClick(&toggle, Qt::LeftButton);
-    ExpectPairShown(Lines(sample, card, kGT, 1), Lines(sample, card, kGT, 2));
+    ExpectPairShown(oldLines, newLines);
+    EXPECT_EQ(view.columnSpan(0, 0), 1);
 }
 
 TEST_F(CompareWindowTest, CopyPutsThePrintersDiffTextOnTheClipboardAsPlainTextOnly)
@@ -166,9 +201,10 @@ TEST_F(CompareWindowTest, CopyPutsThePrintersDiffTextOnTheClipboardAsPlainTextOn
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->formats(), QStringList {QStringLiteral("text/plain")});
-    const std::string header = CaptionedListRow(kMTK, 10, sample[kMTK][9]);
     EXPECT_EQ(copied->text().toStdString(),
-        ComparisonText(header, Lines(sample, card, kGT, 1), Lines(sample, card, kMTK, 10)));
+        ComparisonText(CaptionedListRow(kGT, 1, sample[kGT][0]) + " -> MTK 010  MASTER 1", Lines(sample, card, kGT, 1),
+            Lines(sample, card, kMTK, 10)))
+        << "the header names both patches, old first";
 }
 
 TEST_F(CompareWindowTest, LeftSideFollowsTheMainSelectionAndTheChosenRightSideStays)
@@ -183,9 +219,12 @@ TEST_F(CompareWindowTest, LeftSideFollowsTheMainSelectionAndTheChosenRightSideSt
 
 TEST_F(CompareWindowTest, AnotherFileListsTheDifferingPatchesAndPickingOneChoosesItInTheMainWindow)
 {
+    // A copy kept from before the changes: its modification time makes it the older state, so it is
+    // the Old side although the open file was opened first.
     const PatchBanks earlier = EarlierBanks();
-    const fs::path snapshot = WriteEffectsFolder(temp.Path() / "2026-01-02_03-04-05", earlier, kSampleSongName);
-    dialog.respond = AcceptFile(QString::fromStdString(snapshot.string()));
+    const fs::path copy = WriteEffectsFolder(temp.Path() / "backup" / "BR0", earlier, kSampleSongName);
+    fs::last_write_time(copy, fs::last_write_time(card) - std::chrono::hours(1));
+    dialog.respond = AcceptFile(QString::fromStdString(copy.string()));
     WindowAction(*window, "ActionCompareWithFile").trigger();
 
     ASSERT_FALSE(dialog.requests.empty());
@@ -193,32 +232,38 @@ TEST_F(CompareWindowTest, AnotherFileListsTheDifferingPatchesAndPickingOneChoose
     auto& differing = Part<QListWidget>("DifferingPatches");
     ASSERT_TRUE(differing.isVisible());
     ASSERT_EQ(differing.count(), 2);
-    EXPECT_EQ(differing.item(0)->text(), "GT 003  OLDNAME") << "rows as the printer's diff heads them";
+    const std::string renamed = CaptionedListRow(kGT, 3, sample[kGT][2]);
+    EXPECT_EQ(differing.item(0)->text().toStdString(), renamed) << "rows as the printer's diff heads them";
     EXPECT_EQ(differing.item(1)->text(), "MC 002  VOX AIR");
-    ExpectPairShown(Lines(sample, card, kGT, 1), Lines(earlier, snapshot, kGT, 1));
+    ExpectPairShown(Lines(earlier, copy, kGT, 1), Lines(sample, card, kGT, 1));
 
     ChooseDifferingPatch(1);
     EXPECT_EQ(Tabs().currentIndex(), kMC);
     EXPECT_EQ(List(kMC).selectedRow(), 1);
     EXPECT_EQ(Pane(), ExpectedSheet(sample, kMC, 2, card, kSampleSongName));
-    ExpectPairShown(Lines(sample, card, kMC, 2), Lines(earlier, snapshot, kMC, 2));
-    EXPECT_EQ(
-        Model().headerData(1, Qt::Horizontal).toString(), "New: MC 002  VOX AIR\n2026-01-02_03-04-05/Effects3.br1");
+    ExpectPairShown(Lines(earlier, copy, kMC, 2), Lines(sample, card, kMC, 2));
+    // Both folders are named BR0: the sides are told apart by their roles, the full paths by tooltips.
+    const QString oldTitle = Model().headerData(0, Qt::Horizontal).toString();
+    EXPECT_TRUE(oldTitle.startsWith("Old: MC 002  VOX AIR\nEffects3.br1 in ")) << oldTitle.toStdString();
+    EXPECT_TRUE(oldTitle.endsWith("/backup/BR0")) << oldTitle.toStdString();
+    EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString::fromStdString(copy.string()));
+    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "New: MC 002  VOX AIR\nCard now");
 
-    // Against another file the right side follows the main selection to the same patch.
+    // Against another file the other side follows the main selection to the same patch.
     ClickTab(kGT);
     ClickRow(List(kGT), 2);
-    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(earlier, snapshot, kGT, 3));
+    ExpectPairShown(Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3));
     EXPECT_EQ(differing.currentRow(), 0);
 
     QApplication::clipboard()->clear();
     QTest::mouseClick(&Part<QPushButton>("CopyComparison"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-        ComparisonText("GT 003  OLDNAME", Lines(sample, card, kGT, 3), Lines(earlier, snapshot, kGT, 3)));
+        ComparisonText(renamed, Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3)))
+        << "as sheetlark-print --diff OLD NEW heads it";
 
     QTest::mouseClick(&Part<QPushButton>("OpenFileButton"), Qt::LeftButton);
     EXPECT_TRUE(differing.isHidden());
-    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(sample, card, kGT, 3));
+    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(sample, card, kGT, 1));
 }
 
 TEST_F(CompareWindowTest, AFileThatDoesNotOpenOrACancelKeepsTheRightSide)
@@ -243,27 +288,78 @@ TEST_F(CompareWindowTest, AFileThatDoesNotOpenOrACancelKeepsTheRightSide)
     }
 }
 
-TEST_F(CompareWindowTest, TintsComeFromThePalette)
+TEST_F(CompareWindowTest, TintsStandApartFromTheBaseAndKeepTheTextReadableInLightAndDarkPalettes)
 {
     PressKey(Qt::Key_D, Qt::ControlModifier);
-    QTest::keyClick(&Part<QComboBox>("RightPatch"), Qt::Key_End);
-    QPalette dark = Compare().palette();
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(10, 120, 200));
-    Compare().setPalette(dark);
-
-    int tinted = 0;
-    for (int r = 0; r < Model().rowCount(); ++r) {
-        const QModelIndex cell = Model().index(r, 0);
-        if (cell.data(ComparisonModel::KindRole).toInt() != static_cast<int>(RowKind::Changed))
-            continue;
-        const QColor tint = cell.data(Qt::BackgroundRole).value<QBrush>().color();
-        EXPECT_EQ(tint.rgb(), QColor(10, 120, 200).rgb()) << r;
-        EXPECT_LT(tint.alpha(), 255) << "the base shows through, the text keeps its contrast";
-        ++tinted;
+    QTest::keyClick(&Part<QComboBox>("RightPatch"), Qt::Key_End); // changed rows and rows of one side
+    const auto palette = [](QColor base, QColor text, QColor highlight, QColor mid) {
+        QPalette colours;
+        colours.setColor(QPalette::Base, base);
+        colours.setColor(QPalette::Text, text);
+        colours.setColor(QPalette::Highlight, highlight);
+        colours.setColor(QPalette::Mid, mid);
+        return colours;
+    };
+    const struct {
+        const char* name;
+        QPalette colours;
+    } palettes[] = {
+        {"light (Fusion)", palette(Qt::white, Qt::black, QColor(48, 140, 198), QColor(202, 202, 202))},
+        {"light, pale highlight", palette(Qt::white, Qt::black, QColor(204, 232, 255), QColor(220, 220, 220))},
+        {"dark (the one reported)",
+            palette(QColor(36, 36, 36), QColor(252, 252, 252), QColor(42, 130, 218), QColor(50, 50, 50))},
+        {"dark, deep highlight",
+            palette(QColor(30, 30, 30), QColor(240, 240, 240), QColor(20, 40, 90), QColor(40, 40, 40))},
+    };
+    for (const auto& entry : palettes) {
+        Compare().setPalette(entry.colours);
+        const QColor base = entry.colours.color(QPalette::Base);
+        const QColor text = entry.colours.color(QPalette::Text);
+        std::set<int> kinds;
+        for (int r = 0; r < Model().rowCount(); ++r) {
+            for (int column = 0; column < 2; ++column) {
+                const QModelIndex cell = Model().index(r, column);
+                const QVariant background = cell.data(Qt::BackgroundRole);
+                if (!background.isValid())
+                    continue;
+                kinds.insert(cell.data(ComparisonModel::KindRole).toInt());
+                const QColor tint = background.value<QBrush>().color();
+                EXPECT_EQ(tint.alpha(), 255) << entry.name;
+                EXPECT_GE(ContrastRatio(tint, base), ComparisonModel::kTintContrast) << entry.name << " row " << r;
+                if (!cell.data().toString().isEmpty()) {
+                    EXPECT_GE(ContrastRatio(text, tint), 4.5) << entry.name << " row " << r;
+                }
+            }
+        }
+        EXPECT_EQ(kinds.size(), 3U) << entry.name << ": changed rows and rows of either side only";
     }
-    EXPECT_GT(tinted, 0);
+}
+
+TEST(SideNameOf, NamesASideByItsRoleAndDateWithTheFullPathAsTooltip)
+{
+    const QString home = QDir::homePath();
+    FileRole snapshot;
+    snapshot.snapshot = SnapshotOrigin {"MICRO_BR", {2026, 12, 17, 8, 49, 5, 2}, std::nullopt};
+    snapshot.onCard = true;
+    FileRole card;
+    card.onCard = true;
+    const struct {
+        QString file;
+        const FileRole* role;
+        QString name;
+    } cases[] = {
+        {"/store/MICRO_BR/2026-12-17_08-49-05-2/Effects3.br1", &snapshot, "Snapshot 2026-12-17 08:49 (MICRO_BR)"},
+        {"/media/u/MICRO_BR/ROLAND/BR0/Effects3.br1", &card, "Card now"},
+        {home + "/backup/BR0/Effects3.br1", nullptr, "Effects3.br1 in ~/backup/BR0"},
+        {home + "/EFFECTS3.BR1", nullptr, "EFFECTS3.BR1 in ~"},
+        {home + "x/BR0/Effects3.br1", nullptr, "Effects3.br1 in " + home + "x/BR0"},
+        {"/srv/cards/BR0/Effects3.br1", nullptr, "Effects3.br1 in /srv/cards/BR0"},
+    };
+    for (const auto& c : cases) {
+        const SideName name = SideNameOf(c.file, c.role ? *c.role : FileRole {});
+        EXPECT_EQ(name.text, c.name) << c.file.toStdString();
+        EXPECT_EQ(name.toolTip, c.file);
+    }
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace sheetlark {
+
+// Open Snapshot: the snapshot store's snapshots, newest first (as sheetlark-snapshot --list gives
+// them), each by its card and the time it was taken. It stays open beside the window (no modal loop),
+// so the window goes on while the list is up; Browse Folder offers the open dialog in the store for
+// what the list cannot show.
+class SnapshotPicker final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SnapshotPicker(QWidget* parent);
+
+    // Reads the store again; the newest snapshot kept under cardName is chosen when there is one,
+    // else the newest of all.
+    void showSnapshots(const std::optional<std::string>& cardName, const QString& storeFolder);
+
+signals:
+    void snapshotChosen(const QString& effectsFile);
+    void browseWanted();
+
+private:
+    void openChosen();
+
+    QTreeWidget* m_list;
+    QLabel* m_message;
+    QPushButton* m_open;
+};
+
+} // namespace sheetlark

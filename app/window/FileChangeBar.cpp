@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/FileChangeBar.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/window/DisplayPath.h"
+
+namespace sheetlark {
+
+FileChangeBar::FileChangeBar(QWidget* parent)
+    : QFrame(parent), m_watcher(new QFileSystemWatcher(this)), m_text(new QLabel)
+{
+    setObjectName(QStringLiteral("FileChangedBar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+    m_text->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    auto* reload = new QPushButton(QStringLiteral("&Reload"));
+    reload->setObjectName(QStringLiteral("ReloadButton"));
+    auto* dismiss = new QToolButton;
+    dismiss->setObjectName(QStringLiteral("DismissFileChanged"));
+    dismiss->setText(QStringLiteral("\u00d7"));
+    dismiss->setAutoRaise(true);
+    dismiss->setToolTip(QStringLiteral("Keep the sheets as they were read"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 3, 3, 3);
+    row->addWidget(m_text, 1);
+    row->addWidget(reload);
+    row->addWidget(dismiss);
+    hide();
+
+    connect(reload, &QPushButton::clicked, this, &FileChangeBar::reloadWanted);
+    connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileChangeBar::lookAgain);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileChangeBar::lookAgain);
+}
+
+void FileChangeBar::watch(const QString& fileName)
+{
+    hide();
+    if (const QStringList watched = m_watcher->files() + m_watcher->directories(); !watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_fileName = fileName;
+    if (fileName.isEmpty())
+        return;
+    const QFileInfo file(fileName);
+    m_opened = StateOf(fileName);
+    // A writer that replaces the file by renaming a new one onto it ends the watch of the old one;
+    // the folder's watch sees the new file come.
+    m_watcher->addPath(file.absolutePath());
+    if (m_opened)
+        m_watcher->addPath(fileName);
+}
+
+void FileChangeBar::lookAgain()
+{
+    const QFileInfo file(m_fileName);
+    if (file.exists() && !m_watcher->files().contains(m_fileName))
+        m_watcher->addPath(m_fileName);
+    if (StateOf(m_fileName) == m_opened)
+        return;
+    m_text->setText(file.exists()
+            ? QStringLiteral("%1 has changed on disk since it was opened.").arg(displayPath(file.fileName()))
+            : QStringLiteral("%1 is no longer on disk.").arg(displayPath(file.fileName())));
+    show();
+}
+
+std::optional<FileChangeBar::FileState> FileChangeBar::StateOf(const QString& fileName)
+{
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    std::error_code error;
+    FileState state {std::filesystem::file_size(path, error), {}};
+    if (error)
+        return std::nullopt;
+    state.modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return state;
+}
+
+} // namespace sheetlark
