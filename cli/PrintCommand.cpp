@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <strings.h>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
+#include "device/FilePath.h"
 #include "device/SongInfo.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchFinder.h"
@@ -214,15 +214,9 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
     return {selection, std::nullopt};
 }
 
-// The name the window's open dialog would give: absolute, normalised without following links.
-std::string AbsoluteFileName(const std::string& file)
-{
-    return std::filesystem::absolute(file).lexically_normal().string();
-}
-
 // An effects file read as the window reads it, with the song file beside it.
 struct LoadedEffects {
-    std::string fileName; // absolute
+    std::string fileName; // absolute, for the Folder line
     SongInfo song {};
     PatchBanks banks;
     EffectsLoadResult load;
@@ -233,12 +227,12 @@ struct LoadedEffects {
 LoadedEffects LoadEffects(const std::string& file)
 {
     LoadedEffects loaded;
-    loaded.fileName = AbsoluteFileName(file);
-    // Read in the window's order: the song file first, then the effects file.
+    loaded.fileName = AbsoluteForDisplay(file);
+    // Read in the window's order: the song file first, then the effects file; both by the name given.
     SongInfoHead songHead {};
-    ReadSongInfo(loaded.fileName, songHead, loaded.song);
+    ReadSongInfo(file, songHead, loaded.song);
     EffectsHeader header {};
-    loaded.load = LoadEffectsBanks(loaded.fileName, loaded.banks, header);
+    loaded.load = LoadEffectsBanks(file, loaded.banks, header);
     return loaded;
 }
 

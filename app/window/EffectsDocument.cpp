@@ -32,14 +32,15 @@ std::string EffectsDocument::captionedRow(PatchPosition position) const
     return CaptionedListRow(position.bank, position.number, *patch);
 }
 
-EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document)
+EffectsLoadResult LoadEffectsDocument(
+    const std::string& fileName, EffectsDocument& document, const std::string& shownName)
 {
-    document.fileName = fileName;
-    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(fileName);
+    document.fileName = shownName.empty() ? fileName : shownName;
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(document.fileName);
     document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
-    ReadSongInfo(document.fileName, document.songHead, document.song);
+    ReadSongInfo(fileName, document.songHead, document.song);
     EffectsHeader header {};
-    const EffectsLoadResult load = LoadEffectsBanks(document.fileName, document.banks, header);
+    const EffectsLoadResult load = LoadEffectsBanks(fileName, document.banks, header);
     document.fileSize = load.fileSize;
     return load;
 }

@@ -44,7 +44,9 @@ struct EffectsDocument {
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song
-// file first. A file that does not open leaves the banks as they were.
-EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document);
+// file first. A file that does not open leaves the banks as they were. The files are opened by
+// fileName; the document is named shownName (the absolute name) when given, else fileName.
+EffectsLoadResult LoadEffectsDocument(
+    const std::string& fileName, EffectsDocument& document, const std::string& shownName = {});
 
 } // namespace sheetlark

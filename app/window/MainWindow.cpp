@@ -40,6 +40,7 @@
 #include "app/window/ToolIcons.h"
 #include "app/window/WindowCommands.h"
 #include "archive/SnapshotName.h"
+#include "device/FilePath.h"
 #include "sheetlark/Version.h"
 
 namespace sheetlark {
@@ -54,17 +55,13 @@ constexpr QSize kFrameAllowance(16, 48);
 
 using Command = WindowCommands::Command;
 
-// The one local file that a drag from a file manager carries, or nothing.
-std::optional<QString> DroppedFile(const QMimeData* data)
+// The one local file that a drag from a file manager carries, or nothing. Its name comes as the bytes
+// the URL spells, so that a name that is not UTF-8 still opens.
+std::optional<std::string> DroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
-    return data->urls().constFirst().toLocalFile();
-}
-
-QString AbsoluteName(const QString& fileName)
-{
-    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    return QByteArray::fromPercentEncoding(data->urls().constFirst().path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 QString Quoted(const QString& fileName)
@@ -366,14 +363,20 @@ void MainWindow::runOpenDialog(const QString& folder)
 // answer is that sentence, or an empty text when the file opened as an effects file.
 QString MainWindow::openFile(const QString& fileName)
 {
+    return openNativeFile(QFile::encodeName(fileName).toStdString());
+}
+
+// The file is opened by the name given, relative to the working folder, so that it opens in a folder
+// deeper than an absolute name may be long; the absolute name is only shown.
+QString MainWindow::openNativeFile(const std::string& fileName)
+{
     QString problem;
     runGuarded([this, &fileName, &problem] {
-        const QString absolute = AbsoluteName(fileName);
         EffectsDocument opened;
-        const EffectsLoadResult load = LoadEffectsDocument(QFile::encodeName(absolute).toStdString(), opened);
+        const EffectsLoadResult load = LoadEffectsDocument(fileName, opened, AbsoluteForDisplay(fileName));
+        const QString shown = QFile::decodeName(opened.fileName.c_str());
         if (!load.opened) {
-            problem
-                = QStringLiteral("cannot open %1: %2").arg(Quoted(absolute), QString::fromStdString(load.ErrorText()));
+            problem = QStringLiteral("cannot open %1: %2").arg(Quoted(shown), QString::fromStdString(load.ErrorText()));
             m_messageBar->showMessage(MessageBar::Kind::Error, Capitalised(problem));
             return;
         }
@@ -381,10 +384,10 @@ QString MainWindow::openFile(const QString& fileName)
         m_document = std::move(opened);
         m_browser->showBanks(m_document.banks);
         if (const std::optional<Settings::ChosenPatches> chosen = m_settings->chosenPatches();
-            chosen && chosen->fileName == absolute)
+            chosen && chosen->fileName == shown)
             m_browser->selectInEachBank(chosen->numbers);
         showChosenPatch();
-        problem = showOpenedFile(absolute, load.fileSize);
+        problem = showOpenedFile(shown, load.fileSize);
     });
     return problem;
 }
@@ -549,13 +552,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> file = DroppedFile(event->mimeData());
+    const std::optional<std::string> file = DroppedFile(event->mimeData());
     if (!file) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    openFile(*file);
+    openNativeFile(*file);
 }
 
 // Asking whether a file exists on a network or FUSE volume whose server hangs would hang the window;

@@ -55,6 +55,9 @@ public slots:
     // Opens a file as the Open command opens the file the user accepted. The answer is what the
     // message bar says about the file (it did not open, or it has the wrong size), else empty.
     QString openFile(const QString& fileName);
+    // As openFile, for a name kept as the bytes the system gave (the command line, a drop), which
+    // need not be UTF-8; it is shown with U+FFFD where it is not.
+    QString openNativeFile(const std::string& fileName);
     void showChosenPatch();
     void restoreStartSize();
     void openManual();

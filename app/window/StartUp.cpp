@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/StartUp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QStringList>
 
 #include "app/BuildSettings.h"
@@ -86,7 +88,7 @@ std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments)
     return HelpOrVersion(parser, options);
 }
 
-WindowArguments ParseWindowArguments(const QStringList& arguments)
+WindowArguments ParseWindowArguments(const QStringList& arguments, const std::vector<std::string>& nativeArguments)
 {
     QCommandLineParser parser;
     const WindowOptions options;
@@ -102,8 +104,16 @@ WindowArguments ParseWindowArguments(const QStringList& arguments)
     }
     if (std::optional<WindowArguments> early = HelpOrVersion(parser, options))
         return *early;
-    if (!parser.positionalArguments().isEmpty())
+    if (!parser.positionalArguments().isEmpty()) {
         result.fileName = parser.positionalArguments().constFirst();
+        result.nativeFileName = QFile::encodeName(result.fileName).toStdString();
+        // The parser sees names decoded, where bytes that are not UTF-8 became U+FFFD; the file is the
+        // last argument that decodes to the name it found (a FILE comes after any options and "--").
+        const auto native = std::find_if(nativeArguments.rbegin(), nativeArguments.rend(),
+            [&](const std::string& argument) { return QFile::decodeName(argument.c_str()) == result.fileName; });
+        if (native != nativeArguments.rend())
+            result.nativeFileName = *native;
+    }
     return result;
 }
 
@@ -123,7 +133,10 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
 
     // The application object takes Qt's own options (-style, -platform, ...) out of the arguments.
     Application application(argc, argv);
-    const WindowArguments asked = ParseWindowArguments(Application::arguments());
+    std::vector<std::string> nativeArguments;
+    for (int i = 0; i < argc; ++i)
+        nativeArguments.emplace_back(argv[i]);
+    const WindowArguments asked = ParseWindowArguments(Application::arguments(), nativeArguments);
     if (asked.exitStatus)
         return finish(asked);
     try {
@@ -135,9 +148,8 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
         FileOpenDialog openDialog;
         DesktopUrlOpener urlOpener;
         MainWindow window(drives, openDialog, urlOpener);
-        // What the window says about the file named on the command line is also said where a script sees it.
-        if (!asked.fileName.isEmpty()) {
-            if (const QString problem = window.openFile(asked.fileName); !problem.isEmpty())
+        if (!asked.nativeFileName.empty()) {
+            if (const QString problem = window.openNativeFile(asked.nativeFileName); !problem.isEmpty())
                 Print(stderr, QStringLiteral("sheetlark: ") + problem + QLatin1Char('\n'));
         }
         watchMountsForCards(window);

@@ -21,6 +21,7 @@
 #include "app/window/SimpleStatusBar.h"
 #include "device/CardFiles.h"
 #include "sheets/PatchSheet.h"
+#include "tests/support/TestHome.h"
 
 namespace sheetlark::testing {
 
@@ -124,6 +125,9 @@ QString MessageBarText(const QWidget& window)
 
 void WindowTest::SetUp()
 {
+    // Each test starts from no settings; the file is only ever removed from the run's own home.
+    const std::filesystem::path settings(QFile::encodeName(Settings::defaultFilePath()).toStdString());
+    ASSERT_TRUE(InIsolatedHome(settings)) << "the settings file is outside the tests' home: " << settings;
     QFile::remove(Settings::defaultFilePath());
     drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
     window = std::make_unique<MainWindow>(*drives, dialog, browser);

@@ -101,10 +101,19 @@ TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
     Trigger("ActionTakeSnapshot");
     QTRY_COMPARE(Status(), QStringLiteral("Snapshot unchanged: ") + Native(saved));
 
+    // A file of another size (cut short while the card was written, or no effects file at all) is
+    // no snapshot of the card.
+    WriteFile(file, Bytes(16384, 0));
+    Trigger("ActionTakeSnapshot");
+    QTRY_COMPARE(Status(),
+        QStringLiteral("Snapshot failed: cannot take '") + Native(file)
+            + QStringLiteral("': it holds 16384 bytes; an effects file holds 33418"));
+
     fs::remove(file);
     Trigger("ActionTakeSnapshot");
-    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: ")));
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: cannot read")));
     EXPECT_TRUE(Status().contains(Native(file))) << Status().toStdString();
+    EXPECT_EQ(EntriesOf(root / "MYCARD").size(), 1u);
 }
 
 TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneChosen)

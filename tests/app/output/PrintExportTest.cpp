@@ -288,7 +288,7 @@ TEST_F(PrintExportTest, SavedJsonAndCsvAreThePrintersFormats)
     EXPECT_EQ(request.types[1].filter, QStringLiteral("JSON (*.json)"));
     EXPECT_EQ(request.types[2].filter, QStringLiteral("CSV (*.csv)"));
     EXPECT_EQ(request.types[2].suffix, QStringLiteral("csv"));
-    EXPECT_EQ(request.fileName, QStringLiteral("BR0-sheets.txt"));
+    EXPECT_EQ(request.fileName, QStringLiteral("BR0.txt"));
     EXPECT_TRUE(notice.warnings.empty());
 }
 
