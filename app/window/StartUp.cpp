@@ -134,6 +134,7 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
     // The application object takes Qt's own options (-style, -platform, ...) out of the arguments.
     Application application(argc, argv);
     std::vector<std::string> nativeArguments;
+    nativeArguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i)
         nativeArguments.emplace_back(argv[i]);
     const WindowArguments asked = ParseWindowArguments(Application::arguments(), nativeArguments);
