@@ -55,8 +55,9 @@ run: programs
 
 test: format-check layers lint test-release test-asan fuzz-smoke test-web
 
+# The suite runs with a sentinel home (settings and snapshots) and fails if any test changed it.
 test-release: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen scripts/check-test-home ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake --preset asan -B $(ASAN_BUILD) $(CMAKE_FLAGS)
@@ -68,7 +69,7 @@ test-asan: asan
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	scripts/check-test-home ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
 # Benchmarks (Release, offscreen): build in $(BENCH_BUILD), run them, write docs/PERFORMANCE.md.
 $(BENCH_BUILD)/build.ninja:

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "device/EscapedName.h"
+#include "device/RegularFile.h"
 
 namespace sheetlark {
 
@@ -103,6 +104,14 @@ std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text)
         }
     }
     return taken ? std::optional<SnapshotInfo>(info) : std::nullopt;
+}
+
+std::optional<SnapshotInfo> ReadSnapshotInfo(const std::filesystem::path& snapshotFolder)
+{
+    const WholeFile text = ReadWholeRegularFile((snapshotFolder / kSnapshotInfoFileName).string());
+    if (text.error != 0)
+        return std::nullopt;
+    return ParseSnapshotInfo(std::string_view(reinterpret_cast<const char*>(text.bytes.data()), text.bytes.size()));
 }
 
 std::string CardFolderName(const std::string& effectsFile)

@@ -31,6 +31,10 @@ std::string SnapshotInfoText(const SnapshotInfo& info);
 // are skipped, so that later versions may add some.
 std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text);
 
+// The info in snapshotFolder/snapshot.info, or nothing when the folder has none (a snapshot kept
+// before there was one, or a folder that is no snapshot).
+std::optional<SnapshotInfo> ReadSnapshotInfo(const std::filesystem::path& snapshotFolder);
+
 // "2026-12-17T08:49:12.345Z", and back; nothing for any other spelling.
 std::string UtcText(std::chrono::system_clock::time_point time);
 std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_view text);

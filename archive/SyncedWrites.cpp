@@ -171,7 +171,8 @@ TemporaryFolder::TemporaryFolder(int parentFd) : parentFd_(parentFd)
             return;
         }
         name_ = std::move(name);
-        if ((error_ = OpenSubfolder(parentFd, name_, fd_)) == 0)
+        error_ = OpenSubfolder(parentFd, name_, fd_);
+        if (error_ == 0)
             error_ = LockExclusive(fd_.Get());
         return;
     }

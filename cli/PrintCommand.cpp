@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <optional>
 #include <strings.h>
 #include <utility>
@@ -11,6 +10,7 @@
 
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
+#include "device/FilePath.h"
 #include "device/SongInfo.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
@@ -215,12 +215,6 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
     return {selection, std::nullopt};
 }
 
-// The name the window's open dialog would give: absolute, normalised without following links.
-std::string AbsoluteFileName(const std::string& file)
-{
-    return std::filesystem::absolute(file).lexically_normal().string();
-}
-
 // An effects file read as the window reads it, with the song file beside it, and how the read went.
 struct LoadedEffects {
     EffectsDocument document;
@@ -230,7 +224,9 @@ struct LoadedEffects {
 LoadedEffects LoadEffects(const std::string& file)
 {
     LoadedEffects loaded;
-    loaded.load = LoadEffectsDocument(AbsoluteFileName(file), loaded.document);
+    // Opened by the name given, so that a folder deeper than an absolute name may be long still
+    // works; the absolute name is only what the Folder line names.
+    loaded.load = LoadEffectsDocument(file, loaded.document, AbsoluteForDisplay(file));
     return loaded;
 }
 
@@ -239,10 +235,8 @@ std::string LoadMessage(const std::string& file, const EffectsLoadResult& load)
 {
     if (!load.opened)
         return std::string(kProgram) + ": cannot open " + Quoted(file) + ": " + load.ErrorText() + "\n";
-    const std::string wrongSize = WrongSizeText(load.fileSize);
-    if (!wrongSize.empty())
-        return std::string(kProgram) + ": warning: " + Quoted(file) + " " + wrongSize + "\n";
-    return {};
+    const std::string warning = WrongSizeWarning(Quoted(file), load.fileSize);
+    return warning.empty() ? warning : std::string(kProgram) + ": " + warning + "\n";
 }
 
 PatchSelection PatchesOf(const Selection& selection)
@@ -268,12 +262,8 @@ std::string FindText(const LoadedEffects& file, PatchSelection patches, std::str
     const std::vector<FileSheet> sheets = FileSheets(file.document.view(), patches);
     std::string out;
     for (const PatchMatch& match : FindPatches(sheets, text)) {
-        const FileSheet& sheet = sheets[match.sheet];
-        out += sheet.listRow;
-        out += '\n';
-        for (const LineMatch& line : match.lines) {
-            out += "  ";
-            out += sheet.lines[line.line];
+        for (const std::string& line : FoundLines(sheets[match.sheet], match)) {
+            out += line;
             out += '\n';
         }
     }

@@ -9,6 +9,7 @@
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
+#include "device/FilePath.h"
 
 namespace sheetlark {
 
@@ -103,16 +104,12 @@ EffectsFileChoice EffectsFileIn(const std::string& folder)
     return {{}, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(folder) + "'"};
 }
 
-// PATH as given (a file, or a folder holding one), else the first Micro BR card's ROLAND/BR0.
+// PATH as given (a file, or a folder holding one), else the first Micro BR card's ROLAND/BR0. The file
+// is read by the name given, so that a relative name works in a folder deeper than PATH_MAX.
 EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
 {
-    if (path) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(*path, error).lexically_normal();
-        if (error)
-            return {{}, "cannot read '" + EscapedName(*path) + "': " + error.message()};
-        return IsFolder(absolute) ? EffectsFileIn(absolute.string()) : EffectsFileChoice {absolute.string(), {}};
-    }
+    if (path)
+        return IsFolder(*path) ? EffectsFileIn(*path) : EffectsFileChoice {*path, {}};
     DriveDiscovery discovery(drives);
     const std::string card = discovery.FindDeviceDrive();
     if (card.empty())
@@ -138,7 +135,7 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
     if (!choice.error.empty())
         return Failure(choice.error);
-    const TakeResult taken = store.Take(choice.file, SnapshotNameOf(choice.file, drives));
+    const TakeResult taken = store.Take(choice.file, SnapshotNameOf(AbsoluteForDisplay(choice.file), drives));
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";

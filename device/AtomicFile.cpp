@@ -19,31 +19,50 @@ namespace sheetlark {
 namespace {
 
 constexpr int kNameAttempts = 100;
+// The longest name most file systems take; the temporary's name is cut to fit.
+constexpr std::size_t kNameMax = 255;
+constexpr std::size_t kTemporaryExtra = std::string_view(". .123456.tmp").size() - 1;
 
 AtomicWriteResult Failure(int error)
 {
     return {false, std::strerror(error)};
 }
 
-// A new hidden file beside the target. It is created with the usual mode (0666 less the umask),
-// not mkstemp's 0600, since it becomes the user's file.
+// A new hidden file beside the target, named after it but never longer than a name may be. Replacing
+// a file, it is created 0600 and then given the replaced file's mode (and owner, when run as root),
+// so that a private file never becomes readable by others, not even for a moment; a new file gets
+// the usual mode (0666 less the umask), not mkstemp's 0600, since it becomes the user's file.
 int CreateTemporary(const std::string& path, std::string& temporary)
 {
     const std::string_view base = LastComponent(path);
     const std::string_view folderWithSlash = std::string_view(path).substr(0, path.size() - base.size());
+    struct stat replaced { };
+    const bool replacing = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         temporary.assign(folderWithSlash);
         temporary += '.';
-        temporary += base;
+        temporary += base.substr(0, kNameMax - kTemporaryExtra);
         temporary += '.';
-        temporary += std::to_string(random() % 1000000);
+        temporary += std::to_string(100000 + random() % 900000);
         temporary += ".tmp";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0 || !replacing)
             return fd;
+        // The owner first: chown clears the set-user-ID and set-group-ID bits that chmod then restores.
+        if ((::geteuid() != 0 || ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
+            && ::fchmod(fd, replaced.st_mode & 07777) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        errno = error;
+        return -1;
     }
+    errno = EEXIST;
     return -1;
 }
 

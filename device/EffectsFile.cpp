@@ -9,17 +9,17 @@ namespace sheetlark {
 
 using namespace effects_layout;
 
-std::string WrongSizeText(std::uint64_t fileSize)
-{
-    if (fileSize == effects_layout::kFileSize)
-        return {};
-    return "holds " + std::to_string(fileSize) + " bytes; an effects file holds "
-        + std::to_string(effects_layout::kFileSize);
-}
-
 std::string EffectsLoadResult::ErrorText() const
 {
     return FileErrorText(error);
+}
+
+std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize)
+{
+    if (fileSize == kFileSize)
+        return {};
+    return "warning: " + std::string(quotedName) + " holds " + std::to_string(fileSize)
+        + " bytes; an effects file holds " + std::to_string(kFileSize);
 }
 
 namespace {

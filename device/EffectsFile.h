@@ -107,9 +107,9 @@ struct EffectsLoadResult {
     std::string ErrorText() const;
 };
 
-// The warning's words for an effects file of fileSize bytes: "holds 1000 bytes; an effects file holds
-// 33418", or "" for a file of the right size.
-std::string WrongSizeText(std::uint64_t fileSize);
+// The warning for an effects file of the wrong size, "warning: 'Effects3.br1' holds 1000 bytes; an
+// effects file holds 33418", with quotedName as given; empty for a file of the right size.
+std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize);
 
 // Reads an effects file into banks and header. A file that cannot be opened, or is not a regular
 // file, leaves both untouched. An opened file always yields all 130 records; bytes beyond the end

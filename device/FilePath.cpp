@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/FilePath.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace sheetlark {
 
 std::string_view FolderOf(std::string_view path)
@@ -15,6 +18,13 @@ std::string_view LastComponent(std::string_view path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string AbsoluteForDisplay(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

@@ -12,7 +12,12 @@
 #include "device/LinuxDrives.h"
 #include "device/SongInfo.h"
 #include "fuzz/DriveTreeText.h"
+#include <nlohmann/json.hpp>
+
+#include "sheets/FileSheets.h"
 #include "sheets/PatchSheet.h"
+#include "sheets/SheetsCsv.h"
+#include "sheets/SheetsJson.h"
 #include "sheets/ValueTables.h"
 
 namespace sheetlark::fuzzing {
@@ -247,6 +252,113 @@ std::optional<std::string> LineProblem(std::string_view line)
     return std::nullopt;
 }
 
+namespace {
+
+using CsvRows = std::vector<std::vector<std::string>>;
+
+// RFC 4180 read apart from the writer under test: fields split at commas, a field in double quotes
+// may hold commas, line breaks and doubled quotes, every row ends in CRLF. Nothing for a text that
+// breaks those rules.
+std::optional<CsvRows> ReadCsv(std::string_view text)
+{
+    CsvRows rows;
+    std::vector<std::string> row;
+    std::string field;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '"') {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt;
+                if (text[i] == '"' && (i + 1 >= text.size() || text[i + 1] != '"'))
+                    break;
+                if (text[i] == '"')
+                    ++i;
+                field += text[i];
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '"' && text[i] != '\n')
+                field += text[i++];
+        }
+        row.push_back(std::move(field));
+        field.clear();
+        if (text.substr(i, 2) == "\r\n") {
+            rows.push_back(std::move(row));
+            row.clear();
+            i += 2;
+        } else if (i >= text.size() || text[i] != ',') {
+            return std::nullopt;
+        } else {
+            ++i;
+        }
+    }
+    if (!row.empty())
+        return std::nullopt;
+    return rows;
+}
+
+std::string TextOrEmpty(const nlohmann::json& value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// The rows the CSV must hold for the JSON document: both are written from the same sheets.
+CsvRows RowsOfJson(const nlohmann::json& document)
+{
+    CsvRows rows {{"bank", "patch", "name", "algorithm", "block", "state", "parameter", "value"}};
+    for (const auto& patch : document.at("patches")) {
+        const std::vector<std::string> head {patch.at("bank").get<std::string>(),
+            std::to_string(patch.at("number").get<int>()), patch.at("name").get<std::string>(),
+            TextOrEmpty(patch.at("algorithm"))};
+        const auto row = [&](std::string block, std::string state, std::string parameter, std::string value) {
+            std::vector<std::string> fields = head;
+            fields.insert(fields.end(), {std::move(block), std::move(state), std::move(parameter), std::move(value)});
+            rows.push_back(std::move(fields));
+        };
+        if (patch.at("algorithm").is_null())
+            row("ERROR", "", "", "");
+        for (const auto& block : patch.at("blocks")) {
+            const std::string name = block.at("name").get<std::string>();
+            const std::string state = TextOrEmpty(block.at("state"));
+            if (block.at("parameters").empty())
+                row(name, state, "", "");
+            for (const auto& parameter : block.at("parameters"))
+                row(name, state, parameter.at("name").get<std::string>(), TextOrEmpty(parameter.at("value")));
+        }
+    }
+    return rows;
+}
+
+// The JSON must parse (valid UTF-8 included) and name the 130 patches in order; the CSV must read
+// back to the rows the JSON gives.
+std::optional<std::string> DataProblem(const PatchBanks& banks, const HeadContext& head, std::size_t fileSize)
+{
+    const EffectsFileView view {banks, head.song, head.fileName, fileSize};
+    const nlohmann::json document = nlohmann::json::parse(SheetsJsonText(view), nullptr, false);
+    if (document.is_discarded())
+        return "the JSON sheets do not parse";
+    if (!document.contains("patches") || document["patches"].size() != static_cast<std::size_t>(kTotalPatches)
+        || document.value("bytes", std::uint64_t {0}) != fileSize)
+        return "the JSON sheets do not hold the file's 130 patches and size";
+    std::size_t index = 0;
+    for (int b = 0; b < kBankCount; ++b) {
+        for (int p = 1; p <= kPatchCounts[static_cast<std::size_t>(b)]; ++p, ++index) {
+            const auto& patch = document["patches"][index];
+            if (patch.value("bank", "") != kBankCaptions[static_cast<std::size_t>(b)] || patch.value("number", 0) != p)
+                return "JSON patch " + std::to_string(index) + " is not " + Where(b, p);
+        }
+    }
+    const std::optional<CsvRows> rows = ReadCsv(SheetsCsvText(view));
+    if (!rows)
+        return "the CSV sheets break RFC 4180";
+    if (*rows != RowsOfJson(document))
+        return "the CSV rows are not the JSON document's";
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::string> CheckEffectsFile(std::span<const std::uint8_t> file)
 {
     PatchBanks banks;
@@ -263,7 +375,7 @@ std::optional<std::string> CheckEffectsFile(std::span<const std::uint8_t> file)
                 return problem;
         }
     }
-    return std::nullopt;
+    return DataProblem(banks, head, file.size());
 }
 
 std::optional<std::string> CheckSongFile(std::span<const std::uint8_t> file, const fs::path& scratch)

@@ -31,12 +31,13 @@ std::string EffectsDocument::captionedRow(PatchPosition position) const
     return CaptionedListRow(position.bank, position.number, *patch);
 }
 
-EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document)
+EffectsLoadResult LoadEffectsDocument(
+    const std::string& fileName, EffectsDocument& document, const std::string& shownName)
 {
-    document.fileName = fileName;
-    ReadSongInfo(document.fileName, document.songHead, document.song);
+    document.fileName = shownName.empty() ? fileName : shownName;
+    ReadSongInfo(fileName, document.songHead, document.song);
     EffectsHeader header {};
-    const EffectsLoadResult load = LoadEffectsBanks(document.fileName, document.banks, header);
+    const EffectsLoadResult load = LoadEffectsBanks(fileName, document.banks, header);
     if (load.opened)
         document.fileSize = load.fileSize;
     return load;

@@ -32,11 +32,11 @@ struct TextMark {
 // snapshot's sheets name the card folder it was taken from, and when (folderName, set by the window).
 struct EffectsDocument {
     std::string fileName;
+    std::uint64_t fileSize = 0; // the whole file's size, which the JSON sheets give
     std::optional<std::string> folderName; // SheetContext::folderName
     PatchBanks banks;
     SongInfoHead songHead {};
     SongInfo song {};
-    std::uint64_t fileSize = 0;
 
     const PatchRecord* record(PatchPosition position) const;
 
@@ -57,7 +57,9 @@ struct EffectsDocument {
 };
 
 // Reads an effects file and the song file beside it into document, in the window's order: the song
-// file first. A file that does not open leaves the banks as they were.
-EffectsLoadResult LoadEffectsDocument(const std::string& fileName, EffectsDocument& document);
+// file first. A file that does not open leaves the banks as they were. The files are opened by
+// fileName; the document is named shownName (the absolute name) when given, else fileName.
+EffectsLoadResult LoadEffectsDocument(
+    const std::string& fileName, EffectsDocument& document, const std::string& shownName = {});
 
 } // namespace sheetlark

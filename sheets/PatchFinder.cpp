@@ -78,4 +78,14 @@ std::vector<PatchMatch> FindPatches(const std::vector<FileSheet>& sheets, std::s
     return found;
 }
 
+std::vector<std::string> FoundLines(const FileSheet& sheet, const PatchMatch& match)
+{
+    std::vector<std::string> lines;
+    lines.reserve(match.lines.size() + 1);
+    lines.push_back(sheet.listRow);
+    for (const LineMatch& line : match.lines)
+        lines.push_back("  " + sheet.lines[line.line]);
+    return lines;
+}
+
 } // namespace sheetlark

@@ -49,4 +49,8 @@ struct PatchMatch {
 // The patches whose sheets hold text, in the order of sheets.
 std::vector<PatchMatch> FindPatches(const std::vector<FileSheet>& sheets, std::string_view text);
 
+// What is shown of a found patch: its captioned list row, then each matching line indented by two
+// blanks ("GT 005  SKYLARK", "  Patch: GT05:SKYLARK").
+std::vector<std::string> FoundLines(const FileSheet& sheet, const PatchMatch& match);
+
 } // namespace sheetlark

@@ -65,9 +65,9 @@ std::string SongText(std::span<const std::uint8_t> songInfo)
     return DisplayText(CharsToText(songInfo, kSongNameChars));
 }
 
-std::string FolderText(std::string_view effectsFileName)
+std::string FolderText(std::string_view effectsFileName, std::optional<std::string_view> folderName)
 {
-    return FileSystemText(FolderName(effectsFileName));
+    return FileSystemText(folderName ? std::string(*folderName) : FolderName(effectsFileName));
 }
 
 std::string FolderAndFileName(std::string_view effectsFileName)
@@ -79,8 +79,7 @@ SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)
 {
     const std::int32_t algorithm = Algorithm(record);
     return {context.bankIndex, context.patchNumber, PatchName(record), SongText(context.songInfo),
-        context.folderName ? FileSystemText(std::string(*context.folderName)) : FolderText(context.effectsFileName),
-        algorithm, AlgorithmName(algorithm)};
+        FolderText(context.effectsFileName, context.folderName), algorithm, AlgorithmName(algorithm)};
 }
 
 StructuredSheet PatchSheetData(const SheetContext& context, const PatchRecord& record)

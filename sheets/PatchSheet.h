@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ std::string FolderName(std::string_view effectsFileName);
 // The song's name as the Song line shows it, blanks kept; songInfo is the song record.
 std::string SongText(std::span<const std::uint8_t> songInfo);
 
-// The folder's name as the Folder line shows it.
-std::string FolderText(std::string_view effectsFileName);
+// The Folder line's text: folderName when there is one (SheetContext::folderName), otherwise the
+// name of the folder that holds the effects file.
+std::string FolderText(std::string_view effectsFileName, std::optional<std::string_view> folderName = {});
 
 // The folder and the file's name, "BR0/Effects3.br1" ("/Effects3.br1" for a file directly in "/"),
 // shown as the Folder line shows names: what tells two cards' files apart in a title or a page header.

@@ -5,6 +5,8 @@
 
 #include "sheets/DisplayText.h"
 #include "sheets/PatchSheet.h"
+#include "sheets/ValueTables.h"
+#include "sheets/ValueText.h"
 
 namespace sheetlark {
 
@@ -14,6 +16,13 @@ std::size_t CodePoints(std::string_view utf8)
 {
     return static_cast<std::size_t>(std::count_if(
         utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+void NumberPages(std::vector<SheetPage>& pages)
+{
+    const std::string total = std::to_string(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        pages[p].pageNumber = "page " + std::to_string(p + 1) + " of " + total;
 }
 
 } // namespace
@@ -37,6 +46,26 @@ std::string SheetsFileName(std::string_view effectsFileName, std::string_view ex
     return name;
 }
 
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
+{
+    std::string scope;
+    if (selection.bankIndex && *selection.bankIndex >= 0
+        && static_cast<std::size_t>(*selection.bankIndex) < kBankNames.size()) {
+        scope = kBankNames[static_cast<std::size_t>(*selection.bankIndex)];
+        if (selection.patchNumber)
+            scope += ZeroPadText(*selection.patchNumber, 2);
+    }
+    std::string name = FileSystemText(FolderName(effectsFileName));
+    if (!name.empty() && !scope.empty())
+        name += '-';
+    name += scope;
+    if (name.empty())
+        name = "sheets";
+    name += extension;
+    return name;
+}
+
 std::vector<SheetPage> LayOutPages(
     const std::vector<FileSheet>& sheets, std::string_view effectsFileName, std::size_t linesPerPage)
 {
@@ -50,13 +79,63 @@ std::vector<SheetPage> LayOutPages(
             const std::size_t last = std::min(lines.size(), first + capacity);
             pages.push_back({header, {}, s,
                 std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
-                    lines.begin() + static_cast<std::ptrdiff_t>(last))});
+                    lines.begin() + static_cast<std::ptrdiff_t>(last)),
+                {}});
             first = last;
         } while (first < lines.size());
     }
-    const std::string total = std::to_string(pages.size());
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        pages[p].pageNumber = "page " + std::to_string(p + 1) + " of " + total;
+    NumberPages(pages);
+    return pages;
+}
+
+std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, std::string_view effectsFileName,
+    std::size_t linesPerColumn, std::size_t columnsPerPage)
+{
+    const std::size_t capacity = std::max<std::size_t>(linesPerColumn, 1);
+    struct Column {
+        std::size_t firstSheet = 0;
+        std::vector<std::string> lines;
+    };
+    std::vector<Column> columns;
+    Column column;
+    bool columnUsed = false;
+    const auto closeColumn = [&] {
+        if (columnUsed)
+            columns.push_back(std::move(column));
+        column = {};
+        columnUsed = false;
+    };
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+        const SheetLines& lines = sheets[s].lines;
+        const std::size_t gap = columnUsed ? 1 : 0;
+        if (columnUsed && column.lines.size() + gap + lines.size() > capacity)
+            closeColumn();
+        if (columnUsed)
+            column.lines.emplace_back();
+        else
+            column.firstSheet = s;
+        columnUsed = true;
+        for (const std::string& line : lines) {
+            if (column.lines.size() == capacity) {
+                closeColumn();
+                column.firstSheet = s;
+                columnUsed = true;
+            }
+            column.lines.push_back(line);
+        }
+    }
+    closeColumn();
+
+    const std::size_t perPage = std::max<std::size_t>(columnsPerPage, 1);
+    const std::string header = FolderAndFileName(effectsFileName);
+    std::vector<SheetPage> pages;
+    for (std::size_t c = 0; c < columns.size(); c += perPage) {
+        SheetPage page {header, {}, columns[c].firstSheet, {}, {}};
+        for (std::size_t k = c; k < std::min(columns.size(), c + perPage); ++k)
+            page.columns.push_back(std::move(columns[k].lines));
+        pages.push_back(std::move(page));
+    }
+    NumberPages(pages);
     return pages;
 }
 

@@ -22,17 +22,33 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets);
 struct SheetPage {
     std::string header; // "BR0/Effects3.br1"
     std::string pageNumber; // "page 3 of 130"
-    std::size_t sheetIndex = 0; // which of the sheets it shows
+    std::size_t sheetIndex = 0; // which of the sheets it shows (the first one, on a compact page)
     std::vector<std::string> lines;
+    // A compact page's columns side by side, each holding whole sheets apart by a blank line; empty
+    // on a page of one sheet, which holds its lines above.
+    std::vector<std::vector<std::string>> columns;
 };
 
 // Name of a file that holds the sheets of this effects file: "<folder>-sheets<extension>", or
 // "sheets<extension>" for a file directly in "/".
 std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension);
 
+// Name proposed for a file that holds the chosen sheets: the folder, then the bank and patch as the
+// sheets write them: "BR0-GT03.pdf" for one patch, "BR0-GT.pdf" for a bank, "BR0.pdf" for the whole
+// file; without a folder (a file directly in "/") "GT03.pdf", "GT.pdf" and "sheets.pdf".
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension);
+
 // Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
 // instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.
 std::vector<SheetPage> LayOutPages(
     const std::vector<FileSheet>& sheets, std::string_view effectsFileName, std::size_t linesPerPage);
+
+// The compact layout: sheets one below the other in columns of at most linesPerColumn lines, a
+// blank line between two sheets, and columnsPerPage columns a page. A sheet never starts in a column
+// that cannot hold it whole; only a sheet longer than a whole column goes on over the next columns.
+// Both counts below 1 count as 1.
+std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, std::string_view effectsFileName,
+    std::size_t linesPerColumn, std::size_t columnsPerPage);
 
 } // namespace sheetlark

@@ -11,6 +11,7 @@
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
 #include "device/CardFiles.h"
+#include "device/FilePath.h"
 #include "sheets/DisplayText.h"
 
 namespace sheetlark {
@@ -37,9 +38,9 @@ fs::path Normal(const fs::path& path, std::error_code& error)
 }
 
 // The name of the card folder a snapshot was taken from, as the store keeps it with the snapshot.
-std::optional<std::string> KeptCardFolder(const fs::path& /*snapshotFolder*/)
+std::optional<std::string> KeptCardFolder(const SnapshotInfo& info)
 {
-    return std::nullopt;
+    return info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(info.cardFolder);
 }
 
 } // namespace
@@ -78,7 +79,12 @@ std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile)
     const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
     if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
         return std::nullopt;
-    return SnapshotOrigin {nameFolder.filename().string(), *stamp, KeptCardFolder(snapshotFolder)};
+    SnapshotOrigin origin {nameFolder.filename().string(), *stamp, std::nullopt};
+    for (const Snapshot& kept : SnapshotStore(root).ListOf(origin.name).snapshots) {
+        if (kept.folder.filename() == snapshotFolder.filename())
+            origin.cardFolder = KeptCardFolder(kept.info);
+    }
+    return origin;
 }
 
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
@@ -90,9 +96,10 @@ std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
 
 EffectsLoadResult LoadShownDocument(const std::string& fileName, EffectsDocument& document)
 {
-    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(fileName);
+    const EffectsLoadResult load = LoadEffectsDocument(fileName, document, AbsoluteForDisplay(fileName));
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(document.fileName);
     document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
-    return LoadEffectsDocument(fileName, document);
+    return load;
 }
 
 QString SnapshotTimeText(const SnapshotStamp& stamp)
@@ -114,7 +121,7 @@ std::vector<ListedSnapshot> ListedSnapshots()
         return listed;
     for (const Snapshot& snapshot : SnapshotStore(root).List().snapshots) {
         if (std::optional<std::string> file = FindEffectsFile(snapshot.folder.string()))
-            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.folder)}, *file});
+            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.info)}, *file});
     }
     return listed;
 }

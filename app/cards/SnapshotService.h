@@ -36,8 +36,8 @@ std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile);
 // taken from and when; nothing when the snapshot does not say which folder that was.
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
 
-// Reads a file as LoadEffectsDocument does; a snapshot's document names the card folder it was
-// taken from, and when, in its sheets' Folder line.
+// Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; a
+// snapshot's document names the card folder it was taken from, and when, in its sheets' Folder line.
 EffectsLoadResult LoadShownDocument(const std::string& fileName, EffectsDocument& document);
 
 // "2026-12-17 08:49": when a snapshot was taken, in local time, as the window shows it.

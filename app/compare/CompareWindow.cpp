@@ -332,8 +332,9 @@ void CompareWindow::compareWithFile(const QString& fileName, PatchPosition chose
     }
     showMessage({});
     readOpenFileAgain();
-    if (const std::string wrongSize = WrongSizeText(load.fileSize); !wrongSize.empty())
-        showMessage(QStringLiteral("\"%1\" %2.").arg(displayPath(fileName), QString::fromStdString(wrongSize)));
+    const QString quoted = QLatin1Char('"') + displayPath(fileName) + QLatin1Char('"');
+    if (const std::string warning = WrongSizeWarning(quoted.toStdString(), load.fileSize); !warning.empty())
+        showMessage(Capitalised(QString::fromStdString(warning)) + QLatin1Char('.'));
     const QString openName = LocalName(m_current.fileName);
     m_otherIsOlder = IsOlderState(fileName, m_roleOf(fileName), openName, m_roleOf(openName));
     m_otherFile = std::move(other);

@@ -26,6 +26,15 @@ TextMark MarkInLine(const std::string& line, const LineMatch& match)
     return {static_cast<int>(match.line), units(0, match.offset), units(match.offset, match.length)};
 }
 
+// "7 patches, 12 lines".
+QString CountText(std::size_t patches, std::size_t lines)
+{
+    const auto counted = [](std::size_t count, const char* one, const char* more) {
+        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : more);
+    };
+    return counted(patches, "patch", "patches") + QStringLiteral(", ") + counted(lines, "line", "lines");
+}
+
 } // namespace
 
 FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
@@ -41,7 +50,6 @@ FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results->setFocusPolicy(Qt::NoFocus);
     m_message->setObjectName(QStringLiteral("FindMessage"));
-    m_message->setText(QStringLiteral("No patch holds it."));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 2);
@@ -107,16 +115,20 @@ void FindBar::findText()
     const std::string text = m_field->text().toStdString();
     m_matches = FindPatches(m_sheets, text);
     m_results->clear();
+    std::size_t lines = 0;
     for (const PatchMatch& match : m_matches) {
-        const FileSheet& sheet = m_sheets[match.sheet];
-        const QString line = QString::fromStdString(sheet.lines[match.lines.front().line]);
-        auto* item = new QListWidgetItem(QString::fromStdString(sheet.listRow) + QLatin1Char('\n') + line.trimmed());
-        item->setToolTip(line);
+        QStringList shown;
+        for (const std::string& line : FoundLines(m_sheets[match.sheet], match))
+            shown << QString::fromStdString(line);
+        auto* item = new QListWidgetItem(shown.join(QLatin1Char('\n')));
+        item->setToolTip(item->text());
         m_results->addItem(item);
+        lines += match.lines.size();
     }
     fitResultsHeight();
     m_results->setVisible(!m_matches.empty());
-    m_message->setVisible(m_matches.empty() && !text.empty());
+    m_message->setText(m_matches.empty() ? QStringLiteral("No patch holds it.") : CountText(m_matches.size(), lines));
+    m_message->setVisible(!text.empty());
 }
 
 // The results take the height of their rows, up to a limit, and leave the rest to the lists.

@@ -18,8 +18,8 @@ class QListWidgetItem;
 namespace sheetlark {
 
 // A find field over the patch lists: every change of its text lists the patches of all five banks
-// that hold it, each with its first matching line. Enter takes the current result (the first when
-// none is current), a click takes the clicked one; Escape closes the bar.
+// that hold it, each with every matching line as sheetlark-print --find prints them, under a count. Enter takes the
+// current result (the first when none is current), a click takes the clicked one; Escape closes the bar.
 class FindBar final : public QWidget {
     Q_OBJECT
 

@@ -2,21 +2,55 @@
 #include "app/output/SaveDialog.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace sheetlark {
 
-std::optional<QString> FileSaveDialog::chooseFile(QWidget* parent, const SaveRequest& request)
+namespace {
+
+// The proposed name follows the type the user picks: "BR0-sheets.txt" becomes "BR0-sheets.json". A
+// name that ends in none of the offered suffixes is the user's own and stays as typed.
+QString NameForType(const QString& name, const std::vector<SaveFileType>& types, const SaveFileType& chosen)
 {
-    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    for (const SaveFileType& type : types) {
+        const QString suffix = QLatin1Char('.') + type.suffix;
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return name.left(name.size() - suffix.size() + 1) + chosen.suffix;
+    }
+    return name;
+}
+
+} // namespace
+
+std::optional<SaveChoice> FileSaveDialog::chooseFile(QWidget* parent, const SaveRequest& request)
+{
+    if (request.types.empty())
+        return std::nullopt;
+    QStringList filters;
+    for (const SaveFileType& type : request.types)
+        filters << type.filter;
+    QFileDialog dialog(parent, request.title, request.directory);
     dialog.setObjectName(QStringLiteral("SaveSheetsDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.constFirst());
+    dialog.setDefaultSuffix(request.types.front().suffix);
     dialog.selectFile(request.fileName);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        if (index < 0)
+            return;
+        const SaveFileType& chosen = request.types[static_cast<std::size_t>(index)];
+        dialog.setDefaultSuffix(chosen.suffix);
+        if (auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameEdit->setText(NameForType(nameEdit->text(), request.types, chosen));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+    return SaveChoice {dialog.selectedFiles().constFirst(), type < 0 ? 0 : static_cast<std::size_t>(type)};
 }
 
 } // namespace sheetlark

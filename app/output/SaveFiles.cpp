@@ -34,7 +34,7 @@ SaveOutcome SaveTextFile(const QString& path, std::string_view bytes)
 // The PDF is made in memory (a few hundred kilobytes for all sheets) and written in one go, so that
 // a failing disk is seen with its reason and never leaves half a document.
 SaveOutcome SavePdfFile(const QString& path, const QString& title, const std::vector<FileSheet>& sheets,
-    std::string_view effectsFileName, const PageProgress& progress)
+    std::string_view effectsFileName, const PageProgress& progress, SheetLayout layout)
 {
     QBuffer pdfBytes;
     pdfBytes.open(QIODevice::WriteOnly);
@@ -46,7 +46,7 @@ SaveOutcome SavePdfFile(const QString& path, const QString& title, const std::ve
         pdf.setPageLayout(QPageLayout(LocalePaper(), QPageLayout::Portrait,
             QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
             QPageLayout::Millimeter));
-        rendered = PaintSheetPages(pdf, sheets, effectsFileName, progress);
+        rendered = PaintSheetPages(pdf, sheets, effectsFileName, progress, {}, layout);
     }
     if (rendered.status == RenderOutcome::Status::Cancelled)
         return {SaveOutcome::Status::Cancelled, {}};

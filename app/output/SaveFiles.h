@@ -25,6 +25,7 @@ SaveOutcome SaveTextFile(const QString& path, std::string_view bytes);
 // The pages of the sheets as a PDF whose title is title; A4, or Letter where the locale measures in
 // inches.
 SaveOutcome SavePdfFile(const QString& path, const QString& title, const std::vector<FileSheet>& sheets,
-    std::string_view effectsFileName, const PageProgress& progress = {});
+    std::string_view effectsFileName, const PageProgress& progress = {},
+    SheetLayout layout = SheetLayout::OneSheetPerPage);
 
 } // namespace sheetlark

@@ -2,8 +2,10 @@
 #include "app/output/SheetOutput.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -18,6 +20,8 @@
 #include "app/platform/WaitCursor.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/SheetPages.h"
+#include "sheets/SheetsCsv.h"
+#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -90,7 +94,7 @@ bool SheetOutput::hasSheets() const
 
 EffectsFileView SheetOutput::view() const
 {
-    return {m_document.banks, m_document.song, m_document.fileName};
+    return m_document.view();
 }
 
 std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& title) const
@@ -115,34 +119,53 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
     return Chosen {*selection, FileSheets(view(), *selection)};
 }
 
-std::optional<QString> SheetOutput::chooseTarget(
-    const QString& title, const QString& extension, const QString& filter) const
+void SheetOutput::setLayout(SheetLayout layout)
+{
+    m_layout = layout;
+}
+
+void SheetOutput::setLastFolder(const QString& folder)
+{
+    m_lastFolder = folder;
+}
+
+std::optional<SaveChoice> SheetOutput::chooseTarget(
+    const QString& title, const std::vector<SaveFileType>& types, const PatchSelection& selection) const
 {
     SaveRequest request;
     request.title = title;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.directory = m_lastFolder;
+    if (request.directory.isEmpty() || !QDir(request.directory).exists())
+        request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
-    request.fileName = Utf8(SheetsFileName(m_document.fileName, ("." + extension).toStdString()));
-    request.filter = filter;
-    request.defaultSuffix = extension;
-    return m_dialogs.save->chooseFile(&m_window, request);
+    request.fileName
+        = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + types.front().suffix).toStdString()));
+    request.types = types;
+    std::optional<SaveChoice> choice = m_dialogs.save->chooseFile(&m_window, request);
+    if (choice && choice->type >= types.size())
+        choice->type = 0;
+    return choice;
 }
 
-void SheetOutput::saveSheets(const QString& title, const QString& extension, const QString& filter,
+void SheetOutput::saveSheets(const QString& title, const std::vector<SaveFileType>& types,
     const std::function<SaveOutcome(const ChosenFile&)>& write)
 {
     runAlone([&] {
         std::optional<Chosen> sheets = chooseSheets(title);
         if (!sheets)
             return;
-        std::optional<QString> path = chooseTarget(title, extension, filter);
-        if (!path)
+        std::optional<SaveChoice> target = chooseTarget(title, types, sheets->selection);
+        if (!target)
             return;
-        const ChosenFile chosen {std::move(*sheets), std::move(*path)};
-        const SaveOutcome saved = write(chosen);
-        if (saved.status == SaveOutcome::Status::Failed)
-            reportSaveFailure(title, chosen.path, saved.reason);
+        const ChosenFile chosen {std::move(*sheets), std::move(target->path), target->type};
+        const SaveOutcome outcome = write(chosen);
+        if (outcome.status == SaveOutcome::Status::Failed)
+            reportSaveFailure(title, chosen.path, outcome.reason);
+        if (outcome.status == SaveOutcome::Status::Saved) {
+            m_lastFolder = QFileInfo(chosen.path).absolutePath();
+            emit saved(chosen.path);
+        }
     });
 }
 
@@ -180,7 +203,7 @@ void SheetOutput::printSheets()
             return;
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
-        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName);
+        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName, m_layout);
         if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
             return;
         PageRange range;
@@ -200,7 +223,7 @@ void SheetOutput::printSheets()
                 printer.abort();
                 return false;
             },
-            range);
+            range, m_layout);
         if (outcome.status == RenderOutcome::Status::Failed)
             m_dialogs.notice->warn(
                 &m_window, title, QStringLiteral("Cannot print: the printer did not accept the pages"));
@@ -219,7 +242,7 @@ void SheetOutput::previewSheets()
             printer,
             [&](QPrinter* target) {
                 const WaitCursor wait;
-                PaintSheetPages(*target, chosen->sheets, m_document.fileName);
+                PaintSheetPages(*target, chosen->sheets, m_document.fileName, {}, {}, m_layout);
             },
             &m_window);
     });
@@ -227,7 +250,7 @@ void SheetOutput::previewSheets()
 
 void SheetOutput::exportPdf()
 {
-    saveSheets(QStringLiteral("Export PDF"), QStringLiteral("pdf"), QStringLiteral("PDF files (*.pdf)"),
+    saveSheets(QStringLiteral("Export PDF"), {{QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf")}},
         [this](const ChosenFile& chosen) {
             QProgressDialog progress(QStringLiteral("Exporting the sheets..."), QStringLiteral("Cancel"), 0,
                 static_cast<int>(chosen.sheets.sheets.size()), &m_window);
@@ -235,17 +258,24 @@ void SheetOutput::exportPdf()
             const QString pdfTitle
                 = QStringLiteral("Patch sheets of %1").arg(Utf8(FolderAndFileName(m_document.fileName)));
             return SavePdfFile(
-                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress));
+                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress), m_layout);
         });
 }
 
-void SheetOutput::saveSheetsText()
+void SheetOutput::saveSheetsAs()
 {
-    saveSheets(QStringLiteral("Save Sheets As"), QStringLiteral("txt"), QStringLiteral("Text files (*.txt)"),
-        [this](const ChosenFile& chosen) {
-            const WaitCursor wait;
-            return SaveTextFile(chosen.path, SheetsDocumentText(view(), chosen.sheets.selection));
-        });
+    // The types Save Sheets As offers, each with the writer of its document.
+    using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
+    static constexpr std::array<SheetsWriter, 3> kWriters {SheetsDocumentText, SheetsJsonText, SheetsCsvText};
+    const std::vector<SaveFileType> types {
+        {QStringLiteral("Patch sheets (*.txt)"), QStringLiteral("txt")},
+        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
+        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
+    };
+    saveSheets(QStringLiteral("Save Sheets As"), types, [this](const ChosenFile& chosen) {
+        const WaitCursor wait;
+        return SaveTextFile(chosen.path, kWriters[chosen.type](view(), chosen.sheets.selection));
+    });
 }
 
 } // namespace sheetlark

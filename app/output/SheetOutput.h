@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/output/SaveDialog.h"
 #include "app/output/SheetPageRenderer.h"
 #include "app/window/PatchBrowser.h"
 #include "sheets/FileSheets.h"
@@ -21,6 +22,7 @@ struct EffectsDocument;
 struct SaveOutcome;
 class PrintDialogs;
 class SaveDialog;
+struct SaveFileType;
 class SheetChoice;
 class UserNotice;
 
@@ -33,7 +35,8 @@ struct SheetOutputDialogs {
 };
 
 // Print, Print Preview, Export PDF and Save Sheets As for the window's document: each asks which
-// sheets (this patch, this bank, the whole file), then prints or writes them. Files are written
+// sheets (this patch, this bank, the whole file), then prints or writes them; Save Sheets As writes
+// them as text, JSON or CSV, the type chosen in its dialog. Files are written
 // whole or not at all, and a failure reaches the user with its reason.
 class SheetOutput final : public QObject {
     Q_OBJECT
@@ -51,11 +54,21 @@ public:
     // True when the document has sheets to print or save.
     bool hasSheets() const;
 
+    // The folder the save dialogs start in, where it still exists; by default the Documents folder.
+    void setLastFolder(const QString& folder);
+
+    // How the sheets are laid out on paper and in PDF; one sheet a page at first.
+    void setLayout(SheetLayout layout);
+
+signals:
+    // A file of sheets was written whole at path.
+    void saved(const QString& path);
+
 public slots:
     void printSheets();
     void previewSheets();
     void exportPdf();
-    void saveSheetsText();
+    void saveSheetsAs();
 
 private:
     struct Chosen {
@@ -63,13 +76,16 @@ private:
         std::vector<FileSheet> sheets;
     };
     std::optional<Chosen> chooseSheets(const QString& title) const;
-    std::optional<QString> chooseTarget(const QString& title, const QString& extension, const QString& filter) const;
+    std::optional<SaveChoice> chooseTarget(
+        const QString& title, const std::vector<SaveFileType>& types, const PatchSelection& selection) const;
     struct ChosenFile {
         Chosen sheets;
         QString path;
+        std::size_t type = 0; // the index of the chosen file type
     };
-    // Asks for the sheets, then for the file, and has write save them there; a failure reaches the user.
-    void saveSheets(const QString& title, const QString& extension, const QString& filter,
+    // Asks for the sheets, then for the file and its type, and has write save them there; a failure
+    // reaches the user.
+    void saveSheets(const QString& title, const std::vector<SaveFileType>& types,
         const std::function<SaveOutcome(const ChosenFile&)>& write);
     // Runs an output command unless one is running already; an exception reaches the user and stops here.
     void runAlone(const std::function<void()>& command);
@@ -86,6 +102,8 @@ private:
     std::unique_ptr<UserNotice> m_ownNotice;
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
+    QString m_lastFolder;
+    SheetLayout m_layout = SheetLayout::OneSheetPerPage;
 };
 
 } // namespace sheetlark

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 
 #include "sheets/SheetPages.h"
@@ -21,6 +23,11 @@ constexpr qreal kLargestBodyPoints = 12.0;
 constexpr qreal kSmallestBodyPoints = 6.0;
 constexpr qreal kHeaderPoints = 8.0;
 constexpr qreal kMeasurePoints = 10.0;
+// Between two columns of a compact page, in widths of a character.
+constexpr qreal kColumnGapCharacters = 3.0;
+// A compact column shows at least this many lines of a sheet's size, so that the font need not grow
+// to fill a column with a single sheet.
+constexpr std::size_t kCompactSheetsPerColumn = 2;
 
 QFont MonospaceFont(qreal points)
 {
@@ -32,6 +39,8 @@ QFont MonospaceFont(qreal points)
 }
 
 struct PageGeometry {
+    std::size_t columns = 1;
+    qreal columnPitch = 0; // from the left edge of one column to the next
     QFont headerFont;
     QFont bodyFont;
     qreal headerHeight = 0; // the header's line and the gap below its rule
@@ -40,19 +49,31 @@ struct PageGeometry {
     std::size_t linesPerPage = 1;
 };
 
-PageGeometry FitPage(QPagedPaintDevice& device, const SheetsExtent& extent)
+bool IsA4OrLetter(const QPagedPaintDevice& device)
+{
+    const QPageSize::PageSizeId paper = device.pageLayout().pageSize().id();
+    return paper == QPageSize::A4 || paper == QPageSize::Letter;
+}
+
+PageGeometry FitPage(QPagedPaintDevice& device, const SheetsExtent& extent, SheetLayout layout)
 {
     PageGeometry geometry;
+    const bool compact = layout == SheetLayout::Compact;
+    geometry.columns = compact && IsA4OrLetter(device) ? 2 : 1;
     geometry.headerFont = MonospaceFont(kHeaderPoints);
     const QFontMetricsF header(geometry.headerFont, &device);
     geometry.headerHeight = header.lineSpacing() * 2;
 
-    const qreal width = device.width();
-    const qreal bodyHeight = std::max<qreal>(device.height() - geometry.headerHeight, 1);
     const QFontMetricsF measure(MonospaceFont(kMeasurePoints), &device);
-    const qreal widthScale
-        = width / (measure.horizontalAdvance(QLatin1Char('M')) * qreal(std::max<std::size_t>(extent.longestLine, 1)));
-    const qreal heightScale = bodyHeight / (measure.lineSpacing() * qreal(std::max<std::size_t>(extent.mostLines, 1)));
+    const qreal measuredAdvance = measure.horizontalAdvance(QLatin1Char('M'));
+    const qreal gaps = qreal(geometry.columns - 1) * kColumnGapCharacters;
+    const qreal bodyHeight = std::max<qreal>(device.height() - geometry.headerHeight, 1);
+    const std::size_t sheetLines = std::max<std::size_t>(extent.mostLines, 1);
+    // A column fits the widest line; on a compact page it also fits two of the longest sheets.
+    const qreal linesToFit = qreal(compact ? sheetLines * kCompactSheetsPerColumn + 1 : sheetLines);
+    const qreal widthScale = qreal(device.width())
+        / (measuredAdvance * (qreal(std::max<std::size_t>(extent.longestLine, 1)) * qreal(geometry.columns) + gaps));
+    const qreal heightScale = bodyHeight / (measure.lineSpacing() * linesToFit);
     const qreal points
         = std::clamp(kMeasurePoints * std::min(widthScale, heightScale), kSmallestBodyPoints, kLargestBodyPoints);
 
@@ -61,7 +82,26 @@ PageGeometry FitPage(QPagedPaintDevice& device, const SheetsExtent& extent)
     geometry.lineSpacing = body.lineSpacing();
     geometry.bodyAscent = body.ascent();
     geometry.linesPerPage = static_cast<std::size_t>(std::max(1.0, std::floor(bodyHeight / geometry.lineSpacing)));
+    geometry.columnPitch = (qreal(device.width()) + body.horizontalAdvance(QLatin1Char('M')) * kColumnGapCharacters)
+        / qreal(geometry.columns);
     return geometry;
+}
+
+std::vector<SheetPage> LayOut(const PageGeometry& geometry, const std::vector<FileSheet>& sheets,
+    std::string_view effectsFileName, SheetLayout layout)
+{
+    if (layout == SheetLayout::Compact)
+        return LayOutCompactPages(sheets, effectsFileName, geometry.linesPerPage, geometry.columns);
+    return LayOutPages(sheets, effectsFileName, geometry.linesPerPage);
+}
+
+void PaintLines(QPainter& painter, const PageGeometry& geometry, const std::vector<std::string>& lines, qreal left)
+{
+    qreal baseline = geometry.headerHeight + geometry.bodyAscent;
+    for (const std::string& line : lines) {
+        painter.drawText(QPointF(left, baseline), QString::fromStdString(line));
+        baseline += geometry.lineSpacing;
+    }
 }
 
 void PaintPage(QPainter& painter, const PageGeometry& geometry, const SheetPage& page, qreal width)
@@ -75,27 +115,32 @@ void PaintPage(QPainter& painter, const PageGeometry& geometry, const SheetPage&
     painter.drawLine(QPointF(0, rule), QPointF(width, rule));
 
     painter.setFont(geometry.bodyFont);
-    qreal baseline = geometry.headerHeight + geometry.bodyAscent;
-    for (const std::string& line : page.lines) {
-        painter.drawText(QPointF(0, baseline), QString::fromStdString(line));
-        baseline += geometry.lineSpacing;
-    }
+    if (page.columns.empty())
+        PaintLines(painter, geometry, page.lines, 0);
+    for (std::size_t c = 0; c < page.columns.size(); ++c)
+        PaintLines(painter, geometry, page.columns[c], geometry.columnPitch * qreal(c));
 }
 
 } // namespace
 
-int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName)
+std::vector<SheetPage> SheetPagesOn(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
+    std::string_view effectsFileName, SheetLayout layout)
 {
-    const PageGeometry geometry = FitPage(device, MeasureSheets(sheets));
-    return static_cast<int>(LayOutPages(sheets, effectsFileName, geometry.linesPerPage).size());
+    return LayOut(FitPage(device, MeasureSheets(sheets), layout), sheets, effectsFileName, layout);
+}
+
+int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName,
+    SheetLayout layout)
+{
+    return static_cast<int>(SheetPagesOn(device, sheets, effectsFileName, layout).size());
 }
 
 RenderOutcome PaintSheetPages(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
-    std::string_view effectsFileName, const PageProgress& progress, PageRange range)
+    std::string_view effectsFileName, const PageProgress& progress, PageRange range, SheetLayout layout)
 {
     using Status = RenderOutcome::Status;
-    const PageGeometry geometry = FitPage(device, MeasureSheets(sheets));
-    const std::vector<SheetPage> pages = LayOutPages(sheets, effectsFileName, geometry.linesPerPage);
+    const PageGeometry geometry = FitPage(device, MeasureSheets(sheets), layout);
+    const std::vector<SheetPage> pages = LayOut(geometry, sheets, effectsFileName, layout);
     const int total = static_cast<int>(pages.size());
     const int first = std::max(range.first, 1);
     const int last = range.last > 0 ? std::min(range.last, total) : total;

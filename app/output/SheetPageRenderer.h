@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "sheets/FileSheets.h"
+#include "sheets/SheetPages.h"
 
 class QPagedPaintDevice;
 
@@ -27,14 +28,24 @@ struct RenderOutcome {
     int pages = 0; // pages painted
 };
 
+// One sheet a page (a long sheet goes on over the next), or as many whole sheets as fit, in two
+// columns on A4 and Letter paper.
+enum class SheetLayout { OneSheetPerPage, Compact };
+
 // Paints the sheets onto a printer, a preview's printer or a PDF writer, one page at a time: a small
 // header (the effects file's folder and name, "page N of M") and the sheet in a monospace font sized
 // so that the longest sheet and its widest line fit the page. Print, preview and PDF share it, so
 // that all three show the same pages.
+// The pages PaintSheetPages paints on this device.
+std::vector<SheetPage> SheetPagesOn(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
+    std::string_view effectsFileName, SheetLayout layout = SheetLayout::OneSheetPerPage);
+
 // How many pages PaintSheetPages gives on this device.
-int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName);
+int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName,
+    SheetLayout layout = SheetLayout::OneSheetPerPage);
 
 RenderOutcome PaintSheetPages(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
-    std::string_view effectsFileName, const PageProgress& progress = {}, PageRange range = {});
+    std::string_view effectsFileName, const PageProgress& progress = {}, PageRange range = {},
+    SheetLayout layout = SheetLayout::OneSheetPerPage);
 
 } // namespace sheetlark

@@ -2,12 +2,16 @@
 #include "app/platform/UrlOpener.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 
 namespace sheetlark {
 
-void DesktopUrlOpener::open(const QUrl& address)
+// The desktop's opener runs detached and never tells that a local page was missing; that is asked first.
+bool DesktopUrlOpener::open(const QUrl& address)
 {
-    QDesktopServices::openUrl(address);
+    if (address.isLocalFile() && !QFileInfo(address.toLocalFile()).isFile())
+        return false;
+    return QDesktopServices::openUrl(address);
 }
 
 } // namespace sheetlark

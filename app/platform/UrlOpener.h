@@ -10,13 +10,13 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
 
-    // The result is not looked at: a missing browser goes unreported.
-    virtual void open(const QUrl& address) = 0;
+    // False when the address cannot be shown: a local page that is not there, or no browser to start.
+    virtual bool open(const QUrl& address) = 0;
 };
 
 class DesktopUrlOpener final : public UrlOpener {
 public:
-    void open(const QUrl& address) override;
+    bool open(const QUrl& address) override;
 };
 
 } // namespace sheetlark

@@ -16,4 +16,13 @@ inline QString displayPath(const QString& path)
     return QString::fromStdString(FileSystemText(QFile::encodeName(path).toStdString()));
 }
 
+// A sentence of a message bar begins with a capital; on standard error the same words follow
+// "sheetlark: " in lower case.
+inline QString Capitalised(QString sentence)
+{
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return sentence;
+}
+
 } // namespace sheetlark

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,6 +30,7 @@
 #include "app/window/AboutBox.h"
 #include "app/window/DisplayPath.h"
 #include "app/window/FileChangeBar.h"
+#include "app/window/MessageBar.h"
 #include "app/window/PatchBrowser.h"
 #include "app/window/PixelFont.h"
 #include "app/window/RecentFiles.h"
@@ -37,6 +40,7 @@
 #include "app/window/ToolIcons.h"
 #include "app/window/WindowCommands.h"
 #include "archive/SnapshotName.h"
+#include "device/FilePath.h"
 #include "sheetlark/Version.h"
 #include "sheets/PatchSheet.h"
 
@@ -52,17 +56,31 @@ constexpr QSize kFrameAllowance(16, 48);
 
 using Command = WindowCommands::Command;
 
-// The one local file that a drag from a file manager carries, or nothing.
-std::optional<QString> DroppedFile(const QMimeData* data)
+// The one local file that a drag from a file manager carries, or nothing. Its name comes as the bytes
+// the URL spells, so that a name that is not UTF-8 still opens.
+std::optional<std::string> DroppedFile(const QMimeData* data)
 {
     if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;
-    return data->urls().constFirst().toLocalFile();
+    return QByteArray::fromPercentEncoding(data->urls().constFirst().path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-QString AbsoluteName(const QString& fileName)
+QString Quoted(const QString& fileName)
 {
-    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    return QLatin1Char('\'') + displayPath(fileName) + QLatin1Char('\'');
+}
+
+// The configured manual, or the source tree's when the program runs from its build tree and the
+// configured page was never installed.
+QUrl ManualAddress()
+{
+    QUrl configured(QString::fromUtf8(build::kProductPageAddress));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString buildTree = QString::fromUtf8(build::kBuildTree);
+    const bool inBuildTree = programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/'));
+    if (inBuildTree && configured.isLocalFile() && !QFileInfo::exists(configured.toLocalFile()))
+        return QUrl::fromLocalFile(QString::fromUtf8(build::kSourceManual));
+    return configured;
 }
 
 } // namespace
@@ -76,7 +94,7 @@ QSize FittedStartSize(const QRect& available)
 MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
     : QMainWindow(parent), m_cards(drives), m_openDialog(openDialog), m_urlOpener(urlOpener),
       m_settings(std::make_unique<Settings>()), m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser),
-      m_pane(new SheetPane), m_statusBar(new SimpleStatusBar(this)),
+      m_pane(new SheetPane), m_messageBar(new MessageBar), m_statusBar(new SimpleStatusBar(this)),
       m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); })),
       m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
@@ -93,9 +111,13 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     showTitle();
 
     auto* client = new QWidget(this);
-    auto* row = new QHBoxLayout(client);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_messageBar);
+    auto* row = new QHBoxLayout;
     row->setSpacing(0);
+    column->addLayout(row, 1);
     auto* lists = new QVBoxLayout;
     lists->setSpacing(0);
     m_findBar->setFixedWidth(m_browser->minimumWidth());
@@ -116,10 +138,14 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
     setStatusBar(m_statusBar);
 
     m_pane->setZoomSteps(m_settings->zoomSteps());
+    m_pane->setStartHint(QStringLiteral("No effects file is open.\n\nTo begin, press Open (Ctrl+O), drop an "
+                                        "Effects3.br1 here, or insert the recorder's card: the open dialog then "
+                                        "starts in its folder."));
     setMinimumSize(kMinimumSize);
     restoreStartSize();
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    restoreWindowPlace();
     connectCommands();
 }
 
@@ -154,7 +180,19 @@ void MainWindow::connectCommands()
     on(Command::Print, m_output, &SheetOutput::printSheets);
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
-    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsText);
+    on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsAs);
+    m_output->setLastFolder(m_settings->lastOutputFolder());
+    QAction* compact = m_commands->action(Command::CompactLayout);
+    compact->setChecked(m_settings->compactLayout());
+    const auto useLayout = [this](bool isCompact) {
+        m_output->setLayout(isCompact ? SheetLayout::Compact : SheetLayout::OneSheetPerPage);
+    };
+    useLayout(compact->isChecked());
+    connect(compact, &QAction::toggled, this, [this, useLayout](bool isCompact) {
+        m_settings->setCompactLayout(isCompact);
+        useLayout(isCompact);
+    });
+    connect(m_output, &SheetOutput::saved, this, &MainWindow::confirmSavedFile);
 
     on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
     on(Command::EditCopy, m_pane, &SheetPane::copySelection);
@@ -187,6 +225,45 @@ bool MainWindow::event(QEvent* event)
         QMetaObject::invokeMethod(m_cardArrivals, &CardArrivals::lookAtStart, Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
+}
+
+// "Saved BR0-GT.pdf in /home/me/Documents": the name the user may have changed, and where it went.
+void MainWindow::confirmSavedFile(const QString& path)
+{
+    const QFileInfo saved(path);
+    m_settings->setLastOutputFolder(saved.absolutePath());
+    m_statusBar->setSimpleText(
+        QStringLiteral("Saved %1 in %2").arg(displayPath(saved.fileName()), displayPath(saved.absolutePath())));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    m_settings->setWindowPlace(QRect(pos(), size()));
+    rememberChosenPatches();
+    QMainWindow::closeEvent(event);
+}
+
+// The last place, where it still fits the screen with its frame; a screen that became smaller keeps
+// the centred start size.
+void MainWindow::restoreWindowPlace()
+{
+    const std::optional<QRect> place = m_settings->windowPlace();
+    const QScreen* desktop = screen();
+    if (!place || !desktop)
+        return;
+    const QRect framed(place->topLeft(), place->size() + kFrameAllowance);
+    if (!desktop->availableGeometry().contains(framed) || place->width() < kMinimumSize.width()
+        || place->height() < kMinimumSize.height())
+        return;
+    resize(place->size());
+    move(place->topLeft());
+}
+
+void MainWindow::rememberChosenPatches()
+{
+    if (m_document.fileName.empty())
+        return;
+    m_settings->setChosenPatches({QFile::decodeName(m_document.fileName.c_str()), m_browser->selectedNumbers()});
 }
 
 void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
@@ -273,24 +350,37 @@ void MainWindow::runOpenDialog(const QString& folder)
 }
 
 // The song, the folder the sheets name and the banks change together, and only when the file opened:
-// a file that does not open leaves every sheet as it was and says why.
-void MainWindow::openFile(const QString& fileName)
+// a file that does not open leaves every sheet as it was and says why in the message bar. The
+// answer is that sentence, or an empty text when the file opened as an effects file.
+QString MainWindow::openFile(const QString& fileName)
 {
-    runGuarded([this, &fileName] {
-        const QString absolute = AbsoluteName(fileName);
+    return openNativeFile(QFile::encodeName(fileName).toStdString());
+}
+
+// The file is opened by the name given, relative to the working folder, so that it opens in a folder
+// deeper than an absolute name may be long; the absolute name is only shown.
+QString MainWindow::openNativeFile(const std::string& fileName)
+{
+    QString problem;
+    runGuarded([this, &fileName, &problem] {
         EffectsDocument opened;
-        const EffectsLoadResult load = LoadShownDocument(QFile::encodeName(absolute).toStdString(), opened);
+        const EffectsLoadResult load = LoadShownDocument(fileName, opened);
+        const QString shown = QFile::decodeName(opened.fileName.c_str());
         if (!load.opened) {
-            m_statusBar->setSimpleText(
-                QStringLiteral(" cannot open '%1': %2")
-                    .arg(displayPath(QFileInfo(absolute).fileName()), QString::fromStdString(load.ErrorText())));
+            problem = QStringLiteral("cannot open %1: %2").arg(Quoted(shown), QString::fromStdString(load.ErrorText()));
+            m_messageBar->showMessage(MessageBar::Kind::Error, Capitalised(problem));
             return;
         }
+        rememberChosenPatches();
         m_document = std::move(opened);
         m_browser->showBanks(m_document.banks);
+        if (const std::optional<Settings::ChosenPatches> chosen = m_settings->chosenPatches();
+            chosen && chosen->fileName == shown)
+            m_browser->selectInEachBank(chosen->numbers);
         showChosenPatch();
-        showOpenedFile(absolute, load.fileSize);
+        problem = showOpenedFile(shown, load.fileSize);
     });
+    return problem;
 }
 
 // The open file read again, at the patch that was shown.
@@ -302,16 +392,24 @@ void MainWindow::reloadFile()
         choosePatch(*chosen);
 }
 
-void MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
+// The original reads any file; one of the wrong size still shows what it holds, with a warning that
+// cannot be overlooked, and is not offered again as a recent effects file.
+QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
 {
-    QString status = m_cards.volumeText(fileName);
-    if (const std::string wrongSize = WrongSizeText(fileSize); !wrongSize.empty())
-        status += QStringLiteral("  warning: '%1' %2")
-                      .arg(displayPath(QFileInfo(fileName).fileName()), QString::fromStdString(wrongSize));
-    m_statusBar->setSimpleText(status);
-    m_recentFiles->add(fileName);
-    m_fileChangeBar->watch(fileName);
+    m_statusBar->setSimpleText(m_cards.volumeText(fileName));
+    m_pane->setStartHint({});
+    // A watch asks about the file at every change of its folder: never on a volume that may not answer.
+    m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
+    QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
+    if (warning.isEmpty()) {
+        m_messageBar->dismiss();
+        m_recentFiles->add(fileName);
+    } else {
+        m_messageBar->showMessage(MessageBar::Kind::Warning,
+            Capitalised(warning) + QStringLiteral(". The sheets show its bytes as if it were one."));
+    }
     emit documentChanged();
+    return warning;
 }
 
 void MainWindow::updateActionState()
@@ -418,7 +516,11 @@ void MainWindow::restoreStartSize()
 
 void MainWindow::openManual()
 {
-    m_urlOpener.open(QUrl(QString::fromUtf8(build::kProductPageAddress)));
+    const QUrl address = ManualAddress();
+    if (!m_urlOpener.open(address))
+        m_messageBar->showMessage(MessageBar::Kind::Error,
+            QStringLiteral("Cannot show the manual: %1 could not be opened.")
+                .arg(address.isLocalFile() ? Quoted(address.toLocalFile()) : address.toString()));
 }
 
 void MainWindow::showAbout()
@@ -441,13 +543,13 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const std::optional<QString> file = DroppedFile(event->mimeData());
+    const std::optional<std::string> file = DroppedFile(event->mimeData());
     if (!file) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    openFile(*file);
+    openNativeFile(*file);
 }
 
 // Asking whether a file exists on a network or FUSE volume whose server hangs would hang the window;

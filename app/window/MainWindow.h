@@ -16,6 +16,7 @@ class CardArrivals;
 class CompareWindow;
 class FileChangeBar;
 class FindBar;
+class MessageBar;
 class OpenDialog;
 class PatchBrowser;
 class RecentFiles;
@@ -56,8 +57,12 @@ public slots:
     // The Open command: the dialog, starting in the card's folder when a card is found, else in the
     // folder of the last file, then the file.
     void openEffectsFile();
-    // Opens a file as the Open command opens the file the user accepted.
-    void openFile(const QString& fileName);
+    // Opens a file as the Open command opens the file the user accepted. The answer is what the
+    // message bar says about the file (it did not open, or it has the wrong size), else empty.
+    QString openFile(const QString& fileName);
+    // As openFile, for a name kept as the bytes the system gave (the command line, a drop), which
+    // need not be UTF-8; it is shown with U+FFFD where it is not.
+    QString openNativeFile(const std::string& fileName);
 
 signals:
     // Another file is shown: everything that shows the document or acts on it follows.
@@ -65,6 +70,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -84,7 +90,10 @@ private:
     void updateActionState();
     void runOpenDialog(const QString& folder);
     void reloadFile();
-    void showOpenedFile(const QString& fileName, std::uint64_t fileSize);
+    void restoreWindowPlace();
+    void confirmSavedFile(const QString& path);
+    void rememberChosenPatches();
+    QString showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
     void snapshotEffectsFile(const std::string& effectsFile);
@@ -106,6 +115,7 @@ private:
     WindowCommands* m_commands;
     PatchBrowser* m_browser;
     SheetPane* m_pane;
+    MessageBar* m_messageBar;
     SimpleStatusBar* m_statusBar;
     RecentFiles* m_recentFiles;
     FindBar* m_findBar;

@@ -128,6 +128,25 @@ std::optional<PatchPosition> PatchBrowser::chosenPatch() const
     return PatchPosition {currentIndex(), row + 1};
 }
 
+std::array<int, effects_layout::kBankCount> PatchBrowser::selectedNumbers() const
+{
+    std::array<int, effects_layout::kBankCount> numbers {};
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank)
+        numbers[bank] = m_lists[bank]->selectedRow() + 1;
+    return numbers;
+}
+
+void PatchBrowser::selectInEachBank(const std::array<int, effects_layout::kBankCount>& numbers)
+{
+    for (std::size_t bank = 0; bank < m_lists.size(); ++bank) {
+        PatchListBox* list = m_lists[bank];
+        if (numbers[bank] < 1 || numbers[bank] > list->count())
+            continue;
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(numbers[bank] - 1);
+    }
+}
+
 void PatchBrowser::selectPatch(PatchPosition position)
 {
     if (position.bank < 0 || position.bank >= count())

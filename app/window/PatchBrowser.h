@@ -30,6 +30,11 @@ public:
     // has no selection.
     std::optional<PatchPosition> chosenPatch() const;
 
+    // The selected patch number of each bank's list, 0 where none is selected.
+    std::array<int, effects_layout::kBankCount> selectedNumbers() const;
+    // Selects a patch in each bank's list, quietly; numbers outside a list select nothing new.
+    void selectInEachBank(const std::array<int, effects_layout::kBankCount>& numbers);
+
     // Puts a patch's tab in front and selects its row, quietly.
     void selectPatch(PatchPosition position);
 

@@ -109,6 +109,11 @@ void SheetPane::showSheet(const std::vector<std::string>& lines)
     putCaretAtStart();
 }
 
+void SheetPane::setStartHint(const QString& hint)
+{
+    m_editor->setPlaceholderText(hint);
+}
+
 // An extra selection rather than the editor's own, so that the mark shows while the focus is
 // elsewhere and a Copy still copies only what the user selected.
 void SheetPane::markText(TextMark mark)

@@ -31,6 +31,9 @@ public:
     // Replaces the text with a sheet's lines and puts the caret at the start with nothing selected.
     void showSheet(const std::vector<std::string>& lines);
 
+    // What the empty pane says while no file is open; an empty text says nothing.
+    void setStartHint(const QString& hint);
+
     // Marks found text in the shown sheet and scrolls to it; the next sheet clears the mark.
     void markText(TextMark mark);
 

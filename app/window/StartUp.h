@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QString>
 
@@ -19,10 +21,18 @@ struct WindowArguments {
     QString output; // for standard output (help, version)
     QString error; // for standard error (bad usage)
     QString fileName; // the effects file to open at start, or empty
+    // fileName as the bytes the command line gave, which need not be UTF-8: these are opened.
+    std::string nativeFileName;
 };
 
-// sheetlark [--help] [--version] [FILE]; arguments holds the program name first.
-WindowArguments ParseWindowArguments(const QStringList& arguments);
+// sheetlark [--help] [--version] [FILE]; arguments holds the program name first, and Qt's own options
+// were taken out by the application object. nativeArguments, when given, holds the same arguments as
+// the system passed them, for the file's name.
+WindowArguments ParseWindowArguments(
+    const QStringList& arguments, const std::vector<std::string>& nativeArguments = {});
+
+// --help or --version among arguments that may still hold Qt's own options, or nothing.
+std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments);
 
 // The window program from start to end: the command line, then the application object titled
 // "Sheetlark", the main window with the real Linux drive services, open dialog and browser, the file

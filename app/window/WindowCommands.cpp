@@ -34,6 +34,9 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::ExportPdf, "ActionExportPdf", QStringLiteral("&Export PDF..."));
     makeAction(Command::SaveSheets, "ActionSaveSheets", QStringLiteral("&Save Sheets As..."))
         ->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    makeAction(Command::CompactLayout, "ActionCompactLayout", QStringLiteral("Compact La&yout"))->setCheckable(true);
+    action(Command::CompactLayout)
+        ->setStatusTip(QStringLiteral("Print and export as many whole sheets a page as fit, in two columns"));
     makeAction(Command::OpenSnapshot, "ActionOpenSnapshot", QStringLiteral("Open S&napshot..."));
     makeAction(Command::TakeSnapshot, "ActionTakeSnapshot", QStringLiteral("&Take Snapshot"));
     makeAction(Command::CompareWithSnapshot, "ActionCompareWithSnapshot", QStringLiteral("Compare With Sn&apshot..."));
@@ -137,6 +140,7 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->addSeparator();
     file->addAction(action(Command::Print));
     file->addAction(action(Command::PrintPreview));
+    file->addAction(action(Command::CompactLayout));
     file->addSeparator();
     file->addAction(action(Command::TakeSnapshot));
     file->addAction(action(Command::CompareWithSnapshot));

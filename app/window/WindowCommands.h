@@ -25,6 +25,7 @@ public:
         PrintPreview,
         ExportPdf,
         SaveSheets,
+        CompactLayout, // checkable: print and export several sheets a page
         OpenSnapshot,
         TakeSnapshot, // of the open file
         CompareWithSnapshot, // the open file with a snapshot of its card

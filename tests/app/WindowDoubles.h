@@ -65,8 +65,13 @@ ResponderOpenDialog::Responder CancelDialog();
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    void open(const QUrl& address) override { opened.push_back(address); }
+    bool open(const QUrl& address) override
+    {
+        opened.push_back(address);
+        return answer;
+    }
     std::vector<QUrl> opened;
+    bool answer = true; // false plays a page that cannot be shown
 };
 
 // Messages of exceptions that reached the application's display, when the test main runs.

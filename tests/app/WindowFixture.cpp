@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 #include "app/window/SimpleStatusBar.h"
 #include "device/CardFiles.h"
 #include "sheets/PatchSheet.h"
+#include "tests/support/TestHome.h"
 
 namespace sheetlark::testing {
 
@@ -115,8 +117,17 @@ QString StatusText(const QWidget& window)
     return Found<SimpleStatusBar>(window, QStringLiteral("StatusBar1")).simpleText();
 }
 
+QString MessageBarText(const QWidget& window)
+{
+    const auto& bar = Found<QWidget>(window, QStringLiteral("MessageBar"));
+    return bar.isVisibleTo(&window) ? Found<QLabel>(bar, QStringLiteral("MessageBarText")).text() : QString();
+}
+
 void WindowTest::SetUp()
 {
+    // Each test starts from no settings; the file is only ever removed from the run's own home.
+    const std::filesystem::path settings(QFile::encodeName(Settings::defaultFilePath()).toStdString());
+    ASSERT_TRUE(InIsolatedHome(settings)) << "the settings file is outside the tests' home: " << settings;
     QFile::remove(Settings::defaultFilePath());
     drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
     window = std::make_unique<MainWindow>(*drives, dialog, browser);

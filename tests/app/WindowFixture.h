@@ -57,6 +57,8 @@ QTabWidget& BankTabs(const QWidget& window);
 QToolButton& ToolButton(const QWidget& window, const char* objectName);
 QAction& WindowAction(const QWidget& window, const char* objectName);
 QString StatusText(const QWidget& window);
+// What the message bar above the sheet says; empty while it is hidden.
+QString MessageBarText(const QWidget& window);
 
 // A shown, active main window whose temporary folder is a drive labelled "MYCARD"; the first
 // activation's scan has run (and found no Micro BR card).

@@ -52,6 +52,8 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
     EXPECT_EQ(list.snapshots[0].stamp, StampOfTime(FixedTime()));
     EXPECT_EQ(list.snapshots[0].info.takenUtc, FixedTime());
     EXPECT_EQ(list.snapshots[0].info.cardFolder, "BR0");
+    EXPECT_EQ(ReadSnapshotInfo(taken.folder), list.snapshots[0].info);
+    EXPECT_EQ(ReadSnapshotInfo(card.Folder()), std::nullopt);
     const Bytes info = ReadBytes(taken.folder / "snapshot.info");
     EXPECT_EQ(std::string(info.begin(), info.end()), "taken-utc=" + UtcText(FixedTime()) + "\ncard-folder=BR0\n");
 }

@@ -220,7 +220,8 @@ TEST_F(PrintCommandTest, FormatWritesTheSelectedSheetsAsTextJsonOrCsv)
     SongInfo song {};
     std::copy(testing::kSampleSongName.begin(), testing::kSampleSongName.end(), song.begin());
     const PatchBanks banks = testing::SampleCardBanks();
-    const EffectsFileView view {banks, song, CardFile(), 33418};
+    const std::string file = CardFile();
+    const EffectsFileView view {banks, song, file, 33418};
     const struct {
         std::vector<std::string_view> args;
         std::string expected;
@@ -230,7 +231,6 @@ TEST_F(PrintCommandTest, FormatWritesTheSelectedSheetsAsTextJsonOrCsv)
         {{"--format", "csv", "--bank", "ex"}, SheetsCsvText(view, {3, std::nullopt})},
         {{"--bank", "MC", "--patch", "2", "--format", "json"}, SheetsJsonText(view, {1, 2})},
     };
-    const std::string file = CardFile();
     for (const auto& c : cases) {
         std::vector<std::string_view> args = c.args;
         args.push_back(file);

@@ -54,6 +54,51 @@ TEST(SheetPagesTest, EverySheetStartsAPageAndALongSheetContinuesInsteadOfBeingCl
     }
 }
 
+// Each case: sheet lengths, lines a column holds and columns a page, then each page's columns with
+// their lines joined by commas (an empty item is the blank line between two sheets).
+TEST(SheetPagesTest, CompactPagesHoldWholeSheetsInColumns)
+{
+    using Page = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::vector<std::size_t> sheetLines;
+        std::size_t linesPerColumn;
+        std::size_t columns;
+        std::vector<Page> pages;
+    } cases[] = {
+        {"two sheets and their gap fill a column", {2, 2, 2}, 5, 2, {{"a0,a1,,b0,b1", "c0,c1"}}},
+        {"a sheet that does not fit whole starts the next column", {2, 3}, 5, 2, {{"a0,a1", "b0,b1,b2"}}},
+        {"full columns go on to the next page", {3, 3, 3}, 4, 2, {{"a0,a1,a2", "b0,b1,b2"}, {"c0,c1,c2"}}},
+        {"one column a page", {1, 1, 3}, 3, 1, {{"a0,,b0"}, {"c0,c1,c2"}}},
+        {"only a sheet longer than a column is split", {1, 5, 1}, 3, 2, {{"a0", "b0,b1,b2"}, {"b3,b4", "c0"}}},
+        {"no sheets, no pages", {}, 40, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FileSheet> sheets;
+        for (std::size_t s = 0; s < c.sheetLines.size(); ++s)
+            sheets.push_back(SheetOf(c.sheetLines[s], std::string(1, static_cast<char>('a' + s))));
+        std::vector<Page> pages;
+        const std::vector<SheetPage> laid
+            = LayOutCompactPages(sheets, "/c/BR0/Effects3.br1", c.linesPerColumn, c.columns);
+        for (const SheetPage& page : laid) {
+            EXPECT_TRUE(page.lines.empty());
+            EXPECT_EQ(page.header, "BR0/Effects3.br1");
+            EXPECT_EQ(
+                page.pageNumber, "page " + std::to_string(pages.size() + 1) + " of " + std::to_string(laid.size()));
+            Page columns;
+            for (const std::vector<std::string>& column : page.columns) {
+                std::string joined;
+                for (std::size_t l = 0; l < column.size(); ++l)
+                    joined += (l ? "," : "") + column[l];
+                columns.push_back(joined);
+            }
+            pages.push_back(columns);
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
 TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
 {
     const struct {
@@ -71,6 +116,26 @@ TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
         EXPECT_EQ(FolderAndFileName(c.effectsFile), c.header);
         EXPECT_EQ(SheetsFileName(c.effectsFile, ".pdf"), c.pdfName);
     }
+}
+
+TEST(SheetPagesTest, ProposedNameNamesTheFolderAndTheChosenSheets)
+{
+    const struct {
+        const char* effectsFile;
+        PatchSelection selection;
+        const char* name;
+    } cases[] = {
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, 3}, "BR0-GT03.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, 80}, "BR0-GT80.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {0, std::nullopt}, "BR0-GT.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {4, 10}, "BR0-MT10.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", {}, "BR0.pdf"},
+        {"/Effects3.br1", {1, 2}, "MC02.pdf"},
+        {"/Effects3.br1", {}, "sheets.pdf"},
+        {"/m/Band\xff/Effects3.br1", {2, std::nullopt}, "Band\xEF\xBF\xBD-LN.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChosenSheetsFileName(c.effectsFile, c.selection, ".pdf"), c.name);
 }
 
 // The font is sized from characters: a line of multi-byte characters must not count as longer.

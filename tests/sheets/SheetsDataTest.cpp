@@ -47,6 +47,7 @@ TEST_F(SheetsDataTest, JsonHoldsTheFileThenEachPatchWithItsBlocks)
     EXPECT_TRUE(text.ends_with("\n}\n"));
 
     const Json document = Json::parse(text);
+    EXPECT_EQ(document.dump(2) + "\n", text) << "the library's own layout, also where patch meets patch";
     std::vector<std::string> keys;
     for (const auto& [key, value] : document.items())
         keys.push_back(key);
@@ -85,11 +86,24 @@ TEST_F(SheetsDataTest, JsonHoldsTheFileThenEachPatchWithItsBlocks)
     EXPECT_EQ(master["blocks"][1]["state"], "Off");
 }
 
-TEST_F(SheetsDataTest, JsonOfASelectionHoldsOnlyItsPatches)
+TEST_F(SheetsDataTest, JsonOfASelectionHoldsOnlyItsPatchesOrNone)
 {
     const Json document = Json::parse(SheetsJsonText(File(), {4, 1}));
     ASSERT_EQ(document["patches"].size(), 1u);
     EXPECT_EQ(document["patches"][0]["name"], "MASTER");
+
+    const std::string none = SheetsJsonText(File(), {1, std::nullopt});
+    EXPECT_TRUE(none.ends_with("\"bytes\": 33000,\n  \"patches\": []\n}\n")) << none;
+}
+
+// A snapshot's sheets name the card folder it was taken from; the JSON names the folder as they do.
+TEST_F(SheetsDataTest, JsonFolderIsWhatTheFolderLineShows)
+{
+    EffectsFileView file = File();
+    file.folderName = "BR0 (snapshot 2026-12-17 08:49)";
+    const Json document = Json::parse(SheetsJsonText(file, {4, 1}));
+    EXPECT_EQ(document["folder"], "BR0 (snapshot 2026-12-17 08:49)");
+    EXPECT_NE(SheetsDocumentText(file, {4, 1}).find("\nFolder: BR0 (snapshot 2026-12-17 08:49)\n"), std::string::npos);
 }
 
 TEST_F(SheetsDataTest, CsvHasOneRowPerParameterAndOneForEachEmptyBlock)

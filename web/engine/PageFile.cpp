@@ -2,6 +2,8 @@
 #include "web/engine/PageFile.h"
 
 #include "sheets/DisplayText.h"
+#include "sheets/SheetsCsv.h"
+#include "sheets/SheetsJson.h"
 
 namespace sheetlark::web {
 
@@ -12,6 +14,8 @@ using namespace effects_layout;
 // Save Sheets As offers these, in this order.
 constexpr std::array kOutputFormats = {
     OutputFormat {"text", "Text", ".txt", "text/plain;charset=utf-8", SheetsDocumentText},
+    OutputFormat {"json", "JSON", ".json", "application/json", SheetsJsonText},
+    OutputFormat {"csv", "CSV", ".csv", "text/csv;charset=utf-8", SheetsCsvText},
 };
 
 std::string_view Trimmed(std::string_view text)
@@ -41,10 +45,7 @@ std::span<const OutputFormat> OutputFormats()
 
 std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
 {
-    const std::string wrongSize = WrongSizeText(fileSize);
-    if (wrongSize.empty())
-        return {};
-    return "warning: '" + FileSystemText(fileName) + "' " + wrongSize;
+    return sheetlark::WrongSizeWarning("'" + FileSystemText(fileName) + "'", fileSize);
 }
 
 PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,

@@ -74,7 +74,7 @@ public:
     bool IsPatch(int bankIndex, int patchNumber) const;
 
 private:
-    EffectsFileView View() const { return {banks_, song_, effectsFileName_}; }
+    EffectsFileView View() const { return {banks_, song_, effectsFileName_, fileSize_}; }
     const PatchRecord& Record(int bankIndex, int patchNumber) const;
 
     std::string effectsFileName_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Save Sheets As writes the printer's text; Print lays out one sheet per page, headed as the window's
+// Save Sheets As writes the printer's text, JSON or CSV; Print lays out one sheet per page, headed as the window's
 // printout is.
 import { readFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
@@ -22,6 +22,29 @@ test('Save Sheets As downloads the printer\'s text of this patch, this bank or a
     ]);
     expect(download.suggestedFilename()).toBe('BR0-sheets.txt');
     expect(readFileSync(await download.path(), 'utf8'), scope).toBe(printer(...args, sampleEffects));
+  }
+});
+
+test('Save Sheets As downloads the printer\'s JSON and CSV of the chosen sheets', async ({ page }) => {
+  await openSampleCard(page);
+  await page.getByRole('tab', { name: 'MC', exact: true }).click();
+  await page.getByRole('listbox', { name: 'MC patches' }).getByRole('option').nth(1).click();
+  const cases = [
+    ['JSON (.json)', 'json', 'This patch', ['--bank', 'MC', '--patch', '2']],
+    ['CSV (.csv)', 'csv', 'This bank', ['--bank', 'MC']],
+    ['JSON (.json)', 'json', 'All patches', []],
+    ['CSV (.csv)', 'csv', 'All patches', []],
+  ];
+  for (const [label, format, scope, args] of cases) {
+    await page.getByLabel('Format', { exact: true }).selectOption({ label });
+    await page.getByLabel('Sheets', { exact: true }).selectOption({ label: scope });
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Save Sheets As…' }).click(),
+    ]);
+    expect(download.suggestedFilename()).toBe(`BR0-sheets.${format}`);
+    expect(readFileSync(await download.path(), 'utf8'), `${format}, ${scope}`)
+      .toBe(printer('--format', format, ...args, sampleEffects));
   }
 });
 

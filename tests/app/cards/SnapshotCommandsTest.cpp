@@ -102,10 +102,19 @@ TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
     Trigger("ActionTakeSnapshot");
     QTRY_COMPARE(Status(), QStringLiteral("Snapshot unchanged: ") + Native(saved));
 
+    // A file of another size (cut short while the card was written, or no effects file at all) is
+    // no snapshot of the card.
+    WriteFile(file, Bytes(16384, 0));
+    Trigger("ActionTakeSnapshot");
+    QTRY_COMPARE(Status(),
+        QStringLiteral("Snapshot failed: cannot take '") + Native(file)
+            + QStringLiteral("': it holds 16384 bytes; an effects file holds 33418"));
+
     fs::remove(file);
     Trigger("ActionTakeSnapshot");
-    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: ")));
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: cannot read")));
     EXPECT_TRUE(Status().contains(Native(file))) << Status().toStdString();
+    EXPECT_EQ(EntriesOf(root / "MYCARD").size(), 1u);
 }
 
 TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneChosen)
@@ -160,10 +169,14 @@ TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneC
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_FALSE(picker()->isVisible());
+    // Its sheets name the card folder it came from and when, not the dated folder that holds it.
     const fs::path snapshotFile = older / "Effects3.br1";
-    EXPECT_EQ(Pane(), ExpectedSheet(banks, 0, 1, snapshotFile, "LARKSONG"));
-    EXPECT_EQ(
-        window->windowTitle(), "Snapshot " + SnapshotTimeText(listed.snapshots[2].stamp) + " (MYCARD) - Sheetlark");
+    const QString taken = SnapshotTimeText(listed.snapshots[2].stamp);
+    EXPECT_EQ(Pane(),
+        ExpectedSheet(banks, 0, 1, snapshotFile, "LARKSONG")
+            .replace("Folder: " + Native(older.filename()), "Folder: BR0 (snapshot " + taken + ")"));
+    EXPECT_EQ(list->topLevelItem(2)->text(2), "BR0");
+    EXPECT_EQ(window->windowTitle(), "Snapshot " + taken + " (MYCARD) - Sheetlark");
 
     // Browse Folder: the open dialog in the store, at the open card's snapshots.
     dialog.respond = CancelDialog();
@@ -204,16 +217,16 @@ TEST_F(SnapshotCommandsTest, CompareWithSnapshotReadsTheFileAgainAndShowsTheSnap
     ASSERT_NE(view, nullptr);
     const auto* model = qobject_cast<const ComparisonModel*>(view->model());
     const SongInfo song = SongRecord("LARKSONG");
-    const auto sheet = [&song](const PatchBanks& from, const fs::path& path) {
-        const std::string name = path.string();
-        return PatchSheetLines(SheetContext {0, 3, song, name}, from[0][2]);
-    };
-    EXPECT_EQ(model->oldLines(), sheet(banks, snapshotFile)) << "the older state is the Old side";
-    EXPECT_EQ(model->newLines(), sheet(changed, file));
-
     const std::string stamp = snapshotFolder.filename().string(); // 2026-12-17_08-49-05
     const QString taken
         = QString::fromStdString(stamp.substr(0, 10) + " " + stamp.substr(11, 2) + ":" + stamp.substr(14, 2));
+    const auto sheet = [&song](const PatchBanks& from, const fs::path& path, std::optional<std::string_view> folder) {
+        const std::string name = path.string();
+        return PatchSheetLines(SheetContext {0, 3, song, name, folder}, from[0][2]);
+    };
+    const std::string snapshotFolderLine = "BR0 (snapshot " + taken.toStdString() + ")";
+    EXPECT_EQ(model->oldLines(), sheet(banks, snapshotFile, snapshotFolderLine)) << "the older state is the Old side";
+    EXPECT_EQ(model->newLines(), sheet(changed, file, std::nullopt));
     const QString oldRow = QString::fromStdString(CaptionedListRow(0, 3, banks[0][2]));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Old: " + oldRow + "\nSnapshot " + taken + " (MYCARD)");
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(snapshotFile));

@@ -17,6 +17,7 @@
 
 #include "app/window/PatchListBox.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/support/ProgramRun.h"
 
 namespace sheetlark::testing {
 namespace {
@@ -112,7 +113,8 @@ TEST_F(FindBarTest, EveryKeystrokeListsTheMatchingPatchesOfAllBanksWhateverTheCa
     EXPECT_EQ(
         ResultPatches(), (QStringList {"GT 005  SKYLARK", QString::fromUtf8("MC 003  \u00C4LARK"), "MTK 002  LaRK"}));
     const QString first = Results().item(0)->text().section(QLatin1Char('\n'), 1);
-    EXPECT_TRUE(first.contains(QLatin1String("SKYLARK"))) << first.toStdString();
+    EXPECT_TRUE(first.startsWith(QLatin1String("  ")) && first.contains(QLatin1String("SKYLARK")))
+        << first.toStdString();
     EXPECT_FALSE(Results().item(0)->toolTip().isEmpty());
 
     QTest::keyClicks(&Field(), QStringLiteral("k"));
@@ -121,6 +123,37 @@ TEST_F(FindBarTest, EveryKeystrokeListsTheMatchingPatchesOfAllBanksWhateverTheCa
     QTest::keyClicks(&Field(), QStringLiteral("z"));
     EXPECT_EQ(Results().count(), 0);
     EXPECT_TRUE(Part<QLabel>("FindMessage").isVisible());
+}
+
+TEST_F(FindBarTest, EveryMatchingLineIsListedAsTheFindPrinterPrintsItUnderACount)
+{
+    const struct {
+        const char* text;
+        const char* count;
+    } cases[] = {{"lark", "3 patches, 3 lines"}, {"level", nullptr}, {"On", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Field().clear();
+        Find(QString::fromLatin1(c.text));
+        const ProgramRun printed = RunProgram(SHEETLARK_PRINT_PROGRAM, {"--find", c.text, card.string()});
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        QString listed;
+        int lines = 0;
+        for (int row = 0; row < Results().count(); ++row) {
+            listed += Results().item(row)->text() + QLatin1Char('\n');
+            lines += static_cast<int>(Results().item(row)->text().count(QLatin1Char('\n')));
+        }
+        EXPECT_EQ(listed.toStdString(), printed.out);
+        const QString count = QStringLiteral("%1 patches, %2 lines").arg(Results().count()).arg(lines);
+        EXPECT_EQ(Part<QLabel>("FindMessage").text(), c.count ? QString::fromLatin1(c.count) : count);
+        EXPECT_TRUE(Part<QLabel>("FindMessage").isVisible());
+        if (!c.count) {
+            EXPECT_GT(lines, Results().count()) << "a patch with more than one matching line";
+        }
+    }
+    Field().clear();
+    Find(QStringLiteral("skylark"));
+    EXPECT_EQ(Part<QLabel>("FindMessage").text(), "1 patch, 1 line");
 }
 
 TEST_F(FindBarTest, TextOnlyInTheSongOrFolderLinesFindsNothing)

@@ -32,16 +32,20 @@ public:
     }
 };
 
-// Plays the user who typed a name and, for an existing file, confirmed its replacement.
+// Plays the user who typed a name, picked the type answerType (an index into the request's
+// types) and, for an existing file, confirmed its replacement.
 class ResponderSaveDialog final : public SaveDialog {
 public:
     std::optional<QString> answer;
+    std::size_t answerType = 0;
     std::vector<SaveRequest> requests;
 
-    std::optional<QString> chooseFile(QWidget*, const SaveRequest& request) override
+    std::optional<SaveChoice> chooseFile(QWidget*, const SaveRequest& request) override
     {
         requests.push_back(request);
-        return answer;
+        if (!answer)
+            return std::nullopt;
+        return SaveChoice {*answer, answerType};
     }
 };
 

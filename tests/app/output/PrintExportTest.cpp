@@ -6,11 +6,15 @@
 #include <sstream>
 
 #include <QAction>
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QRadioButton>
 #include <QTest>
 
 #include "app/output/SaveFiles.h"
 #include "app/output/SheetChoiceBox.h"
+#include "app/output/SheetOutput.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/output/OutputFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -75,7 +79,7 @@ TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
 
     EXPECT_TRUE(notice.warnings.empty());
     ASSERT_EQ(save.requests.size(), 1u);
-    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("BR0-sheets.pdf"));
+    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("BR0.pdf"));
     const fs::path pdf = temp.Path() / "all.pdf";
     EXPECT_EQ(PdfPageCount(pdf), 130);
     const std::string info = CommandOutput("pdfinfo", {pdf.string()});
@@ -85,6 +89,102 @@ TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
     const std::string lastPage = CommandOutput("pdftotext", {"-f", "130", "-l", "130", pdf.string(), "-"});
     EXPECT_NE(lastPage.find("BR0/Effects3.br1"), std::string::npos);
     EXPECT_NE(lastPage.find("page 130 of 130"), std::string::npos);
+}
+
+TEST_F(PrintExportTest, TheProposedNameFollowsTheChoiceInTheLastFolderAndTheStatusBarConfirms)
+{
+    const fs::path gig = temp.Path() / "gig";
+    fs::create_directories(gig);
+    const struct {
+        const char* action;
+        PatchSelection chosen;
+        const char* proposed;
+        const char* typed; // the name the user leaves or types
+    } steps[] = {
+        {"ActionExportPdf", {0, 3}, "BR0-GT03.pdf", "BR0-GT03.pdf"},
+        {"ActionSaveSheets", {0, std::nullopt}, "BR0-GT.txt", "renamed.txt"},
+        {"ActionExportPdf", {}, "BR0.pdf", "BR0.pdf"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.proposed);
+        choice.respond = [&step](const SheetChoiceOffer&) { return std::optional(step.chosen); };
+        save.answer = QString::fromStdString((gig / step.typed).string());
+        Trigger(step.action);
+        ASSERT_TRUE(fs::exists(gig / step.typed));
+        EXPECT_EQ(save.requests.back().fileName, step.proposed);
+        EXPECT_EQ(Status(), QStringLiteral("Saved %1 in %2").arg(step.typed, QString::fromStdString(gig.string())));
+    }
+    EXPECT_NE(save.requests.front().directory, QString::fromStdString(gig.string())) << "no folder was used yet";
+    EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
+
+    // A cancelled dialog confirms nothing; the folder is kept for the next run.
+    save.answer.reset();
+    Trigger("ActionExportPdf");
+    EXPECT_TRUE(Status().startsWith("Saved BR0.pdf"));
+    window->close();
+    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window->findChild<SheetOutput*>(QStringLiteral("SheetOutput"))->useDialogs({&choice, &save, &print, &notice});
+    OpenAccepting(EffectsFile());
+    Trigger("ActionExportPdf");
+    EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
+}
+
+// On A4 and Letter the compact layout sets the sample card's sheets in two columns, each sheet whole
+// and in order; on a smaller paper in one column.
+TEST_F(PrintExportTest, TheCompactLayoutPutsWholeSheetsInTwoColumnsOnA4AndLetter)
+{
+    const std::vector<FileSheet> sheets = Sheets({});
+    for (const auto paper : {QPageSize::A4, QPageSize::Letter, QPageSize::A6}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&bytes);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        const std::vector<SheetPage> pages = SheetPagesOn(pdf, sheets, fileName, SheetLayout::Compact);
+        std::vector<std::string> shown;
+        for (const SheetPage& page : pages) {
+            const std::size_t columns = paper == QPageSize::A6 || &page == &pages.back() ? page.columns.size() : 2;
+            EXPECT_EQ(page.columns.size(), paper == QPageSize::A6 ? 1U : columns);
+            for (const std::vector<std::string>& column : page.columns) {
+                shown.insert(shown.end(), column.begin(), column.end());
+                shown.emplace_back();
+            }
+        }
+        std::vector<std::string> whole;
+        for (const FileSheet& sheet : sheets) {
+            whole.insert(whole.end(), sheet.lines.begin(), sheet.lines.end());
+            whole.emplace_back();
+        }
+        EXPECT_EQ(shown, whole) << "every sheet whole, in order, with one blank line after it";
+        if (paper != QPageSize::A6) {
+            EXPECT_LE(pages.size(), sheets.size() / 4 + 1) << "at least four sheets a page";
+            for (const SheetPage& page : pages) {
+                for (const std::vector<std::string>& column : page.columns)
+                    EXPECT_EQ(column.front().rfind("Patch: ", 0), 0U) << "a column begins with a sheet";
+            }
+        }
+    }
+}
+
+TEST_F(PrintExportTest, CompactLayoutIsAChoiceOfThePdfAndIsKept)
+{
+    QAction& compact = WindowAction(*window, "ActionCompactLayout");
+    EXPECT_FALSE(compact.isChecked());
+    compact.trigger();
+    save.answer = QString::fromStdString((temp.Path() / "compact.pdf").string());
+    Trigger("ActionExportPdf");
+    const int pages = PdfPageCount(temp.Path() / "compact.pdf");
+    EXPECT_GT(pages, 1);
+    EXPECT_LE(pages, 130 / 4 + 1);
+    const std::string firstPage
+        = CommandOutput("pdftotext", {"-f", "1", "-l", "1", (temp.Path() / "compact.pdf").string(), "-"});
+    for (const char* patch : {"Patch: GT01:", "Patch: GT02:", "Patch: GT03:", "Patch: GT04:"})
+        EXPECT_NE(firstPage.find(patch), std::string::npos) << patch;
+
+    window->close();
+    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    EXPECT_TRUE(WindowAction(*window, "ActionCompactLayout").isChecked());
 }
 
 // Print and Print Preview paint the same pages as the PDF; a typed page range is honoured.
@@ -143,11 +243,52 @@ TEST_F(PrintExportTest, SavedTextIsThePrintersOutput)
         EXPECT_EQ(ReadAll(target), printed.out);
         EXPECT_EQ(printed.out, SheetsDocumentText(View(), c.selection));
     }
-    EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0-sheets.txt"));
+    EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0.txt"));
     const SheetChoiceOffer& offer = choice.offers.back();
     EXPECT_EQ(offer.patchRow, QString::fromStdString(Sheets({0, 7}).front().listRow));
     EXPECT_EQ(offer.bankSheets, 80);
     EXPECT_EQ(offer.fileSheets, 130);
+    EXPECT_TRUE(notice.warnings.empty());
+}
+
+// Save Sheets As offers text, JSON and CSV; the type picked in the dialog decides what is written,
+// for the chosen scope, exactly as the printer's --format writes it.
+TEST_F(PrintExportTest, SavedJsonAndCsvAreThePrintersFormats)
+{
+    const struct {
+        const char* what;
+        std::size_t type;
+        PatchSelection selection;
+        std::vector<std::string> printArgs;
+    } cases[] = {
+        {"JSON of this patch", 1, {0, 7}, {"--format", "json", "--bank", "GT", "--patch", "7"}},
+        {"CSV of this bank", 2, {4, std::nullopt}, {"--format", "csv", "--bank", "MTK"}},
+        {"JSON of the whole file", 1, {}, {"--format", "json"}},
+        {"text of the whole file", 0, {}, {"--format", "text"}},
+    };
+    ClickRow(List(0), 6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A name without the type's suffix is written as typed: the picked type alone decides.
+        const fs::path target = temp.Path() / "sheets";
+        save.answer = QString::fromStdString(target.string());
+        save.answerType = c.type;
+        choice.respond = [&](const SheetChoiceOffer&) { return c.selection; };
+        Trigger("ActionSaveSheets");
+
+        std::vector<std::string> args = c.printArgs;
+        args.push_back(EffectsFile().string());
+        const ProgramRun printed = RunProgram(SHEETLARK_PRINT_PROGRAM, args);
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(ReadAll(target), printed.out);
+    }
+    const SaveRequest& request = save.requests.back();
+    ASSERT_EQ(request.types.size(), 3u);
+    EXPECT_EQ(request.types[0].filter, QStringLiteral("Patch sheets (*.txt)"));
+    EXPECT_EQ(request.types[1].filter, QStringLiteral("JSON (*.json)"));
+    EXPECT_EQ(request.types[2].filter, QStringLiteral("CSV (*.csv)"));
+    EXPECT_EQ(request.types[2].suffix, QStringLiteral("csv"));
+    EXPECT_EQ(request.fileName, QStringLiteral("BR0.txt"));
     EXPECT_TRUE(notice.warnings.empty());
 }
 

@@ -162,14 +162,14 @@ TEST_F(DesktopTest, WrongSizeOpensAndSaysSoAndControlCharactersNeverReachTheStat
     WriteFile(folder / "Effects3.br1", Bytes(1000, 0x20));
     OpenAccepting(folder / "Effects3.br1");
     EXPECT_EQ(List(kGT).count(), 80) << "a short file still opens";
-    EXPECT_TRUE(Status().endsWith("  warning: 'Effects3.br1' holds 1000 bytes; an effects file holds 33418"))
-        << Status().toStdString();
+    EXPECT_TRUE(MessageBarText(*window).contains("' holds 1000 bytes; an effects file holds 33418"));
 
     OpenCard(SampleCardBanks(), temp.Path() / "exact");
-    EXPECT_FALSE(Status().contains("warning"));
+    EXPECT_EQ(MessageBarText(*window), "");
 
     OpenAccepting(temp.Path() / "Eff\x1b[2Jcts\r.br1");
-    EXPECT_EQ(Status(), QString::fromUtf8(" cannot open 'Eff\uFFFD[2Jcts\uFFFD.br1': No such file or directory"));
+    EXPECT_TRUE(
+        MessageBarText(*window).endsWith(QString::fromUtf8("/Eff\uFFFD[2Jcts\uFFFD.br1': No such file or directory")));
 }
 
 TEST_F(DesktopTest, TitleNamesTheOpenFilesFolderAndName)
@@ -211,7 +211,6 @@ TEST_F(DesktopTest, StandardKeysOpenExitAndShowTheManual)
     EXPECT_EQ(dialog.requests.size(), 1U) << "Ctrl+O opens";
     PressKey(Qt::Key_F1);
     ASSERT_EQ(browser.opened.size(), 1U) << "F1 shows the manual";
-    EXPECT_EQ(browser.opened[0], QUrl(QString::fromUtf8(build::kProductPageAddress)));
     for (const char* menu : {"File1", "Help"})
         EXPECT_TRUE(window->findChild<QMenu*>(QString::fromLatin1(menu))->title().startsWith('&')) << menu;
     PressKey(Qt::Key_Q, Qt::ControlModifier);
@@ -316,7 +315,7 @@ TEST(CommandLineFileTest, OpensAtStartInsteadOfTheCardDialogAndSaysWhyWhenItCann
 
     MainWindow failed(drives, dialog, browser);
     failed.openFile(QString::fromStdString((temp.Path() / "nothing.br1").string()));
-    EXPECT_EQ(StatusText(failed), " cannot open 'nothing.br1': No such file or directory");
+    EXPECT_TRUE(MessageBarText(failed).endsWith("/nothing.br1': No such file or directory"));
     EXPECT_EQ(PatchList(failed, 0).count(), 0);
 }
 

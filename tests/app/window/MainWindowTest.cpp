@@ -16,7 +16,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-#include "app/BuildSettings.h"
 #include "app/window/PatchListBox.h"
 #include "app/window/SimpleStatusBar.h"
 #include "device/CardFiles.h"
@@ -194,10 +193,11 @@ TEST_F(MainWindowTest, FailedOpenChangesNoSheetAndSaysWhy)
     EXPECT_EQ(Pane(), pane);
     EXPECT_EQ(List(kGT).count(), 80);
     EXPECT_EQ(List(kGT).selectedRow(), 4);
-    EXPECT_EQ(Status(), " cannot open 'Effects3.br1': Is a directory");
+    EXPECT_EQ(MessageBarText(*window),
+        "Cannot open '" + QString::fromStdString((broken / "Effects3.br1").string()) + "': Is a directory");
     ClickRow(List(kGT), 1);
     EXPECT_EQ(Pane(), SampleSheet(kGT, 2, file)) << "the song and folder of the file that opened stay";
-    EXPECT_EQ(Status(), " cannot open 'Effects3.br1': Is a directory") << "until the next successful open";
+    EXPECT_TRUE(MessageBarText(*window).startsWith("Cannot open")) << "until the next successful open";
     EXPECT_EQ(window->windowTitle(), "BR0/Effects3.br1 - Sheetlark");
 }
 
@@ -369,13 +369,6 @@ TEST_F(MainWindowTest, StatusBarDoubleClickRestoresTheStartSizeAndTheWindowKeeps
 
     window->resize(100, 100);
     EXPECT_EQ(window->size(), QSize(370, 370));
-}
-
-TEST_F(MainWindowTest, WebsiteOpensTheProductPage)
-{
-    WindowAction(*window, "Website").trigger();
-    ASSERT_EQ(browser.opened.size(), 1U);
-    EXPECT_EQ(browser.opened[0], QUrl(QString::fromUtf8(build::kProductPageAddress)));
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow)

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/MessageBar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QToolButton>
+
+namespace sheetlark {
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+// The tint mixes the kind's colour into the window's own background, so that the text keeps the
+// palette's contrast in light and dark themes alike.
+QColor Tint(const QColor& background, const QColor& kindColour)
+{
+    constexpr float kShare = 0.25F;
+    return QColor::fromRgbF(background.redF() + (kindColour.redF() - background.redF()) * kShare,
+        background.greenF() + (kindColour.greenF() - background.greenF()) * kShare,
+        background.blueF() + (kindColour.blueF() - background.blueF()) * kShare);
+}
+
+} // namespace
+
+MessageBar::MessageBar(QWidget* parent)
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_close(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("MessageBar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    m_text->setObjectName(QStringLiteral("MessageBarText"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_close->setObjectName(QStringLiteral("MessageBarClose"));
+    m_close->setAutoRaise(true);
+    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_close, 0, Qt::AlignTop);
+    connect(m_close, &QToolButton::clicked, this, &MessageBar::dismiss);
+    hide();
+}
+
+void MessageBar::showMessage(Kind kind, const QString& text)
+{
+    m_kind = kind;
+    m_text->setText(text);
+    paintKind();
+    show();
+}
+
+QString MessageBar::text() const
+{
+    return isHidden() ? QString() : m_text->text();
+}
+
+void MessageBar::dismiss()
+{
+    hide();
+}
+
+void MessageBar::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // Setting the bar's own palette raises another PaletteChange, which must not come back here.
+    if (!m_painting && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        paintKind();
+}
+
+void MessageBar::paintKind()
+{
+    const bool error = m_kind == Kind::Error;
+    const QStyle::StandardPixmap icon = error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    m_icon->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
+    QPalette tinted = palette();
+    const QColor kindColour = error ? QColor(218, 68, 83) : QColor(246, 116, 0);
+    tinted.setColor(QPalette::Window,
+        Tint(parentWidget() ? parentWidget()->palette().color(QPalette::Window) : tinted.color(QPalette::Window),
+            kindColour));
+    const QScopedValueRollback painting(m_painting, true);
+    setPalette(tinted);
+}
+
+} // namespace sheetlark
