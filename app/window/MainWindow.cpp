@@ -20,7 +20,8 @@
 
 #include "app/BuildSettings.h"
 #include "app/cards/CardArrivals.h"
-#include "app/cards/SnapshotPicker.h"
+#include "app/cards/SnapshotCommands.h"
+#include "app/cards/SnapshotService.h"
 #include "app/compare/CompareWindow.h"
 #include "app/find/FindBar.h"
 #include "app/output/SheetOutput.h"
@@ -101,6 +102,7 @@ MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener&
                                               m_document, [this] { return m_browser->chosenPatch(); }, *this)),
       m_cardArrivals(new CardArrivals(
           m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
+      m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, *this)),
       m_fileChangeBar(new FileChangeBar)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -159,13 +161,16 @@ void MainWindow::connectCommands()
     on(Command::Open, this, &MainWindow::openEffectsFile);
     on(Command::Manual, this, &MainWindow::openManual);
     on(Command::About, this, &MainWindow::showAbout);
-    on(Command::TakeSnapshot, this, &MainWindow::takeSnapshot);
-    on(Command::OpenSnapshot, this, &MainWindow::openSnapshot);
-    on(Command::CompareWithSnapshot, this, &MainWindow::compareWithSnapshot);
+    on(Command::TakeSnapshot, m_snapshotCommands, &SnapshotCommands::takeSnapshot);
+    on(Command::OpenSnapshot, m_snapshotCommands, &SnapshotCommands::openSnapshot);
+    on(Command::CompareWithSnapshot, m_snapshotCommands, &SnapshotCommands::compareWithSnapshot);
     QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
     snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
-    connect(snapshotCards, &QAction::toggled, this, &MainWindow::rememberCardSnapshots);
-    connect(m_snapshots, &SnapshotService::finished, m_statusBar, &SimpleStatusBar::setSimpleText);
+    connect(snapshotCards, &QAction::toggled, m_snapshotCommands, &SnapshotCommands::setSnapshotCardsWhenFound);
+    connect(m_snapshotCommands, &SnapshotCommands::statusText, m_statusBar, &SimpleStatusBar::setSimpleText);
+    connect(m_snapshotCommands, &SnapshotCommands::fileChosen, this, &MainWindow::openFile);
+    connect(m_snapshotCommands, &SnapshotCommands::browseWanted, this, &MainWindow::runOpenDialog);
+    connect(m_snapshotCommands, &SnapshotCommands::compareWanted, this, &MainWindow::compareWithSnapshot);
     connect(m_fileChangeBar, &FileChangeBar::reloadWanted, this, &MainWindow::reloadFile);
     on(Command::Find, this, &MainWindow::openFindBar);
     on(Command::ComparePatches, this, &MainWindow::comparePatches);
@@ -211,8 +216,7 @@ void MainWindow::connectCommands()
     connect(m_recentFiles, &RecentFiles::fileChosen, this, &MainWindow::openFile);
     connect(m_cardArrivals, &CardArrivals::cardToOpen, this, &MainWindow::runOpenDialog);
     connect(m_cardArrivals, &CardArrivals::cardAnnounced, m_statusBar, &SimpleStatusBar::setSimpleText);
-    connect(m_cardArrivals, &CardArrivals::cardToSnapshot, this,
-        [this](const QString& effectsFile) { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
+    connect(m_cardArrivals, &CardArrivals::cardToSnapshot, m_snapshotCommands, &SnapshotCommands::snapshotCard);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -264,69 +268,6 @@ void MainWindow::rememberChosenPatches()
     if (m_document.fileName.empty())
         return;
     m_settings->setChosenPatches({QFile::decodeName(m_document.fileName.c_str()), m_browser->selectedNumbers()});
-}
-
-void MainWindow::snapshotEffectsFile(const std::string& effectsFile)
-{
-    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
-}
-
-void MainWindow::rememberCardSnapshots(bool enabled)
-{
-    m_settings->setSnapshotCardsWhenFound(enabled);
-}
-
-void MainWindow::takeSnapshot()
-{
-    runGuarded([this] {
-        if (!m_document.fileName.empty())
-            snapshotEffectsFile(m_document.fileName);
-    });
-}
-
-void MainWindow::openSnapshot()
-{
-    runGuarded([this] {
-        std::optional<std::string> name;
-        if (!m_document.fileName.empty())
-            name = m_cards.snapshotNameOf(m_document.fileName);
-        auto* picker = findChild<SnapshotPicker*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!picker) {
-            picker = new SnapshotPicker(this);
-            connect(picker, &SnapshotPicker::snapshotChosen, this, &MainWindow::openFile);
-            connect(picker, &SnapshotPicker::browseWanted, this, [this] {
-                std::optional<std::string> cardName;
-                if (!m_document.fileName.empty())
-                    cardName = m_cards.snapshotNameOf(m_document.fileName);
-                runOpenDialog(m_snapshots->folderFor(cardName));
-            });
-        }
-        picker->showSnapshots(name, m_snapshots->folderFor(std::nullopt));
-        picker->show();
-        picker->raise();
-        picker->activateWindow();
-    });
-}
-
-// The open file beside the newest snapshot kept under its card's name, patch by patch.
-void MainWindow::compareWithSnapshot()
-{
-    runGuarded([this] {
-        if (m_document.fileName.empty())
-            return;
-        const std::string name = m_cards.snapshotNameOf(m_document.fileName);
-        const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
-        if (!newest) {
-            m_statusBar->setSimpleText(
-                QStringLiteral("No snapshot kept under %1 yet").arg(displayPath(QFile::decodeName(name.c_str()))));
-            return;
-        }
-        CompareWindow& compare = compareWindow();
-        compare.show();
-        compare.raise();
-        compare.compareWithFile(
-            QFile::decodeName(newest->c_str()), m_browser->chosenPatch().value_or(PatchPosition {}));
-    });
 }
 
 void MainWindow::openEffectsFile()
@@ -477,6 +418,17 @@ void MainWindow::comparePatches()
     compare.show();
     compare.raise();
     compare.activateWindow();
+}
+
+// The open file beside a snapshot of it, patch by patch.
+void MainWindow::compareWithSnapshot(const QString& snapshotFile)
+{
+    runGuarded([this, &snapshotFile] {
+        CompareWindow& compare = compareWindow();
+        compare.show();
+        compare.raise();
+        compare.compareWithFile(snapshotFile, m_browser->chosenPatch().value_or(PatchPosition {}));
+    });
 }
 
 void MainWindow::compareWithFile()

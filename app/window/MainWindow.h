@@ -6,7 +6,6 @@
 #include <QMainWindow>
 
 #include "app/cards/CardLocator.h"
-#include "app/cards/SnapshotService.h"
 #include "app/window/SheetPane.h"
 #include "sheets/EffectsDocument.h"
 
@@ -24,6 +23,7 @@ class Settings;
 class SheetOutput;
 class SheetPane;
 class SimpleStatusBar;
+class SnapshotCommands;
 class UrlOpener;
 class WindowCommands;
 
@@ -82,10 +82,7 @@ private:
     void openFindBar();
     void comparePatches();
     void compareWithFile();
-    void takeSnapshot();
-    // The Open command in the snapshot store, at the snapshots of the open file's card when it has any.
-    void openSnapshot();
-    void compareWithSnapshot();
+    void compareWithSnapshot(const QString& snapshotFile);
     // Which commands the shown document allows.
     void updateActionState();
     void runOpenDialog(const QString& folder);
@@ -96,8 +93,6 @@ private:
     QString showOpenedFile(const QString& fileName, std::uint64_t fileSize);
     void showTitle();
     bool isOnAnsweringVolume(const QString& fileName);
-    void snapshotEffectsFile(const std::string& effectsFile);
-    void rememberCardSnapshots(bool enabled);
     void connectCommands();
     void showPatch(PatchPosition position);
     void choosePatch(PatchPosition position);
@@ -122,7 +117,7 @@ private:
     CompareWindow* m_compareWindow = nullptr;
     SheetOutput* m_output;
     CardArrivals* m_cardArrivals;
-    SnapshotService* m_snapshots = new SnapshotService(this);
+    SnapshotCommands* m_snapshotCommands;
     FileChangeBar* m_fileChangeBar;
 };
 

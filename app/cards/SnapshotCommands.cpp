@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/cards/SnapshotCommands.h"
+
+#include <optional>
+
+#include <QFile>
+#include <QWidget>
+
+#include "app/cards/CardLocator.h"
+#include "app/cards/SnapshotPicker.h"
+#include "app/cards/SnapshotService.h"
+#include "app/platform/Application.h"
+#include "app/window/DisplayPath.h"
+#include "app/window/Settings.h"
+#include "sheets/EffectsDocument.h"
+
+namespace sheetlark {
+
+SnapshotCommands::SnapshotCommands(
+    const EffectsDocument& document, CardLocator& cards, Settings& settings, QWidget& window)
+    : QObject(&window), m_document(document), m_cards(cards), m_settings(settings),
+      m_snapshots(new SnapshotService(this)), m_window(window)
+{
+    setObjectName(QStringLiteral("SnapshotCommands"));
+    connect(m_snapshots, &SnapshotService::finished, this, &SnapshotCommands::statusText);
+}
+
+void SnapshotCommands::snapshotEffectsFile(const std::string& effectsFile)
+{
+    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
+}
+
+void SnapshotCommands::snapshotCard(const QString& effectsFile)
+{
+    runGuarded([this, &effectsFile] { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
+}
+
+void SnapshotCommands::setSnapshotCardsWhenFound(bool enabled)
+{
+    m_settings.setSnapshotCardsWhenFound(enabled);
+}
+
+void SnapshotCommands::takeSnapshot()
+{
+    runGuarded([this] {
+        if (!m_document.fileName.empty())
+            snapshotEffectsFile(m_document.fileName);
+    });
+}
+
+SnapshotPicker& SnapshotCommands::picker()
+{
+    if (!m_picker) {
+        m_picker = new SnapshotPicker(&m_window);
+        connect(m_picker, &SnapshotPicker::snapshotChosen, this, &SnapshotCommands::fileChosen);
+        connect(m_picker, &SnapshotPicker::browseWanted, this, [this] {
+            runGuarded([this] {
+                std::optional<std::string> cardName;
+                if (!m_document.fileName.empty())
+                    cardName = m_cards.snapshotNameOf(m_document.fileName);
+                emit browseWanted(m_snapshots->folderFor(cardName));
+            });
+        });
+    }
+    return *m_picker;
+}
+
+void SnapshotCommands::openSnapshot()
+{
+    runGuarded([this] {
+        std::optional<std::string> name;
+        if (!m_document.fileName.empty())
+            name = m_cards.snapshotNameOf(m_document.fileName);
+        SnapshotPicker& list = picker();
+        list.showSnapshots(name, m_snapshots->folderFor(std::nullopt));
+        list.show();
+        list.raise();
+        list.activateWindow();
+    });
+}
+
+void SnapshotCommands::compareWithSnapshot()
+{
+    runGuarded([this] {
+        if (m_document.fileName.empty())
+            return;
+        const std::string name = m_cards.snapshotNameOf(m_document.fileName);
+        const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
+        if (!newest) {
+            emit statusText(
+                QStringLiteral("No snapshot kept under %1 yet").arg(displayPath(QFile::decodeName(name.c_str()))));
+            return;
+        }
+        emit compareWanted(QFile::decodeName(newest->c_str()));
+    });
+}
+
+} // namespace sheetlark
