@@ -20,13 +20,18 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "app/output/PrintDialogs.h"
+#include "app/output/SaveDialog.h"
 #include "app/output/SaveFiles.h"
+#include "app/output/SheetChoice.h"
+#include "app/output/UserNotice.h"
 #include "app/platform/Application.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/UrlOpener.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PatchBrowser.h"
 #include "app/window/PatchListBox.h"
+#include "app/window/WindowServices.h"
 #include "device/DriveDiscovery.h"
 #include "sheets/FileSheets.h"
 #include "sheets/PatchSheet.h"
@@ -42,7 +47,7 @@ public:
     explicit AcceptingDialog(QString file) : file_(std::move(file)) { }
 
 protected:
-    std::optional<QString> choose(QWidget*) override { return file_; }
+    std::optional<QString> choose(QWidget*, const OpenRequest&) override { return file_; }
 
 private:
     QString file_;
@@ -50,7 +55,7 @@ private:
 
 class NoBrowser final : public UrlOpener {
 public:
-    void open(const QUrl&) override { }
+    bool open(const QUrl&) override { return true; }
 };
 
 // Notes the paints of the widgets of one window.
@@ -92,7 +97,8 @@ class LoadedWindow {
 public:
     LoadedWindow()
         : effectsFile_(WriteCard(temp_.Path())), dialog_(QString::fromStdString(effectsFile_.string())),
-          form_(drives_, dialog_, browser_)
+          form_({drives_, dialog_, browser_, {choice_, save_, print_, notice_},
+              QString::fromStdString((temp_.Path() / "sheetlark.conf").string()), {temp_.Path() / "store", {}}})
     {
         form_.show();
         if (!QTest::qWaitForWindowActive(&form_))
@@ -110,9 +116,13 @@ public:
     // What the window does with a file's banks once it has read them: every list filled, GT 1 shown.
     void ShowBanks()
     {
-        form_.findChild<PatchBrowser*>(QStringLiteral("PageControl1"))->showBanks(banks_);
-        form_.showChosenPatch();
+        Browser().showBanks(banks_);
+        ShowChosenPatch();
     }
+
+    // What the window does when the browser says another patch was chosen.
+    void ShowChosenPatch() { emit Browser().patchChosen(); }
+    PatchBrowser& Browser() { return *form_.findChild<PatchBrowser*>(QStringLiteral("PageControl1")); }
 
     // Runs the event loop until the pane (or another widget that changed) has been painted again;
     // Qt paints from its event loop, all that changed in one go.
@@ -156,6 +166,10 @@ private:
     NoDrives drives_;
     AcceptingDialog dialog_;
     NoBrowser browser_;
+    ModalSheetChoice choice_;
+    FileSaveDialog save_;
+    QtPrintDialogs print_;
+    MessageBoxNotice notice_;
     MainWindow form_;
     PatchBanks banks_ = testing::SampleCardBanks();
     PaintWatch paintWatch_;
@@ -204,7 +218,7 @@ void BM_ShowChosenPatch(benchmark::State& state)
             list.setCurrentRow(row);
         }
         const auto start = Clock::now();
-        window->Form().showChosenPatch();
+        window->ShowChosenPatch();
         state.SetIterationTime(Seconds(Clock::now() - start));
         row = (row + 1) % 80;
     }

@@ -16,10 +16,10 @@
 
 namespace sheetlark {
 
-SnapshotCommands::SnapshotCommands(
-    const EffectsDocument& document, CardLocator& cards, Settings& settings, QWidget& window)
+SnapshotCommands::SnapshotCommands(const EffectsDocument& document, CardLocator& cards, Settings& settings,
+    const SnapshotRootResult& root, QWidget& window)
     : QObject(&window), m_document(document), m_cards(cards), m_settings(settings),
-      m_snapshots(new SnapshotService(this)), m_window(window)
+      m_snapshots(new SnapshotService(root, this)), m_window(window)
 {
     setObjectName(QStringLiteral("SnapshotCommands"));
     connect(m_snapshots, &SnapshotService::finished, this, &SnapshotCommands::statusText);
@@ -72,7 +72,7 @@ void SnapshotCommands::openSnapshot()
         if (!m_document.fileName.empty())
             name = m_cards.snapshotNameOf(m_document.fileName);
         SnapshotPicker& list = picker();
-        list.showSnapshots(name, m_snapshots->folderFor(std::nullopt));
+        list.showSnapshots(m_snapshots->listed(), name, m_snapshots->folderFor(std::nullopt));
         list.show();
         list.raise();
         list.activateWindow();

@@ -15,6 +15,7 @@ class Settings;
 class SnapshotPicker;
 class SnapshotService;
 struct EffectsDocument;
+struct SnapshotRootResult;
 
 // The snapshot commands on the window's document: Take Snapshot, Open Snapshot, Compare with
 // Snapshot, and the snapshot of a card found while Snapshot Cards When Found is on. Snapshots are
@@ -26,7 +27,9 @@ class SnapshotCommands final : public QObject {
 
 public:
     // document, cards and settings outlive this object; window owns it and holds the snapshot list.
-    SnapshotCommands(const EffectsDocument& document, CardLocator& cards, Settings& settings, QWidget& window);
+    // The snapshots are kept in the store at root.
+    SnapshotCommands(const EffectsDocument& document, CardLocator& cards, Settings& settings,
+        const SnapshotRootResult& root, QWidget& window);
 
 public slots:
     void takeSnapshot();

@@ -64,11 +64,12 @@ SnapshotPicker::SnapshotPicker(QWidget* parent)
     });
 }
 
-void SnapshotPicker::showSnapshots(const std::optional<std::string>& cardName, const QString& storeFolder)
+void SnapshotPicker::showSnapshots(const std::vector<ListedSnapshot>& snapshots,
+    const std::optional<std::string>& cardName, const QString& storeFolder)
 {
     m_list->clear();
     QTreeWidgetItem* chosen = nullptr;
-    for (const ListedSnapshot& snapshot : ListedSnapshots()) {
+    for (const ListedSnapshot& snapshot : snapshots) {
         const SnapshotOrigin& origin = snapshot.origin;
         auto* item = new QTreeWidgetItem(m_list,
             {QString::fromStdString(FileSystemText(origin.name)), SnapshotTimeText(origin.stamp),

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -11,6 +12,8 @@ class QPushButton;
 class QTreeWidget;
 
 namespace sheetlark {
+
+struct ListedSnapshot;
 
 // Open Snapshot: the snapshot store's snapshots, newest first (as sheetlark-snapshot --list gives
 // them), each by its card and the time it was taken. It stays open beside the window (no modal loop),
@@ -22,9 +25,10 @@ class SnapshotPicker final : public QDialog {
 public:
     explicit SnapshotPicker(QWidget* parent);
 
-    // Reads the store again; the newest snapshot kept under cardName is chosen when there is one,
-    // else the newest of all.
-    void showSnapshots(const std::optional<std::string>& cardName, const QString& storeFolder);
+    // Shows the store's snapshots, newest first; the newest snapshot kept under cardName is chosen
+    // when there is one, else the newest of all.
+    void showSnapshots(const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardName,
+        const QString& storeFolder);
 
 signals:
     void snapshotChosen(const QString& effectsFile);

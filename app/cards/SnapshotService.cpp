@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "archive/SnapshotName.h"
-#include "archive/SnapshotRoot.h"
 #include "device/CardFiles.h"
 #include "device/FilePath.h"
 #include "sheets/DisplayText.h"
@@ -23,11 +22,6 @@ namespace fs = std::filesystem;
 QString Native(const std::filesystem::path& path)
 {
     return QFile::decodeName(path.c_str());
-}
-
-SnapshotRootResult StoreRoot()
-{
-    return SnapshotRoot(std::nullopt, ProcessEnvironment());
 }
 
 // path made absolute and normal by its names alone, without a trailing separator.
@@ -67,9 +61,8 @@ std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::s
     return std::nullopt;
 }
 
-std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile)
+std::optional<SnapshotOrigin> SnapshotOriginOf(const fs::path& root, const std::string& effectsFile)
 {
-    const fs::path root = StoreRoot().root;
     if (root.empty())
         return std::nullopt;
     std::error_code error;
@@ -94,10 +87,10 @@ std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
     return *snapshot.cardFolder + " (snapshot " + SnapshotTimeText(snapshot.stamp).toStdString() + ")";
 }
 
-EffectsLoadResult LoadShownDocument(const std::string& fileName, EffectsDocument& document)
+EffectsLoadResult LoadShownDocument(const fs::path& root, const std::string& fileName, EffectsDocument& document)
 {
     const EffectsLoadResult load = LoadEffectsDocument(fileName, document, AbsoluteForDisplay(fileName));
-    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(document.fileName);
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(root, document.fileName);
     document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
     return load;
 }
@@ -113,9 +106,8 @@ QString SnapshotText(const SnapshotOrigin& snapshot)
         .arg(SnapshotTimeText(snapshot.stamp), QString::fromStdString(FileSystemText(snapshot.name)));
 }
 
-std::vector<ListedSnapshot> ListedSnapshots()
+std::vector<ListedSnapshot> ListedSnapshots(const fs::path& root)
 {
-    const fs::path root = StoreRoot().root;
     std::vector<ListedSnapshot> listed;
     if (root.empty())
         return listed;
@@ -126,13 +118,13 @@ std::vector<ListedSnapshot> ListedSnapshots()
     return listed;
 }
 
-SnapshotService::SnapshotService(QObject* parent) : QObject(parent) { }
+SnapshotService::SnapshotService(SnapshotRootResult root, QObject* parent)
+    : QObject(parent), m_root(std::move(root)) { }
 
 void SnapshotService::take(const std::string& effectsFile, const std::string& name)
 {
-    const SnapshotRootResult root = StoreRoot();
-    if (root.root.empty()) {
-        emit finished(SnapshotStatusText({TakeOutcome::Failed, {}, root.error}));
+    if (m_root.root.empty()) {
+        emit finished(SnapshotStatusText({TakeOutcome::Failed, {}, m_root.error}));
         return;
     }
     auto* watcher = new QFutureWatcher<TakeResult>(this);
@@ -141,12 +133,12 @@ void SnapshotService::take(const std::string& effectsFile, const std::string& na
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(
-        [store = SnapshotStore(root.root), effectsFile, name] { return store.Take(effectsFile, name); }));
+        [store = SnapshotStore(m_root.root), effectsFile, name] { return store.Take(effectsFile, name); }));
 }
 
 QString SnapshotService::folderFor(const std::optional<std::string>& name) const
 {
-    const std::filesystem::path root = StoreRoot().root;
+    const fs::path& root = m_root.root;
     if (root.empty())
         return QString();
     if (name) {
@@ -160,10 +152,14 @@ QString SnapshotService::folderFor(const std::optional<std::string>& name) const
 
 std::optional<std::string> SnapshotService::newestFileOf(const std::string& name) const
 {
-    const std::filesystem::path root = StoreRoot().root;
-    if (root.empty())
+    if (m_root.root.empty())
         return std::nullopt;
-    return NewestSnapshotFile(SnapshotStore(root), name);
+    return NewestSnapshotFile(SnapshotStore(m_root.root), name);
+}
+
+std::vector<ListedSnapshot> SnapshotService::listed() const
+{
+    return ListedSnapshots(m_root.root);
 }
 
 } // namespace sheetlark

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
 #include "sheets/EffectsDocument.h"
 
@@ -28,17 +30,20 @@ struct SnapshotOrigin {
     std::optional<std::string> cardFolder; // the name of the card folder it was taken from, when kept
 };
 
-// The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store), or
-// nothing for any other file. Only the names are looked at, never the file system.
-std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile);
+// The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store at root),
+// or nothing for any other file and for an empty root. Only the names are looked at, never the file
+// system.
+std::optional<SnapshotOrigin> SnapshotOriginOf(const std::filesystem::path& root, const std::string& effectsFile);
 
 // What a snapshot's Folder line names: "BR0 (snapshot 2026-12-17 08:49)", the card folder it was
 // taken from and when; nothing when the snapshot does not say which folder that was.
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
 
-// Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; a
-// snapshot's document names the card folder it was taken from, and when, in its sheets' Folder line.
-EffectsLoadResult LoadShownDocument(const std::string& fileName, EffectsDocument& document);
+// Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; the
+// document of a snapshot in the store at root names the card folder it was taken from, and when, in
+// its sheets' Folder line.
+EffectsLoadResult LoadShownDocument(
+    const std::filesystem::path& root, const std::string& fileName, EffectsDocument& document);
 
 // "2026-12-17 08:49": when a snapshot was taken, in local time, as the window shows it.
 QString SnapshotTimeText(const SnapshotStamp& stamp);
@@ -53,16 +58,16 @@ struct ListedSnapshot {
     SnapshotOrigin origin;
     std::string effectsFile;
 };
-std::vector<ListedSnapshot> ListedSnapshots();
+std::vector<ListedSnapshot> ListedSnapshots(const std::filesystem::path& root);
 
-// The window's way to the snapshot store, whose root is looked up in the environment at every use.
-// Taking a snapshot reads the card and syncs the store, which can take long on a slow card, so it
-// runs on a worker thread and its outcome comes back as a signal.
+// The window's way to the snapshot store at the root it was given. Taking a snapshot reads the card and syncs the
+// store, which can take long on a slow card, so it runs on a worker thread and its outcome comes back as a signal.
 class SnapshotService final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SnapshotService(QObject* parent = nullptr);
+    // root.root is empty when no store could be found; root.error then says why.
+    explicit SnapshotService(SnapshotRootResult root, QObject* parent = nullptr);
 
     // Takes a snapshot of effectsFile (and its song file) under name; finished() tells the outcome.
     void take(const std::string& effectsFile, const std::string& name);
@@ -74,8 +79,14 @@ public:
     // The effects file of the newest snapshot under name, or nothing.
     std::optional<std::string> newestFileOf(const std::string& name) const;
 
+    // The store's snapshots, newest first.
+    std::vector<ListedSnapshot> listed() const;
+
 signals:
     void finished(const QString& statusText);
+
+private:
+    SnapshotRootResult m_root;
 };
 
 } // namespace sheetlark

@@ -54,9 +54,11 @@ QString LocalName(const std::string& fileName)
 
 } // namespace
 
-CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_document(document), m_openDialog(openDialog), m_roleOf(std::move(roleOf)),
-      m_current(document), m_model(new ComparisonModel(this)), m_rightPatch(new QComboBox),
+CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf,
+    std::filesystem::path snapshotRoot, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_openDialog(openDialog),
+      m_snapshotRoot(std::move(snapshotRoot)), m_roleOf(std::move(roleOf)), m_current(document),
+      m_model(new ComparisonModel(this)), m_rightPatch(new QComboBox),
       m_otherFileButton(new QPushButton(QStringLiteral("Other File..."))),
       m_openFileButton(new QPushButton(QStringLiteral("This File"))), m_message(new QLabel),
       m_differing(new QListWidget), m_view(new QTableView),
@@ -213,7 +215,7 @@ void CompareWindow::readOpenFileAgain()
     if (m_document.fileName.empty())
         return;
     EffectsDocument again;
-    const EffectsLoadResult load = LoadShownDocument(m_document.fileName, again);
+    const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, m_document.fileName, again);
     if (!load.opened) {
         showMessage(QStringLiteral("Cannot read \"%1\" again: %2; compared as it was opened.")
                         .arg(displayPath(LocalName(m_document.fileName)), QString::fromStdString(load.ErrorText())));
@@ -314,8 +316,7 @@ void CompareWindow::pickDifferingPatch()
 
 void CompareWindow::askForOtherFile()
 {
-    m_openDialog.proposeEffectsFile(QFileInfo(LocalName(m_document.fileName)).absolutePath());
-    if (!m_openDialog.exec(this))
+    if (!m_openDialog.exec(this, EffectsFileRequest(QFileInfo(LocalName(m_document.fileName)).absolutePath())))
         return;
     compareWithFile(m_openDialog.acceptedFileName(), m_chosen);
 }
@@ -324,7 +325,7 @@ void CompareWindow::compareWithFile(const QString& fileName, PatchPosition chose
 {
     m_chosen = chosen;
     EffectsDocument other;
-    const EffectsLoadResult load = LoadShownDocument(QFile::encodeName(fileName).toStdString(), other);
+    const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, QFile::encodeName(fileName).toStdString(), other);
     if (!load.opened) {
         showMessage(QStringLiteral("Cannot open \"%1\": %2")
                         .arg(displayPath(fileName), QString::fromStdString(load.ErrorText())));

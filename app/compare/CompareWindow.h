@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -35,8 +36,9 @@ public:
     using RoleOf = std::function<FileRole(const QString& fileName)>;
 
     // document is the main window's open file; openDialog must outlive this window; roleOf tells what
-    // a file is, to name the sides.
-    CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf, QWidget* parent);
+    // a file is, to name the sides; a file in the snapshot store at snapshotRoot is read as a snapshot.
+    CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf,
+        std::filesystem::path snapshotRoot, QWidget* parent);
     ~CompareWindow() override;
 
     // The main window chose another patch.
@@ -84,6 +86,7 @@ private:
 
     const EffectsDocument& m_document;
     OpenDialog& m_openDialog;
+    std::filesystem::path m_snapshotRoot;
     RoleOf m_roleOf;
     EffectsDocument m_current; // the open file as read for this comparison
     std::optional<EffectsDocument> m_otherFile;

@@ -65,25 +65,15 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 
 } // namespace
 
-SheetOutput::SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, QWidget& window)
+SheetOutput::SheetOutput(
+    const EffectsDocument& document, ChosenPatch chosenPatch, SheetOutputDialogs dialogs, QWidget& window)
     : QObject(&window), m_document(document), m_chosenPatch(std::move(chosenPatch)), m_window(window),
-      m_ownChoice(std::make_unique<ModalSheetChoice>()), m_ownSave(std::make_unique<FileSaveDialog>()),
-      m_ownPrint(std::make_unique<QtPrintDialogs>()),
-      m_ownNotice(std::make_unique<MessageBoxNotice>()), m_dialogs {m_ownChoice.get(), m_ownSave.get(),
-                                                             m_ownPrint.get(), m_ownNotice.get()}
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("SheetOutput"));
 }
 
 SheetOutput::~SheetOutput() = default;
-
-void SheetOutput::useDialogs(SheetOutputDialogs dialogs)
-{
-    m_dialogs.choice = dialogs.choice ? dialogs.choice : m_dialogs.choice;
-    m_dialogs.save = dialogs.save ? dialogs.save : m_dialogs.save;
-    m_dialogs.print = dialogs.print ? dialogs.print : m_dialogs.print;
-    m_dialogs.notice = dialogs.notice ? dialogs.notice : m_dialogs.notice;
-}
 
 bool SheetOutput::hasSheets() const
 {
@@ -113,7 +103,7 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
             offer.bankSheets = static_cast<int>(m_document.banks[static_cast<std::size_t>(patch->bank)].size());
         }
     }
-    const std::optional<PatchSelection> selection = m_dialogs.choice->choose(&m_window, offer);
+    const std::optional<PatchSelection> selection = m_dialogs.choice.choose(&m_window, offer);
     if (!selection)
         return std::nullopt;
     return Chosen {*selection, FileSheets(view(), *selection)};
@@ -142,7 +132,7 @@ std::optional<SaveChoice> SheetOutput::chooseTarget(
     request.fileName
         = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + types.front().suffix).toStdString()));
     request.types = types;
-    std::optional<SaveChoice> choice = m_dialogs.save->chooseFile(&m_window, request);
+    std::optional<SaveChoice> choice = m_dialogs.save.chooseFile(&m_window, request);
     if (choice && choice->type >= types.size())
         choice->type = 0;
     return choice;
@@ -191,7 +181,7 @@ PageProgress SheetOutput::progressOver(QProgressDialog& dialog)
 
 void SheetOutput::reportSaveFailure(const QString& title, const QString& path, const QString& reason) const
 {
-    m_dialogs.notice->warn(&m_window, title, QStringLiteral("Cannot save '%1': %2").arg(path, reason));
+    m_dialogs.notice.warn(&m_window, title, QStringLiteral("Cannot save '%1': %2").arg(path, reason));
 }
 
 void SheetOutput::printSheets()
@@ -204,7 +194,7 @@ void SheetOutput::printSheets()
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
         const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName, m_layout);
-        if (!m_dialogs.print->choosePrinter(printer, pages, &m_window))
+        if (!m_dialogs.print.choosePrinter(printer, pages, &m_window))
             return;
         PageRange range;
         if (printer.printRange() == QPrinter::PageRange)
@@ -225,7 +215,7 @@ void SheetOutput::printSheets()
             },
             range, m_layout);
         if (outcome.status == RenderOutcome::Status::Failed)
-            m_dialogs.notice->warn(
+            m_dialogs.notice.warn(
                 &m_window, title, QStringLiteral("Cannot print: the printer did not accept the pages"));
     });
 }
@@ -238,7 +228,7 @@ void SheetOutput::previewSheets()
             return;
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
-        m_dialogs.print->preview(
+        m_dialogs.print.preview(
             printer,
             [&](QPrinter* target) {
                 const WaitCursor wait;

@@ -26,12 +26,12 @@ struct SaveFileType;
 class SheetChoice;
 class UserNotice;
 
-// The dialogs the output commands talk through; null members keep what is in place.
+// The dialogs the output commands talk through: Qt's in the program, stand-ins in tests.
 struct SheetOutputDialogs {
-    SheetChoice* choice = nullptr;
-    SaveDialog* save = nullptr;
-    PrintDialogs* print = nullptr;
-    UserNotice* notice = nullptr;
+    SheetChoice& choice;
+    SaveDialog& save;
+    PrintDialogs& print;
+    UserNotice& notice;
 };
 
 // Print, Print Preview, Export PDF and Save Sheets As for the window's document: each asks which
@@ -44,12 +44,9 @@ class SheetOutput final : public QObject {
 public:
     using ChosenPatch = std::function<std::optional<PatchPosition>()>;
 
-    // document and window outlive this object; chosenPatch names the patch the browser shows.
-    SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, QWidget& window);
+    // document, dialogs and window outlive this object; chosenPatch names the patch the browser shows.
+    SheetOutput(const EffectsDocument& document, ChosenPatch chosenPatch, SheetOutputDialogs dialogs, QWidget& window);
     ~SheetOutput() override;
-
-    // Replaces the real dialogs, which this object owns, by stand-ins the caller keeps alive.
-    void useDialogs(SheetOutputDialogs dialogs);
 
     // True when the document has sheets to print or save.
     bool hasSheets() const;
@@ -96,10 +93,6 @@ private:
     const EffectsDocument& m_document;
     ChosenPatch m_chosenPatch;
     QWidget& m_window;
-    std::unique_ptr<SheetChoice> m_ownChoice;
-    std::unique_ptr<SaveDialog> m_ownSave;
-    std::unique_ptr<PrintDialogs> m_ownPrint;
-    std::unique_ptr<UserNotice> m_ownNotice;
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
     QString m_lastFolder;

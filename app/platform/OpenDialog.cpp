@@ -65,17 +65,15 @@ private:
 
 } // namespace
 
-void OpenDialog::proposeEffectsFile(const QString& folder)
+OpenRequest EffectsFileRequest(const QString& folder)
 {
-    initialDir = folder;
-    defaultExt = QStringLiteral("BR1");
-    fileName = QStringLiteral("Effects3.br1");
-    filters = QStringList {QStringLiteral("Micro BR Effects files (Effects3.br1)"), QStringLiteral("All files (*)")};
+    return {QStringLiteral("Open BR Effects File"), QStringLiteral("Effects3.br1"), QStringLiteral("BR1"),
+        QStringList {QStringLiteral("Micro BR Effects files (Effects3.br1)"), QStringLiteral("All files (*)")}, folder};
 }
 
-bool OpenDialog::exec(QWidget* parent)
+bool OpenDialog::exec(QWidget* parent, const OpenRequest& request)
 {
-    const std::optional<QString> chosen = choose(parent);
+    const std::optional<QString> chosen = choose(parent, request);
     if (!chosen)
         return false;
     m_acceptedFileName = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
@@ -93,16 +91,16 @@ std::optional<QString> ResolveTypedName(const QString& typed, const QString& def
     return existingIgnoringCase(typed + QLatin1Char('.') + defaultExt);
 }
 
-std::optional<QString> FileOpenDialog::choose(QWidget* parent)
+std::optional<QString> FileOpenDialog::choose(QWidget* parent, const OpenRequest& request)
 {
-    ExistingFileDialog dialog(parent, title, initialDir, defaultExt);
+    ExistingFileDialog dialog(parent, request.title, request.initialDir, request.defaultExt);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(request.filters);
     // FAT cards show the file as EFFECTS3.BR1: the filter must not care about letter case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.selectFile(fileName);
+    dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return std::nullopt;
     return dialog.chosen();

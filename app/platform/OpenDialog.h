@@ -11,31 +11,33 @@ class QWidget;
 
 namespace sheetlark {
 
-// The open-file dialog of the window: what it proposes, and the full name of the last file that the
-// user accepted. The proposal (fileName) and the accepted name are kept apart, so that a cancelled
-// dialog leaves the accepted name as it was.
-class OpenDialog {
-public:
-    virtual ~OpenDialog() = default;
-
-    const QString title = QStringLiteral("Open BR Effects File");
+// What an open-file dialog proposes.
+struct OpenRequest {
+    QString title;
     QString fileName; // the name the dialog proposes
     QString defaultExt; // appended to a typed name without an extension that does not exist as typed
     QStringList filters; // "Description (name)"; the first is chosen; names match in any letter case
     QString initialDir; // empty: the dialog's own choice of folder
+};
 
-    // Proposes the recorder's effects file in folder (empty: the dialog's own choice).
-    void proposeEffectsFile(const QString& folder);
+// The recorder's effects file proposed in folder (empty: the dialog's own choice).
+OpenRequest EffectsFileRequest(const QString& folder);
+
+// The open-file dialog of the window, and the full name of the last file that the user accepted. A
+// cancelled dialog leaves the accepted name as it was.
+class OpenDialog {
+public:
+    virtual ~OpenDialog() = default;
 
     // Shows the dialog modally over parent. True when the user accepted an existing file, whose
     // absolute, lexically normalised name then becomes acceptedFileName().
-    bool exec(QWidget* parent);
+    bool exec(QWidget* parent, const OpenRequest& request);
 
     const QString& acceptedFileName() const { return m_acceptedFileName; }
 
 protected:
     // The file the user chose, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> choose(QWidget* parent) = 0;
+    virtual std::optional<QString> choose(QWidget* parent, const OpenRequest& request) = 0;
 
 private:
     QString m_acceptedFileName;
@@ -53,7 +55,7 @@ std::optional<QString> ResolveTypedName(const QString& typed, const QString& def
 // not exist.
 class FileOpenDialog final : public OpenDialog {
 protected:
-    std::optional<QString> choose(QWidget* parent) override;
+    std::optional<QString> choose(QWidget* parent, const OpenRequest& request) override;
 };
 
 } // namespace sheetlark

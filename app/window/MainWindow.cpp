@@ -40,6 +40,7 @@
 #include "app/window/SimpleStatusBar.h"
 #include "app/window/ToolIcons.h"
 #include "app/window/WindowCommands.h"
+#include "app/window/WindowServices.h"
 #include "archive/SnapshotName.h"
 #include "device/FilePath.h"
 #include "sheetlark/Version.h"
@@ -92,17 +93,19 @@ QSize FittedStartSize(const QRect& available)
     return kStartSize.boundedTo(room);
 }
 
-MainWindow::MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent)
-    : QMainWindow(parent), m_cards(drives), m_openDialog(openDialog), m_urlOpener(urlOpener),
-      m_settings(std::make_unique<Settings>()), m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser),
-      m_pane(new SheetPane), m_messageBar(new MessageBar), m_statusBar(new SimpleStatusBar(this)),
+MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
+    : QMainWindow(parent), m_cards(services.drives), m_openDialog(services.openDialog), m_urlOpener(services.urlOpener),
+      m_snapshotRoot(services.snapshotRoot.root), m_settings(std::make_unique<Settings>(services.settingsFile)),
+      m_commands(new WindowCommands(*this)), m_browser(new PatchBrowser), m_pane(new SheetPane),
+      m_messageBar(new MessageBar), m_statusBar(new SimpleStatusBar(this)),
       m_recentFiles(new RecentFiles(*m_settings, m_commands->recentMenu(),
           [this](const QString& fileName) { return isOnAnsweringVolume(fileName) && QFileInfo::exists(fileName); })),
-      m_findBar(new FindBar(m_document)), m_output(new SheetOutput(
-                                              m_document, [this] { return m_browser->chosenPatch(); }, *this)),
+      m_findBar(new FindBar(m_document)),
+      m_output(new SheetOutput(
+          m_document, [this] { return m_browser->chosenPatch(); }, services.outputDialogs, *this)),
       m_cardArrivals(new CardArrivals(
           m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
-      m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, *this)),
+      m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, services.snapshotRoot, *this)),
       m_fileChangeBar(new FileChangeBar)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -284,8 +287,7 @@ void MainWindow::runOpenDialog(const QString& folder)
     if (m_dialogShowing)
         return;
     const QScopedValueRollback showing(m_dialogShowing, true);
-    m_openDialog.proposeEffectsFile(folder);
-    if (!m_openDialog.exec(this))
+    if (!m_openDialog.exec(this, EffectsFileRequest(folder)))
         return;
     openFile(m_openDialog.acceptedFileName());
 }
@@ -305,7 +307,7 @@ QString MainWindow::openNativeFile(const std::string& fileName)
     QString problem;
     runGuarded([this, &fileName, &problem] {
         EffectsDocument opened;
-        const EffectsLoadResult load = LoadShownDocument(fileName, opened);
+        const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, fileName, opened);
         const QString shown = QFile::decodeName(opened.fileName.c_str());
         if (!load.opened) {
             problem = QStringLiteral("cannot open %1: %2").arg(Quoted(shown), QString::fromStdString(load.ErrorText()));
@@ -367,7 +369,7 @@ void MainWindow::showTitle()
         setWindowTitle(QStringLiteral("Sheetlark"));
         return;
     }
-    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(m_document.fileName)) {
+    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(m_snapshotRoot, m_document.fileName)) {
         setWindowTitle(SnapshotText(*snapshot) + QStringLiteral(" - Sheetlark"));
         return;
     }
@@ -450,10 +452,10 @@ CompareWindow& MainWindow::compareWindow()
         m_compareWindow = new CompareWindow(
             m_document, m_openDialog,
             [this](const QString& fileName) {
-                return FileRole {
-                    SnapshotOriginOf(QFile::encodeName(fileName).toStdString()), m_cards.isOnCard(fileName)};
+                return FileRole {SnapshotOriginOf(m_snapshotRoot, QFile::encodeName(fileName).toStdString()),
+                    m_cards.isOnCard(fileName)};
             },
-            this);
+            m_snapshotRoot, this);
         connect(m_compareWindow, &CompareWindow::patchWanted, this, &MainWindow::choosePatch);
         connect(this, &MainWindow::documentChanged, m_compareWindow, &CompareWindow::documentChanged);
     }

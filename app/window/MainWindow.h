@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <QMainWindow>
@@ -26,17 +27,15 @@ class SimpleStatusBar;
 class SnapshotCommands;
 class UrlOpener;
 class WindowCommands;
+struct WindowServices;
 
 // The start size and the size the status bar's double click restores, made to fit into the screen's
 // available area.
 QSize FittedStartSize(const QRect& available);
 
 // The main window: it composes the patch browser, the sheet pane, the commands and the status bar,
-// and carries out the file commands. It reaches the system only through the services it is given,
-// which must outlive it:
-//   drives      the card scan and the volume probe (LinuxDrives in the program, stand-ins in tests);
-//   openDialog  the open-file dialog (FileOpenDialog in the program, a responder in tests);
-//   urlOpener   the browser for the manual (DesktopUrlOpener in the program).
+// and carries out the file commands. It reaches the system only through the services it is given
+// (WindowServices: the real ones in the program, stand-ins in tests), which must outlive it.
 // The first time the window becomes active it looks for a card, and when it finds one it opens the
 // open dialog in the card's folder, unless a file was opened before (from the command line). After
 // that, cardArrivals() treats a card that appears the same way while no file is open, and announces
@@ -45,7 +44,7 @@ class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(DriveServices& drives, OpenDialog& openDialog, UrlOpener& urlOpener, QWidget* parent = nullptr);
+    explicit MainWindow(const WindowServices& services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // What the window does about a card found at start or when the mount table changed (MountWatch
@@ -102,6 +101,7 @@ private:
     CardLocator m_cards;
     OpenDialog& m_openDialog;
     UrlOpener& m_urlOpener;
+    std::filesystem::path m_snapshotRoot;
     std::unique_ptr<Settings> m_settings;
     EffectsDocument m_document;
     bool m_activatedBefore = false;

@@ -13,11 +13,9 @@
 #include "app/cards/CardArrivals.h"
 #include "app/cards/MountWatch.h"
 #include "app/platform/Application.h"
-#include "app/platform/OpenDialog.h"
-#include "app/platform/UrlOpener.h"
 #include "app/window/MainWindow.h"
 #include "app/window/ToolIcons.h"
-#include "device/LinuxDrives.h"
+#include "app/window/WindowServices.h"
 #include "sheetlark/Version.h"
 
 namespace sheetlark {
@@ -146,10 +144,8 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
         Application::setDesktopFileName(QStringLiteral("io.github.sheetlark.Sheetlark"));
         Application::setWindowIcon(applicationIcon());
 
-        LinuxDrives drives;
-        FileOpenDialog openDialog;
-        DesktopUrlOpener urlOpener;
-        MainWindow window(drives, openDialog, urlOpener);
+        DesktopServices desktop;
+        MainWindow window(desktop.services());
         if (!asked.nativeFileName.empty()) {
             if (const QString problem = window.openNativeFile(asked.nativeFileName); !problem.isEmpty())
                 Print(stderr, QStringLiteral("sheetlark: ") + problem + QLatin1Char('\n'));

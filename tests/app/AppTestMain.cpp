@@ -1,21 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GoogleTest inside the window's application object, on Qt's offscreen platform unless the caller
-// chose another. Exceptions that reach the application's display are recorded, not shown. The
-// window's settings and snapshots go to the run's own home folder (tests/support/TestHome.h).
+// The main of every window test program: GoogleTest inside the window's application object, on Qt's
+// offscreen platform unless the caller chose another. Exceptions that reach the application's display
+// are recorded, not shown, and fail the test that was running unless it read them. The window's
+// settings and snapshots go to the run's own home folder (tests/support/TestHome.h). A program whose
+// tests need what the machine may lack says so with a TestPrecondition, and exits 77 without it.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 #include <QtGlobal>
 
-#include "app/platform/Application.h"
+#include "tests/app/AppTestMain.h"
 #include "tests/app/WindowDoubles.h"
+
+namespace sheetlark::testing {
+
+namespace {
+
+constexpr int kSkipped = 77;
+
+std::vector<std::function<std::string()>>& Preconditions()
+{
+    static std::vector<std::function<std::string()>> missing;
+    return missing;
+}
+
+} // namespace
+
+TestPrecondition::TestPrecondition(std::function<std::string()> missing)
+{
+    Preconditions().push_back(std::move(missing));
+}
+
+} // namespace sheetlark::testing
 
 int main(int argc, char** argv)
 {
+    for (const auto& missing : sheetlark::testing::Preconditions()) {
+        if (const std::string reason = missing(); !reason.empty()) {
+            std::printf("skipped: %s\n", reason.c_str());
+            return sheetlark::testing::kSkipped;
+        }
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    sheetlark::Application application(
-        argc, argv, [](const QString& message) { sheetlark::testing::ReportedExceptions().push_back(message); });
-    sheetlark::Application::setApplicationName(QStringLiteral("Sheetlark"));
-    return RUN_ALL_TESTS();
+    return sheetlark::testing::RunWindowTests(argc, argv);
 }

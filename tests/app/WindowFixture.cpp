@@ -15,13 +15,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/platform/Application.h"
 #include "app/window/PatchListBox.h"
-#include "app/window/Settings.h"
 #include "app/window/SimpleStatusBar.h"
 #include "device/CardFiles.h"
 #include "sheets/PatchSheet.h"
-#include "tests/support/TestHome.h"
 
 namespace sheetlark::testing {
 
@@ -73,15 +70,6 @@ fs::path WriteEffectsFolder(const fs::path& folder, const PatchBanks& banks, std
     return folder / "Effects3.br1";
 }
 
-int RunTestsInWindowApplication(int& argc, char** argv)
-{
-    Application application(argc, argv, [](const QString& message) {
-        ADD_FAILURE() << "a handler let an exception escape: " << message.toStdString();
-    });
-    Application::setApplicationName(QStringLiteral("Sheetlark"));
-    return RUN_ALL_TESTS();
-}
-
 PatchListBox& PatchList(const QWidget& window, int bank)
 {
     const std::string_view caption = effects_layout::kBankCaptions.at(static_cast<std::size_t>(bank));
@@ -123,14 +111,15 @@ QString MessageBarText(const QWidget& window)
     return bar.isVisibleTo(&window) ? Found<QLabel>(bar, QStringLiteral("MessageBarText")).text() : QString();
 }
 
+WindowServices WindowTest::Services()
+{
+    return doubles.ServicesWith(*drives);
+}
+
 void WindowTest::SetUp()
 {
-    // Each test starts from no settings; the file is only ever removed from the run's own home.
-    const std::filesystem::path settings(QFile::encodeName(Settings::defaultFilePath()).toStdString());
-    ASSERT_TRUE(InIsolatedHome(settings)) << "the settings file is outside the tests' home: " << settings;
-    QFile::remove(Settings::defaultFilePath());
     drives = std::make_unique<FakeDrives>(std::vector<FakeDrive> {{temp.Path().string(), "MYCARD"}});
-    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window = std::make_unique<MainWindow>(Services());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTRY_COMPARE(drives->Scans(), 1);

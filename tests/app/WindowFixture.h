@@ -46,10 +46,6 @@ QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::f
 std::filesystem::path WriteEffectsFolder(
     const std::filesystem::path& folder, const PatchBanks& banks, std::optional<std::string_view> song);
 
-// Runs the registered tests inside the window's application object, titled as the program is; an
-// exception that a handler lets escape fails the running test.
-int RunTestsInWindowApplication(int& argc, char** argv);
-
 // A window's parts, found by their objectNames as a user finds them by sight.
 PatchListBox& PatchList(const QWidget& window, int bank);
 QPlainTextEdit& SheetEditor(const QWidget& window);
@@ -67,6 +63,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The services of a window of this test: its drives and doubles, its settings and snapshots.
+    WindowServices Services();
+
     // The user presses Open and the dialog answers with path.
     void OpenAccepting(const std::filesystem::path& path);
     void OpenCancelling();
@@ -83,8 +82,13 @@ protected:
 
     TempDir temp;
     std::unique_ptr<FakeDrives> drives;
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
+    WindowDoubles doubles {temp.Path()};
+    ResponderOpenDialog& dialog = doubles.dialog;
+    RecordingUrlOpener& browser = doubles.browser;
+    ResponderSheetChoice& choice = doubles.choice;
+    ResponderSaveDialog& save = doubles.save;
+    PdfPrintDialogs& print = doubles.print;
+    RecordingNotice& notice = doubles.notice;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -52,8 +52,9 @@ QString Native(const fs::path& path)
 TEST(WindowOnACard, OpensTheDialogInTheCardsFolderAndNamesTheCardInTheStatusBar)
 {
     LinuxDrives drives;
-    testing::ResponderOpenDialog dialog;
-    testing::RecordingUrlOpener browser;
+    const testing::TempDir home;
+    testing::WindowDoubles doubles(home.Path());
+    testing::ResponderOpenDialog& dialog = doubles.dialog;
     // The user picks the effects file in the folder the dialog opened in; FAT shows its name in any
     // letter case.
     dialog.respond = [&dialog]() -> std::optional<QString> {
@@ -63,7 +64,7 @@ TEST(WindowOnACard, OpensTheDialogInTheCardsFolderAndNamesTheCardInTheStatusBar)
             return std::nullopt;
         return folder.filePath(names.front());
     };
-    MainWindow window(drives, dialog, browser);
+    MainWindow window(doubles.ServicesWith(drives));
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -98,6 +99,6 @@ int main(int argc, char** argv)
         std::printf("card image on %s mounted at '%s' by %s\n", loop.Node().c_str(), cardMountPoint.c_str(),
             card.ByFuse() ? "fusefat" : "the kernel's vfat");
 
-        return sheetlark::testing::RunTestsInWindowApplication(argc, argv);
+        return sheetlark::testing::RunWindowTests(argc, argv);
     });
 }

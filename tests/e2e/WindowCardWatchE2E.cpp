@@ -79,9 +79,10 @@ private:
 // A window as the program starts it, shown, its first scan done.
 struct StartedWindow {
     CountedDrives drives;
-    testing::ResponderOpenDialog dialog;
-    testing::RecordingUrlOpener browser;
-    MainWindow window {drives, dialog, browser};
+    const testing::TempDir home;
+    testing::WindowDoubles doubles {home.Path()};
+    testing::ResponderOpenDialog& dialog = doubles.dialog;
+    MainWindow window {doubles.ServicesWith(drives)};
 
     StartedWindow()
     {
@@ -170,6 +171,6 @@ int main(int argc, char** argv)
         MakeCardImage(work / "card.img", "MICRO_BR", work);
         MakeCardImage(work / "other.img", "OTHER", work);
 
-        return sheetlark::testing::RunTestsInWindowApplication(argc, argv);
+        return sheetlark::testing::RunWindowTests(argc, argv);
     });
 }

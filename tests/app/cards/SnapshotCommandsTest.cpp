@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -49,18 +48,6 @@ fs::path FolderNamedIn(const QString& status)
 
 class SnapshotCommandsTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        m_previousRoot = qgetenv("SHEETLARK_SNAPSHOTS");
-        qputenv("SHEETLARK_SNAPSHOTS", QByteArray(root.c_str()));
-        WindowTest::SetUp();
-    }
-    void TearDown() override
-    {
-        WindowTest::TearDown();
-        qputenv("SHEETLARK_SNAPSHOTS", m_previousRoot);
-    }
-
     // Opens the effects file of a folder on MYCARD.
     fs::path OpenCardFile()
     {
@@ -80,11 +67,9 @@ protected:
         return mountPoint;
     }
 
-    const fs::path root = temp.Path() / "store";
+    // The window's snapshot store.
+    const fs::path root = doubles.snapshotRoot;
     const PatchBanks banks = SampleCardBanks();
-
-private:
-    QByteArray m_previousRoot;
 };
 
 TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
@@ -309,7 +294,7 @@ TEST_F(SnapshotCommandsTest, SnapshotCardsWhenFoundIsOffByDefaultThenSnapshotsEa
     QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MICRO_BR") + "/"));
     EXPECT_EQ(ReadBytes(FolderNamedIn(Status()) / "Effects3.br1"), ReadBytes(card / "ROLAND/BR0/Effects3.br1"));
 
-    const MainWindow next(*drives, dialog, browser);
+    const MainWindow next(Services());
     EXPECT_TRUE(WindowAction(next, "ActionSnapshotCardsWhenFound").isChecked()) << "the setting was not kept";
     snapshotCards.setChecked(false);
 }

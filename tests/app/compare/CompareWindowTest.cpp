@@ -115,7 +115,7 @@ protected:
 TEST_F(CompareWindowTest, CompareNeedsAShownPatch)
 {
     // A fresh window has nothing to compare; the fixture's open showed GT 1.
-    MainWindow fresh(*drives, dialog, browser);
+    MainWindow fresh(Services());
     EXPECT_FALSE(WindowAction(fresh, "ActionCompare").isEnabled());
     EXPECT_FALSE(WindowAction(fresh, "ActionCompareWithFile").isEnabled());
     EXPECT_TRUE(WindowAction(*window, "ActionCompare").isEnabled());

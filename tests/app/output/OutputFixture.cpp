@@ -4,40 +4,18 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QPrinter>
 
-#include "app/output/SheetOutput.h"
 #include "tests/support/ProgramRun.h"
 
 namespace sheetlark::testing {
 
 namespace fs = std::filesystem;
 
-bool PdfPrintDialogs::choosePrinter(QPrinter& printer, int pageCount, QWidget*)
-{
-    offeredPages = pageCount;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_pdf.string()));
-    if (firstPage > 0) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(firstPage, pageCount);
-    }
-    return true;
-}
-
-void PdfPrintDialogs::preview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(m_pdf.string()));
-    paint(&printer);
-}
-
 void OutputTest::SetUp()
 {
     WindowTest::SetUp();
     WriteSampleCard(temp.Path() / "card");
     OpenAccepting(EffectsFile());
-    window->findChild<SheetOutput*>(QStringLiteral("SheetOutput"))->useDialogs({&choice, &save, &print, &notice});
 }
 
 void OutputTest::Trigger(const char* actionName)

@@ -7,18 +7,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
-#include "app/platform/Application.h"
+#include "tests/app/AppTestMain.h"
 #include "tests/app/output/OutputFixture.h"
 
 namespace sheetlark::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSkipped = 77;
 
 // A tmpfs of 16 KiB, smaller than the sheets of the whole file, unmounted at the end.
 class SmallTmpfs {
@@ -110,19 +107,7 @@ std::string MissingFacility()
     return {};
 }
 
+const TestPrecondition kCanMountTmpfs(MissingFacility);
+
 } // namespace
 } // namespace sheetlark::testing
-
-int main(int argc, char** argv)
-{
-    if (const std::string missing = sheetlark::testing::MissingFacility(); !missing.empty()) {
-        std::cout << "skipped: " << missing << '\n';
-        return sheetlark::testing::kSkipped;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ::testing::InitGoogleTest(&argc, argv);
-    sheetlark::Application application(
-        argc, argv, [](const QString& message) { sheetlark::testing::ReportedExceptions().push_back(message); });
-    return RUN_ALL_TESTS();
-}

@@ -14,7 +14,6 @@
 
 #include "app/output/SaveFiles.h"
 #include "app/output/SheetChoiceBox.h"
-#include "app/output/SheetOutput.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/output/OutputFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -122,8 +121,7 @@ TEST_F(PrintExportTest, TheProposedNameFollowsTheChoiceInTheLastFolderAndTheStat
     Trigger("ActionExportPdf");
     EXPECT_TRUE(Status().startsWith("Saved BR0.pdf"));
     window->close();
-    window = std::make_unique<MainWindow>(*drives, dialog, browser);
-    window->findChild<SheetOutput*>(QStringLiteral("SheetOutput"))->useDialogs({&choice, &save, &print, &notice});
+    window = std::make_unique<MainWindow>(Services());
     OpenAccepting(EffectsFile());
     Trigger("ActionExportPdf");
     EXPECT_EQ(save.requests.back().directory, QString::fromStdString(gig.string()));
@@ -183,7 +181,7 @@ TEST_F(PrintExportTest, CompactLayoutIsAChoiceOfThePdfAndIsKept)
         EXPECT_NE(firstPage.find(patch), std::string::npos) << patch;
 
     window->close();
-    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window = std::make_unique<MainWindow>(Services());
     EXPECT_TRUE(WindowAction(*window, "ActionCompactLayout").isChecked());
 }
 
@@ -342,9 +340,9 @@ TEST(PrintCommandsTest, OfferedOnlyWhileAFileIsOpen)
 {
     TempDir temp;
     FakeDrives drives;
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
-    MainWindow window(drives, dialog, browser);
+    WindowDoubles doubles(temp.Path());
+    ResponderOpenDialog& dialog = doubles.dialog;
+    MainWindow window(doubles.ServicesWith(drives));
     const char* commands[] = {"ActionPrint", "ActionPrintPreview", "ActionExportPdf", "ActionSaveSheets"};
     for (const char* name : commands)
         EXPECT_FALSE(WindowAction(window, name).isEnabled()) << name;

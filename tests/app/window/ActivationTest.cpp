@@ -40,13 +40,14 @@ void RunQueuedCalls()
 class ActivationTest : public ::testing::Test {
 protected:
     FakeDrives drives {{{"/media/stick", "BACKUP"}, {"/media/card", "MICRO_BR"}, {"/media/card2", "MICRO_BR"}}};
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
+    TempDir home;
+    WindowDoubles doubles {home.Path()};
+    ResponderOpenDialog& dialog = doubles.dialog;
 };
 
 TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce)
 {
-    MainWindow window(drives, dialog, browser);
+    MainWindow window(doubles.ServicesWith(drives));
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -73,7 +74,7 @@ TEST_F(ActivationTest, FirstActivationWithACardOpensTheDialogInItsFolderOnlyOnce
 TEST_F(ActivationTest, WithoutACardActivationOnlyScans)
 {
     FakeDrives noCard {{{"/media/stick", "BACKUP"}, {"/media/old", "BOSS_BR-864"}, {"/media/lower", "micro_br"}}};
-    MainWindow window(noCard, dialog, browser);
+    MainWindow window(doubles.ServicesWith(noCard));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTRY_COMPARE(noCard.Scans(), 1);
@@ -124,9 +125,9 @@ TEST(AboutBoxTest, ShowsTheVersionAndClosesOnlyByOkOrTheCloseBox)
 TEST(AboutBoxTest, TheWindowShowsItsBuildVersion)
 {
     FakeDrives drives;
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
-    MainWindow window(drives, dialog, browser);
+    const TempDir home;
+    WindowDoubles doubles(home.Path());
+    MainWindow window(doubles.ServicesWith(drives));
     QString shown;
     QTimer::singleShot(0, &window, [&shown] {
         if (auto* about = qobject_cast<AboutBox*>(QApplication::activeModalWidget())) {

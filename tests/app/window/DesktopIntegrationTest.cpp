@@ -194,7 +194,7 @@ TEST_F(DesktopTest, OpenRecentListsOpenedFilesNewestFirstAndKeepsThem)
 
     // Kept for the next window; with no card the dialog starts in the last file's folder.
     window.reset();
-    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window = std::make_unique<MainWindow>(Services());
     EXPECT_EQ(RecentEntries(), QStringList({two, one + " (disabled)"}));
     OpenCancelling();
     EXPECT_EQ(dialog.requests.back().initialDir, QString::fromStdString(second.parent_path().string()));
@@ -232,7 +232,7 @@ TEST_F(DesktopTest, ZoomChangesThePaneFontAndIsKept)
     EXPECT_EQ(Editor().font().pixelSize(), 13) << "Ctrl+wheel zooms too";
 
     window.reset();
-    window = std::make_unique<MainWindow>(*drives, dialog, browser);
+    window = std::make_unique<MainWindow>(Services());
     EXPECT_EQ(Editor().font().pixelSize(), 13) << "the zoom is kept";
     WindowAction(*window, "ZoomReset").trigger();
     EXPECT_EQ(Editor().font().pixelSize(), 11);
@@ -301,10 +301,10 @@ TEST(CommandLineFileTest, OpensAtStartInsteadOfTheCardDialogAndSaysWhyWhenItCann
     TempDir temp;
     const fs::path file = WriteEffectsFolder(temp.Path() / "gig", SampleCardBanks(), "GIG");
     FakeDrives drives {{{"/media/card", "MICRO_BR"}}};
-    ResponderOpenDialog dialog;
-    RecordingUrlOpener browser;
+    WindowDoubles doubles(temp.Path());
+    const ResponderOpenDialog& dialog = doubles.dialog;
 
-    MainWindow opened(drives, dialog, browser);
+    MainWindow opened(doubles.ServicesWith(drives));
     opened.openFile(QString::fromStdString(file.string()));
     opened.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opened));
@@ -313,7 +313,7 @@ TEST(CommandLineFileTest, OpensAtStartInsteadOfTheCardDialogAndSaysWhyWhenItCann
     EXPECT_TRUE(dialog.requests.empty()) << "the named file, not the card's dialog";
     EXPECT_EQ(PatchList(opened, 0).count(), 80);
 
-    MainWindow failed(drives, dialog, browser);
+    MainWindow failed(doubles.ServicesWith(drives));
     failed.openFile(QString::fromStdString((temp.Path() / "nothing.br1").string()));
     EXPECT_TRUE(MessageBarText(failed).endsWith("/nothing.br1': No such file or directory"));
     EXPECT_EQ(PatchList(failed, 0).count(), 0);

@@ -386,6 +386,7 @@ TEST_F(MainWindowTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn)
 
     ASSERT_EQ(ReportedExceptions().size(), 1U);
     EXPECT_EQ(ReportedExceptions()[0], "the card reader hung up");
+    ReportedExceptions().clear(); // read: the test main fails a test that leaves one
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
     EXPECT_TRUE(dialog.requests.empty());
 

@@ -22,7 +22,7 @@ protected:
     void Restart()
     {
         window->close();
-        window = std::make_unique<MainWindow>(*drives, dialog, browser);
+        window = std::make_unique<MainWindow>(Services());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
