@@ -38,17 +38,11 @@ QString CountText(std::size_t patches, std::size_t lines)
 } // namespace
 
 FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_field(new QLineEdit), m_results(new QListWidget), m_message(new QLabel)
+    : QWidget(parent), m_document(document), m_field(new QLineEdit), m_message(new QLabel)
 {
     setObjectName(QStringLiteral("FindBar"));
     m_field->setObjectName(QStringLiteral("FindField"));
     m_field->setPlaceholderText(QStringLiteral("Find in sheets"));
-    m_field->setClearButtonEnabled(true);
-    m_results->setObjectName(QStringLiteral("FindResults"));
-    m_results->setFont(pixelFont(QStringLiteral("Courier New"), 11));
-    m_results->setTextElideMode(Qt::ElideRight);
-    m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_results->setFocusPolicy(Qt::NoFocus);
     m_message->setObjectName(QStringLiteral("FindMessage"));
 
     auto* column = new QVBoxLayout(this);
@@ -56,19 +50,33 @@ FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
     column->setSpacing(2);
     column->addWidget(m_field);
     column->addWidget(m_message);
-    column->addWidget(m_results);
-    m_results->hide();
     m_message->hide();
 
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &FindBar::findText);
-    connect(m_results, &QListWidget::itemClicked, this, &FindBar::takeResult);
 }
 
 FindBar::~FindBar() = default;
 
+void FindBar::buildResults()
+{
+    if (m_results)
+        return;
+    m_field->setClearButtonEnabled(true);
+    m_results = new QListWidget;
+    m_results->setObjectName(QStringLiteral("FindResults"));
+    m_results->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    m_results->setTextElideMode(Qt::ElideRight);
+    m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_results->setFocusPolicy(Qt::NoFocus);
+    m_results->hide();
+    layout()->addWidget(m_results);
+    connect(m_results, &QListWidget::itemClicked, this, &FindBar::takeResult);
+}
+
 void FindBar::open()
 {
+    buildResults();
     show();
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
@@ -108,6 +116,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 
 void FindBar::findText()
 {
+    buildResults();
     if (m_sheetsStale) {
         m_sheets = FileSheets(m_document.view());
         m_sheetsStale = false;

@@ -43,6 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The results list and the field's clear button, built when the bar is first opened: the
+    // window starts without them.
+    void buildResults();
     void findText();
     void fitResultsHeight();
     void takeResult(const QListWidgetItem* item);
@@ -56,7 +59,7 @@ private:
     std::vector<PatchMatch> m_matches;
 
     QLineEdit* m_field;
-    QListWidget* m_results;
+    QListWidget* m_results = nullptr;
     QLabel* m_message;
 };
 

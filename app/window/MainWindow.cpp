@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -109,7 +110,10 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
       m_fileChangeBar(new FileChangeBar)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(applicationIcon());
+    // The program gives the application its icon, which every window shows; drawing it again for
+    // this window would only cost start-up time.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(applicationIcon());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
