@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "archive/SnapshotOrigin.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
 #include "sheets/EffectsDocument.h"
@@ -22,22 +23,6 @@ QString SnapshotStatusText(const TakeResult& result);
 
 // The effects file of the newest snapshot kept under name, or nothing when there is none.
 std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
-
-// Where a snapshot came from, for the window's texts.
-struct SnapshotOrigin {
-    std::string name; // the card's label or folder name it is kept under
-    SnapshotStamp stamp;
-    std::optional<std::string> cardFolder; // the name of the card folder it was taken from, when kept
-};
-
-// The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store at root),
-// or nothing for any other file and for an empty root. Only the names are looked at, never the file
-// system.
-std::optional<SnapshotOrigin> SnapshotOriginOf(const std::filesystem::path& root, const std::string& effectsFile);
-
-// What a snapshot's Folder line names: "BR0 (snapshot 2026-12-17 08:49)", the card folder it was
-// taken from and when; nothing when the snapshot does not say which folder that was.
-std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
 
 // Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; the
 // document of a snapshot in the store at root names the card folder it was taken from, and when, in

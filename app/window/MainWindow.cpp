@@ -373,7 +373,7 @@ void MainWindow::showTitle()
         setWindowTitle(QStringLiteral("Sheetlark"));
         return;
     }
-    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(m_snapshotRoot, m_document.fileName)) {
+    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
         setWindowTitle(SnapshotText(*snapshot) + QStringLiteral(" - Sheetlark"));
         return;
     }
@@ -456,7 +456,7 @@ CompareWindow& MainWindow::compareWindow()
         m_compareWindow = new CompareWindow(
             m_document, m_openDialog,
             [this](const QString& fileName) {
-                return FileRole {SnapshotOriginOf(m_snapshotRoot, QFile::encodeName(fileName).toStdString()),
+                return FileRole {SnapshotOriginIn(m_snapshotRoot, QFile::encodeName(fileName).toStdString()),
                     m_cards.isOnCard(fileName)};
             },
             m_snapshotRoot, this);
