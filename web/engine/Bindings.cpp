@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "web/engine/PageFile.h"
+#include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
 
@@ -162,6 +163,20 @@ val Compare(const PageFile& firstFile, int firstBank, int firstPatch, const Page
     return result;
 }
 
+// The sign and the words that mark each kind of row, by the kind's name.
+val DifferenceMarks()
+{
+    val marks = val::object();
+    for (const RowKind kind : {RowKind::Same, RowKind::Changed, RowKind::OnlyInFirst, RowKind::OnlyInSecond}) {
+        const DifferenceMark mark = MarkOf(kind);
+        val shown = val::object();
+        shown.set("sign", std::string(mark.sign));
+        shown.set("words", std::string(mark.words));
+        marks.set(std::string(RowKindName(kind)), shown);
+    }
+    return marks;
+}
+
 val Formats()
 {
     val formats = val::array();
@@ -196,6 +211,7 @@ EMSCRIPTEN_BINDINGS(sheetlark)
     emscripten::class_<PageFile>("PageFile")
         .function("fileSize", &FileSize)
         .function("warning", &PageFile::Warning)
+        .function("status", &PageFile::Status)
         .function("listRows", &ListRows)
         .function("listRow", &PageFile::ListRow)
         .function("captionedRow", &PageFile::CaptionedRow)
@@ -208,6 +224,24 @@ EMSCRIPTEN_BINDINGS(sheetlark)
     emscripten::function("compare", &Compare);
     emscripten::function("outputFormats", &Formats);
     emscripten::function("banks", &Banks);
+    emscripten::function("differenceMarks", &DifferenceMarks);
+    // The page's messages; JavaScript hands over the names and the browser's reasons.
+    emscripten::function("noEffectsFileInFolder",
+        emscripten::optional_override([](const std::string& folder) { return NoEffectsFileInFolder(folder); }));
+    emscripten::function("noEffectsFileChosen", &NoEffectsFileChosen);
+    emscripten::function("cannotRead",
+        emscripten::optional_override(
+            [](const std::string& name, const std::string& reason) { return CannotRead(name, reason); }));
+    emscripten::function("folderTooLarge",
+        emscripten::optional_override([](const std::string& folder) { return FolderTooLarge(folder); }));
+    emscripten::function("noPatchHoldsIt", &NoPatchHoldsIt);
+    emscripten::function("sheetsDoNotDiffer", &SheetsDoNotDiffer);
+    emscripten::function("otherFileHeading",
+        emscripten::optional_override(
+            [](const std::string& row, const std::string& name) { return OtherFileHeading(row, name); }));
+    emscripten::function("copied", &Copied);
+    emscripten::function(
+        "cannotCopy", emscripten::optional_override([](const std::string& reason) { return CannotCopy(reason); }));
     // How much of an effects file and of a song file the engine reads: the page reads no more.
     emscripten::function("songFileSize", emscripten::optional_override([] {
         return static_cast<double>(song_layout::kHeadSize + song_layout::kRecordSize);

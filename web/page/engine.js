@@ -25,6 +25,7 @@ class OpenedFile {
   }
 
   get warning() { return this.#file.warning(); }
+  get status() { return this.#file.status(); }
   get size() { return this.#file.fileSize(); }
   // The engine hands lists over as one string, a row per line and fields apart by tabs.
   listRows(bank) { return this.#file.listRows(bank).split('\n').slice(0, -1); }
@@ -57,6 +58,20 @@ export class Engine {
     // The most bytes the engine reads of each file; the page reads no more, whatever a file's size.
     this.effectsBytes = module.effectsFileSize();
     this.songBytes = module.songFileSize();
+    // { same|changed|only-first|only-second: { sign, words } }: how the comparison marks its rows
+    this.differenceMarks = module.differenceMarks();
+    // What the page says about the files it is handed; names and the browser's reasons go in.
+    this.messages = Object.freeze({
+      noEffectsFileInFolder: (folder) => module.noEffectsFileInFolder(folder),
+      noEffectsFileChosen: () => module.noEffectsFileChosen(),
+      cannotRead: (name, reason) => module.cannotRead(name, reason ?? ''),
+      folderTooLarge: (folder) => module.folderTooLarge(folder),
+      noPatchHoldsIt: () => module.noPatchHoldsIt(),
+      sheetsDoNotDiffer: () => module.sheetsDoNotDiffer(),
+      otherFileHeading: (row, name) => module.otherFileHeading(row, name),
+      copied: () => module.copied(),
+      cannotCopy: (reason) => module.cannotCopy(reason ?? ''),
+    });
   }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the
