@@ -12,9 +12,12 @@ std::string Quoted(std::string_view name)
     return "\u201c" + FileSystemText(name) + "\u201d";
 }
 
-// The browser's reason for a failure, or these words when it gave none.
+// The browser's reason for a failure, or these words when it gave none. Browsers end most of their
+// reasons with a full stop; the message goes on after the reason and puts its own.
 std::string Reason(std::string_view reason, std::string_view otherwise)
 {
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+        reason.remove_suffix(1);
     return FileSystemText(reason.empty() ? otherwise : reason);
 }
 

@@ -52,6 +52,8 @@ export class CardLoader {
       this.#notices.alert(this.#engine.messages.noEffectsFileInFolder(tree.name));
     } else if (found.tooLarge) {
       this.#notices.alert(this.#engine.messages.folderTooLarge(tree.name));
+    } else if (found.unreadable !== undefined) {
+      this.#notices.alert(this.#engine.messages.cannotRead(tree.name, found.unreadable));
     } else {
       await this.#open(found);
     }
