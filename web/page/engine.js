@@ -2,7 +2,7 @@
 // The engine, compiled from sheets/ and device/: every sheet, row, comparison and warning text the
 // page shows comes from here.
 import createEngine from './sheetlark-engine.mjs';
-import { wasmBase64 } from './sheetlark-engine-wasm.js';
+import { wasmGzipBase64 } from './sheetlark-engine-wasm.js';
 
 function bytesOfBase64(text) {
   if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
@@ -10,6 +10,12 @@ function bytesOfBase64(text) {
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
   return bytes;
+}
+
+// The page carries the WebAssembly gzipped; every browser that runs the page unpacks gzip itself.
+async function wasmBytes() {
+  const unpacked = new Blob([bytesOfBase64(wasmGzipBase64)]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
 // An effects file opened in the page. It owns memory inside the engine: close() gives it back.
@@ -53,25 +59,20 @@ export class Engine {
 
   constructor(module) {
     this.#module = module;
-    this.banks = module.banks(); // [{ caption, patches }] in tab order
-    this.formats = module.outputFormats(); // [{ id, label, extension, mediaType }]
+    const facts = JSON.parse(module.pageFacts());
+    this.banks = facts.banks; // [{ caption, patches }] in tab order
+    this.formats = facts.formats; // [{ id, label, extension, mediaType }]
     // The most bytes the engine reads of each file; the page reads no more, whatever a file's size.
-    this.effectsBytes = module.effectsFileSize();
-    this.songBytes = module.songFileSize();
+    this.effectsBytes = facts.effectsBytes;
+    this.songBytes = facts.songBytes;
     // { same|changed|only-first|only-second: { sign, words } }: how the comparison marks its rows
-    this.differenceMarks = module.differenceMarks();
+    this.differenceMarks = facts.differenceMarks;
     // What the page says about the files it is handed; names and the browser's reasons go in.
-    this.messages = Object.freeze({
-      noEffectsFileInFolder: (folder) => module.noEffectsFileInFolder(folder),
-      noEffectsFileChosen: () => module.noEffectsFileChosen(),
-      cannotRead: (name, reason) => module.cannotRead(name, reason ?? ''),
-      folderTooLarge: (folder) => module.folderTooLarge(folder),
-      noPatchHoldsIt: () => module.noPatchHoldsIt(),
-      sheetsDoNotDiffer: () => module.sheetsDoNotDiffer(),
-      otherFileHeading: (row, name) => module.otherFileHeading(row, name),
-      copied: () => module.copied(),
-      cannotCopy: (reason) => module.cannotCopy(reason ?? ''),
-    });
+    const message = (id) => (first, second) => module.message(id, first ?? '', second ?? '');
+    this.messages = Object.freeze(Object.fromEntries([
+      'noEffectsFileInFolder', 'noEffectsFileChosen', 'cannotRead', 'folderTooLarge', 'noPatchHoldsIt',
+      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy',
+    ].map((id) => [id, message(id)])));
   }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the
@@ -84,5 +85,5 @@ export class Engine {
 
 export async function loadEngine() {
   // Handed its WebAssembly, the engine compiles it without a fetch.
-  return new Engine(await createEngine({ wasmBinary: bytesOfBase64(wasmBase64) }));
+  return new Engine(await createEngine({ wasmBinary: await wasmBytes() }));
 }
