@@ -2,7 +2,7 @@
 // The engine, compiled from sheets/ and device/: every sheet, row, comparison and warning text the
 // page shows comes from here.
 import createEngine from './sheetlark-engine.mjs';
-import { wasmGzipBase64 } from './sheetlark-engine-wasm.js';
+import { wasmBase64 } from './sheetlark-engine-wasm.js';
 
 function bytesOfBase64(text) {
   if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
@@ -10,12 +10,6 @@ function bytesOfBase64(text) {
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
   return bytes;
-}
-
-// The page carries the WebAssembly gzipped; every browser that runs the page unpacks gzip itself.
-async function wasmBytes() {
-  const unpacked = new Blob([bytesOfBase64(wasmGzipBase64)]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(unpacked).arrayBuffer());
 }
 
 // An effects file opened in the page. It owns memory inside the engine: close() gives it back.
@@ -85,5 +79,5 @@ export class Engine {
 
 export async function loadEngine() {
   // Handed its WebAssembly, the engine compiles it without a fetch.
-  return new Engine(await createEngine({ wasmBinary: await wasmBytes() }));
+  return new Engine(await createEngine({ wasmBinary: bytesOfBase64(wasmBase64) }));
 }

@@ -12,7 +12,6 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { parseArgs } from 'node:util';
-import { gzipSync } from 'node:zlib';
 
 const { values: options } = parseArgs({
   options: {
@@ -33,9 +32,8 @@ for (const name of ['page', 'engine', 'wasm', 'version', 'out']) {
 const pageDir = dirname(resolve(options.page));
 // The page's modules import the engine by this name; the build hands over the file emscripten wrote.
 const engineSpecifier = './sheetlark-engine.mjs';
-// and its WebAssembly by this one, a module whose one export is the WebAssembly, gzipped, as base64:
-// the browser reads the page's text far more slowly than it unpacks the bytes. The engine is handed
-// the bytes, so it never fetches them (a fetch, even of a data: address, is a connection).
+// and its WebAssembly by this one, a module whose one export is the WebAssembly as base64. The engine
+// is handed the bytes, so it never fetches them (a fetch, even of a data: address, is a connection).
 const wasmSpecifier = './sheetlark-engine-wasm.js';
 
 const importLine = /^import\s+(?:\{([^}]*)\}|([A-Za-z_$][\w$]*))\s+from\s+'([^']+)';\s*$/;
@@ -53,8 +51,8 @@ function moduleVariable(path) {
 function foldWasm() {
   if (modules.has(wasmSpecifier)) return modules.get(wasmSpecifier).variable;
   const variable = moduleVariable('engine_wasm');
-  const base64 = gzipSync(readFileSync(options.wasm), { level: 9 }).toString('base64');
-  const module = { variable, code: `const ${variable} = { wasmGzipBase64: '${base64}' };` };
+  const base64 = readFileSync(options.wasm).toString('base64');
+  const module = { variable, code: `const ${variable} = { wasmBase64: '${base64}' };` };
   modules.set(wasmSpecifier, module);
   ordered.push(module);
   return variable;
