@@ -46,16 +46,13 @@ std::string UtcText(std::chrono::system_clock::time_point time)
 
 std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_view text)
 {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
+    std::tm utc {};
     int millis = 0;
-    const bool read = TakeField(text, 4, '-', year) && TakeField(text, 2, '-', month) && TakeField(text, 2, 'T', day)
-        && TakeField(text, 2, ':', hour) && TakeField(text, 2, ':', minute) && TakeField(text, 2, 0, second);
-    if (!read || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+    const bool read = TakeField(text, 4, '-', utc.tm_year) && TakeField(text, 2, '-', utc.tm_mon)
+        && TakeField(text, 2, 'T', utc.tm_mday) && TakeField(text, 2, ':', utc.tm_hour)
+        && TakeField(text, 2, ':', utc.tm_min) && TakeField(text, 2, 0, utc.tm_sec);
+    if (!read || utc.tm_mon < 1 || utc.tm_mon > 12 || utc.tm_mday < 1 || utc.tm_mday > 31 || utc.tm_hour > 23
+        || utc.tm_min > 59 || utc.tm_sec > 60)
         return std::nullopt;
     if (text.starts_with('.')) {
         text.remove_prefix(1);
@@ -64,13 +61,9 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_vi
     }
     if (text != "Z")
         return std::nullopt;
-    std::tm utc {};
-    utc.tm_year = year - 1900;
-    utc.tm_mon = month - 1;
-    utc.tm_mday = day;
-    utc.tm_hour = hour;
-    utc.tm_min = minute;
-    utc.tm_sec = second;
+    // std::tm counts years from 1900 and months from 0.
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
     return std::chrono::system_clock::from_time_t(::timegm(&utc)) + std::chrono::milliseconds(millis);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/SnapshotOrigin.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -227,6 +228,7 @@ LoadedEffects LoadEffects(const std::string& file)
     // Opened by the name given, so that a folder deeper than an absolute name may be long still
     // works; the absolute name is only what the Folder line names.
     loaded.load = LoadEffectsDocument(file, loaded.document, AbsoluteForDisplay(file));
+    loaded.document.folderName = SnapshotSheetFolder(loaded.document.fileName);
     return loaded;
 }
 

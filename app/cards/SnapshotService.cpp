@@ -30,19 +30,6 @@ SnapshotRootResult StoreRoot()
     return SnapshotRoot(std::nullopt, ProcessEnvironment());
 }
 
-// path made absolute and normal by its names alone, without a trailing separator.
-fs::path Normal(const fs::path& path, std::error_code& error)
-{
-    fs::path normal = fs::absolute(path, error).lexically_normal();
-    return normal.has_filename() ? normal : normal.parent_path();
-}
-
-// The name of the card folder a snapshot was taken from, as the store keeps it with the snapshot.
-std::optional<std::string> KeptCardFolder(const SnapshotInfo& info)
-{
-    return info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(info.cardFolder);
-}
-
 } // namespace
 
 QString SnapshotStatusText(const TakeResult& result)
@@ -69,42 +56,19 @@ std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::s
 
 std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile)
 {
-    const fs::path root = StoreRoot().root;
-    if (root.empty())
-        return std::nullopt;
-    std::error_code error;
-    const fs::path file = Normal(fs::path(effectsFile), error);
-    const fs::path snapshotFolder = file.parent_path();
-    const fs::path nameFolder = snapshotFolder.parent_path();
-    const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
-    if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
-        return std::nullopt;
-    SnapshotOrigin origin {nameFolder.filename().string(), *stamp, std::nullopt};
-    for (const Snapshot& kept : SnapshotStore(root).ListOf(origin.name).snapshots) {
-        if (kept.folder.filename() == snapshotFolder.filename())
-            origin.cardFolder = KeptCardFolder(kept.info);
-    }
-    return origin;
-}
-
-std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
-{
-    if (!snapshot.cardFolder)
-        return std::nullopt;
-    return *snapshot.cardFolder + " (snapshot " + SnapshotTimeText(snapshot.stamp).toStdString() + ")";
+    return SnapshotOriginIn(StoreRoot().root, effectsFile);
 }
 
 EffectsLoadResult LoadShownDocument(const std::string& fileName, EffectsDocument& document)
 {
     const EffectsLoadResult load = LoadEffectsDocument(fileName, document, AbsoluteForDisplay(fileName));
-    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginOf(document.fileName);
-    document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
+    document.folderName = SnapshotSheetFolder(document.fileName);
     return load;
 }
 
 QString SnapshotTimeText(const SnapshotStamp& stamp)
 {
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d", stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute);
+    return QString::fromStdString(SnapshotTakenText(stamp));
 }
 
 QString SnapshotText(const SnapshotOrigin& snapshot)
@@ -121,7 +85,7 @@ std::vector<ListedSnapshot> ListedSnapshots()
         return listed;
     for (const Snapshot& snapshot : SnapshotStore(root).List().snapshots) {
         if (std::optional<std::string> file = FindEffectsFile(snapshot.folder.string()))
-            listed.push_back({{snapshot.name, snapshot.stamp, KeptCardFolder(snapshot.info)}, *file});
+            listed.push_back({OriginOf(snapshot), *file});
     }
     return listed;
 }

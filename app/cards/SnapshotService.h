@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "archive/SnapshotOrigin.h"
 #include "archive/SnapshotStore.h"
 #include "sheets/EffectsDocument.h"
 
@@ -21,20 +22,9 @@ QString SnapshotStatusText(const TakeResult& result);
 // The effects file of the newest snapshot kept under name, or nothing when there is none.
 std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
 
-// Where a snapshot came from, for the window's texts.
-struct SnapshotOrigin {
-    std::string name; // the card's label or folder name it is kept under
-    SnapshotStamp stamp;
-    std::optional<std::string> cardFolder; // the name of the card folder it was taken from, when kept
-};
-
-// The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store), or
-// nothing for any other file. Only the names are looked at, never the file system.
+// The snapshot whose effects file effectsFile is, in the store the environment names (see
+// SnapshotOriginIn), or nothing for any other file.
 std::optional<SnapshotOrigin> SnapshotOriginOf(const std::string& effectsFile);
-
-// What a snapshot's Folder line names: "BR0 (snapshot 2026-12-17 08:49)", the card folder it was
-// taken from and when; nothing when the snapshot does not say which folder that was.
-std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
 
 // Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; a
 // snapshot's document names the card folder it was taken from, and when, in its sheets' Folder line.

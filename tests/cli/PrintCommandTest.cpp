@@ -2,9 +2,13 @@
 #include "cli/PrintCommand.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "archive/SnapshotInfo.h"
+#include "archive/SnapshotRoot.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetsCsv.h"
 #include "sheets/SheetsJson.h"
@@ -184,6 +188,35 @@ TEST_F(PrintCommandTest, BankMtIsTheMtkBank)
     const PrintOutcome outcome = Print({"--bank", "mt", "--patch", "3", CardFile()});
     ASSERT_EQ(outcome.status, kPrintOk) << outcome.err;
     EXPECT_EQ(outcome.out, Print({"--bank", "MTK", "--patch", "3", CardFile()}).out);
+}
+
+// A file kept in the snapshot store names the card folder it was taken from, and when, as the window
+// names it; the same folders anywhere else are only folders.
+TEST_F(PrintCommandTest, ASnapshotsFolderLineNamesItsCardFolderAndTime)
+{
+    const fs::path store = SnapshotRoot(std::nullopt, ProcessEnvironment()).root;
+    ASSERT_FALSE(store.empty());
+    const auto keep = [this](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(CardFile(), folder / "Effects3.br1");
+        std::ofstream(folder / "snapshot.info") << SnapshotInfoText({std::chrono::system_clock::now(), "BR0"});
+        return (folder / "Effects3.br1").string();
+    };
+    const struct {
+        std::string file;
+        std::string folderLine;
+    } cases[] = {
+        {keep(store / "MYCARD" / "2026-12-17_08-49-05"), "BR0 (snapshot 2026-12-17 08:49)"},
+        {keep(dir.Path() / "elsewhere" / "MYCARD" / "2026-12-17_08-49-05"), "2026-12-17_08-49-05"},
+    };
+    for (const auto& c : cases) {
+        const PrintOutcome text = Print({"--bank", "GT", "--patch", "1", c.file});
+        ASSERT_EQ(text.status, kPrintOk) << text.err;
+        EXPECT_NE(text.out.find("\nFolder: " + c.folderLine + "\n"), std::string::npos) << text.out;
+        const PrintOutcome json = Print({"--format", "json", "--bank", "GT", "--patch", "1", c.file});
+        EXPECT_NE(json.out.find("\"folder\": \"" + c.folderLine + "\""), std::string::npos) << json.out;
+    }
+    fs::remove_all(store / "MYCARD");
 }
 
 // A file that is not 33418 bytes long prints as the window shows it, with a warning.

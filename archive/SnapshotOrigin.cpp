@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/SnapshotOrigin.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "archive/SnapshotRoot.h"
+
+namespace sheetlark {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// path made absolute and normal by its names alone, without a trailing separator.
+fs::path Normal(const fs::path& path, std::error_code& error)
+{
+    fs::path normal = fs::absolute(path, error).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+} // namespace
+
+SnapshotOrigin OriginOf(const Snapshot& snapshot)
+{
+    return {snapshot.name, snapshot.stamp,
+        snapshot.info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(snapshot.info.cardFolder)};
+}
+
+std::optional<SnapshotOrigin> SnapshotOriginIn(const fs::path& root, const std::string& effectsFile)
+{
+    if (root.empty())
+        return std::nullopt;
+    std::error_code error;
+    const fs::path file = Normal(fs::path(effectsFile), error);
+    const fs::path snapshotFolder = file.parent_path();
+    const fs::path nameFolder = snapshotFolder.parent_path();
+    const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
+    if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
+        return std::nullopt;
+    const std::string name = nameFolder.filename().string();
+    for (const Snapshot& kept : SnapshotStore(root).ListOf(name).snapshots) {
+        if (kept.folder.filename() == snapshotFolder.filename())
+            return OriginOf(kept);
+    }
+    return SnapshotOrigin {name, *stamp, std::nullopt};
+}
+
+std::string SnapshotTakenText(const SnapshotStamp& stamp)
+{
+    char text[32];
+    const int length = std::snprintf(
+        text, sizeof text, "%04d-%02d-%02d %02d:%02d", stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute);
+    return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+}
+
+std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
+{
+    if (!snapshot.cardFolder)
+        return std::nullopt;
+    return *snapshot.cardFolder + " (snapshot " + SnapshotTakenText(snapshot.stamp) + ")";
+}
+
+std::optional<std::string> SnapshotSheetFolder(const std::string& effectsFile)
+{
+    const std::optional<SnapshotOrigin> snapshot
+        = SnapshotOriginIn(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, effectsFile);
+    return snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
+}
+
+} // namespace sheetlark
