@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine, compiled from sheets/ and device/: every sheet, row, comparison and warning text the
-// page shows comes from here.
+// The engine, compiled from sheets/ and device/: every sheet, row, comparison, warning and message
+// text the page shows comes from here.
 import createEngine from './sheetlark-engine.mjs';
 import { wasmBase64 } from './sheetlark-engine-wasm.js';
 
