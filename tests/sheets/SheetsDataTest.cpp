@@ -106,6 +106,37 @@ TEST_F(SheetsDataTest, JsonFolderIsWhatTheFolderLineShows)
     EXPECT_NE(SheetsDocumentText(file, {4, 1}).find("\nFolder: BR0 (snapshot 2026-12-17 08:49)\n"), std::string::npos);
 }
 
+// Only double quotes and backslashes are escaped; 8-bit texts stay UTF-8 as the sheet shows them, and a
+// control character or a byte that is not UTF-8 reaches the document as U+FFFD, never as \u escape.
+TEST_F(SheetsDataTest, JsonTextsAreEscapedOnlyWhereJsonNeedsIt)
+{
+    const struct {
+        const char* what;
+        std::string_view name; // the patch name's bytes
+        std::string_view folder; // the folder's name as the file system gives it
+        std::string_view written; // "name": ..., "folder": ... as the document holds them
+    } cases[] = {
+        {"plain", "CLEAN", "BR0", R"("CLEAN" "BR0")"},
+        {"double quotes and backslash", "A\"B\\C", "B\"R\\0", R"("A\"B\\C" "B\"R\\0")"},
+        {"slash left alone", "A/B", "BR0", R"("A/B" "BR0")"},
+        {"8-bit characters as UTF-8", "CAF\xC9 \x80", "BR\xC3\xA9", "\"CAF\xC3\x89 \xE2\x82\xAC\" \"BR\xC3\xA9\""},
+        {"controls as U+FFFD", "A\x1F\x7F", "B\tR\x7F", "\"A\xEF\xBF\xBD\xEF\xBF\xBD\" \"B\xEF\xBF\xBDR\xEF\xBF\xBD\""},
+        {"a byte that is not UTF-8 as U+FFFD", "X", "BR\xFF", "\"X\" \"BR\xEF\xBF\xBD\""},
+    };
+    for (const auto& c : cases) {
+        banks[0][0] = MakeRecord(c.name, {{kAlgorithm, 0}});
+        const std::string fileName = "/media/u/CARD/ROLAND/" + std::string(c.folder) + "/Effects3.br1";
+        const EffectsFileView file {banks, song, fileName, 33000};
+        const std::string text = SheetsJsonText(file, {0, 1});
+        const std::size_t name = text.find("\"name\": ") + 8;
+        const std::size_t folder = text.find("\"folder\": ") + 10;
+        const std::string written = text.substr(name, text.find(",\n", name) - name) + " "
+            + text.substr(folder, text.find(",\n", folder) - folder);
+        EXPECT_EQ(written, c.written) << c.what;
+        EXPECT_TRUE(Json::accept(text)) << c.what;
+    }
+}
+
 TEST_F(SheetsDataTest, CsvHasOneRowPerParameterAndOneForEachEmptyBlock)
 {
     const std::string guitar = "GT,1,\"CAF\xC3\x89,\"\"Q\"\"\",COSM GTR AMP,";
