@@ -154,6 +154,7 @@ for (let round = 0; round < 3; round++) {
 }
 const finds = (await page.evaluate(() => window.__bench.finds)).filter((t) => t > 0 || t === 0);
 await context.close();
+const loadAverageAfter = loadavg();
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
 
@@ -174,7 +175,7 @@ const section = [
   BEGIN,
   '## The web edition in headless Chromium',
   '',
-  `Measured by \`make bench-web\` (part of \`make bench\`) on ${new Date().toISOString().slice(0, 10)}: Chromium ${version}, headless, on this machine (${cpus().length} logical cores, load average ${loadAverageBefore.map((l) => l.toFixed(2)).join(', ')} at the start), the page opened from file://.`,
+  `Measured by \`make bench-web\` (part of \`make bench\`) on ${new Date().toISOString().slice(0, 10)}: Chromium ${version}, headless, on this machine (${cpus().length} logical cores, load average ${loadAverageBefore.map((l) => l.toFixed(2)).join(', ')} at the start and ${loadAverageAfter.map((l) => l.toFixed(2)).join(', ')} at the end), the page opened from file://.`,
   '',
   '| what | measured | target | met |',
   '|---|---|---|---|',
@@ -185,7 +186,7 @@ const section = [
   'A target counts as met by the median; the worst case is shown beside it. The load average above is that of a machine shared with other builds: the blank page\'s row shows how much of each load is the browser\'s own work at that moment.',
   ...(median(ready) <= 150 ? [] : [
     '',
-    `The load to ready misses its target here: ${fixed(median(ready))} ms against ${fixed(median(blankReady))} ms for the blank page. A CPU profile of the loads (Chromium's sampling profiler) puts the page's own JavaScript (the engine's glue and embind's registrations, the page's modules and their DOM) at about 25 ms of them under the same load; the rest is Chromium parsing the 180 KB document, compiling the WebAssembly and laying out the page.`,
+    `The load to ready misses its target here: ${fixed(median(ready))} ms against ${fixed(median(blankReady))} ms for the blank page. A trace of the loads (Chromium's tracing, main thread) puts the page's own time in parsing the document and evaluating its script, in the first style and layout, and in the engine's start (embind's registrations, then the page's modules building their parts); on a busy machine every step waits for the processor as well.`,
   ]),
   END,
 ].join('\n');

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "web/engine/PageFile.h"
+#include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
 
@@ -162,31 +163,82 @@ val Compare(const PageFile& firstFile, int firstBank, int firstPatch, const Page
     return result;
 }
 
-val Formats()
+// Constant texts of this file only: none holds a control character.
+void AppendJsonString(std::string& json, std::string_view text)
 {
-    val formats = val::array();
-    unsigned index = 0;
-    for (const OutputFormat& format : OutputFormats()) {
-        val shown = val::object();
-        shown.set("id", std::string(format.id));
-        shown.set("label", std::string(format.label));
-        shown.set("extension", std::string(format.extension));
-        shown.set("mediaType", std::string(format.mediaType));
-        formats.set(index++, shown);
+    json += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            json += '\\';
+        json += c;
     }
-    return formats;
+    json += '"';
 }
 
-val Banks()
+// What the page needs before a file is open, as one JSON text: the banks in tab order, the output
+// formats, the marks of a comparison's rows by kind, and how much of each file the engine reads (the
+// page reads no more). One text crosses into JavaScript far faster than objects built field by field.
+std::string PageFacts()
 {
-    val banks = val::array();
+    std::string json = "{\"banks\":[";
     for (std::size_t b = 0; b < effects_layout::kBankCaptions.size(); ++b) {
-        val bank = val::object();
-        bank.set("caption", std::string(effects_layout::kBankCaptions[b]));
-        bank.set("patches", effects_layout::kPatchCounts[b]);
-        banks.set(b, bank);
+        json += b == 0 ? "{\"caption\":" : ",{\"caption\":";
+        AppendJsonString(json, effects_layout::kBankCaptions[b]);
+        json += ",\"patches\":" + std::to_string(effects_layout::kPatchCounts[b]) + '}';
     }
-    return banks;
+    json += ']';
+    json += ",\"formats\":[";
+    for (const OutputFormat& format : OutputFormats()) {
+        json += json.back() == '[' ? "{\"id\":" : ",{\"id\":";
+        AppendJsonString(json, format.id);
+        json += ",\"label\":";
+        AppendJsonString(json, format.label);
+        json += ",\"extension\":";
+        AppendJsonString(json, format.extension);
+        json += ",\"mediaType\":";
+        AppendJsonString(json, format.mediaType);
+        json += '}';
+    }
+    json += ']';
+    json += ",\"differenceMarks\":{";
+    for (const RowKind kind : {RowKind::Same, RowKind::Changed, RowKind::OnlyInFirst, RowKind::OnlyInSecond}) {
+        const DifferenceMark mark = MarkOf(kind);
+        if (json.back() != '{')
+            json += ',';
+        AppendJsonString(json, RowKindName(kind));
+        json += ":{\"sign\":";
+        AppendJsonString(json, mark.sign);
+        json += ",\"words\":";
+        AppendJsonString(json, mark.words);
+        json += '}';
+    }
+    json += "},\"effectsBytes\":" + std::to_string(effects_layout::kFileSize);
+    json += ",\"songBytes\":" + std::to_string(song_layout::kHeadSize + song_layout::kRecordSize) + '}';
+    return json;
+}
+
+// The page's messages by name; JavaScript hands over the names and the browser's reasons they hold.
+std::string Message(const std::string& id, const std::string& first, const std::string& second)
+{
+    if (id == "noEffectsFileInFolder")
+        return NoEffectsFileInFolder(first);
+    if (id == "noEffectsFileChosen")
+        return NoEffectsFileChosen();
+    if (id == "cannotRead")
+        return CannotRead(first, second);
+    if (id == "folderTooLarge")
+        return FolderTooLarge(first);
+    if (id == "noPatchHoldsIt")
+        return NoPatchHoldsIt();
+    if (id == "sheetsDoNotDiffer")
+        return SheetsDoNotDiffer();
+    if (id == "otherFileHeading")
+        return OtherFileHeading(first, second);
+    if (id == "copied")
+        return Copied();
+    if (id == "cannotCopy")
+        return CannotCopy(first);
+    return {};
 }
 
 } // namespace
@@ -196,6 +248,7 @@ EMSCRIPTEN_BINDINGS(sheetlark)
     emscripten::class_<PageFile>("PageFile")
         .function("fileSize", &FileSize)
         .function("warning", &PageFile::Warning)
+        .function("status", &PageFile::Status)
         .function("listRows", &ListRows)
         .function("listRow", &PageFile::ListRow)
         .function("captionedRow", &PageFile::CaptionedRow)
@@ -206,14 +259,8 @@ EMSCRIPTEN_BINDINGS(sheetlark)
         .function("pages", &Pages);
     emscripten::function("openFile", &OpenPageFile);
     emscripten::function("compare", &Compare);
-    emscripten::function("outputFormats", &Formats);
-    emscripten::function("banks", &Banks);
-    // How much of an effects file and of a song file the engine reads: the page reads no more.
-    emscripten::function("songFileSize", emscripten::optional_override([] {
-        return static_cast<double>(song_layout::kHeadSize + song_layout::kRecordSize);
-    }));
-    emscripten::function("effectsFileSize",
-        emscripten::optional_override([] { return static_cast<double>(effects_layout::kFileSize); }));
+    emscripten::function("pageFacts", &PageFacts);
+    emscripten::function("message", &Message);
 }
 
 } // namespace sheetlark::web

@@ -4,6 +4,7 @@
 #include "sheets/DisplayText.h"
 #include "sheets/SheetsCsv.h"
 #include "sheets/SheetsJson.h"
+#include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
 
@@ -55,6 +56,7 @@ PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize
 {
     effectsFileName_ = "/";
     if (folderName && !folderName->empty()) {
+        folderName_ = std::string(*folderName);
         effectsFileName_ += *folderName;
         effectsFileName_ += '/';
     }
@@ -71,6 +73,11 @@ PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize
 std::string PageFile::Warning() const
 {
     return WrongSizeWarning(shownName_, fileSize_);
+}
+
+std::string PageFile::Status() const
+{
+    return OpenedFileStatus(shownName_, folderName_);
 }
 
 bool PageFile::IsPatch(int bankIndex, int patchNumber) const

@@ -55,6 +55,8 @@ public:
 
     std::uint64_t FileSize() const { return fileSize_; }
     std::string Warning() const;
+    // The status line: the file's name and the folder that holds it, or why no folder is named.
+    std::string Status() const;
 
     // The rows of a bank's list: "007  CLEAN".
     std::vector<std::string> ListRows(int bankIndex) const;
@@ -79,6 +81,7 @@ private:
 
     std::string effectsFileName_;
     std::string shownName_;
+    std::optional<std::string> folderName_;
     std::uint64_t fileSize_ = 0;
     PatchBanks banks_;
     SongInfo song_ {};

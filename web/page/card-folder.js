@@ -93,20 +93,36 @@ export function songAmong(nodes) {
     ?? nodes.find((n) => !n.isFolder && n.name.toUpperCase() === SONG_NAME) ?? null;
 }
 
+// A folder below the chosen one that the browser cannot list (a system folder on a card that Windows
+// formatted, say) holds nothing to look through.
+async function childrenOf(folder) {
+  try {
+    return await folder.children();
+  } catch {
+    return [];
+  }
+}
+
 async function effectsIn(folder) {
-  const nodes = await folder.children();
+  const nodes = await childrenOf(folder);
   const effects = nodes.find((n) => !n.isFolder && isEffectsName(n.name));
   return effects ? { effects, song: songAmong(nodes), folder: folder.name } : null;
 }
 
 async function childFolder(folder, name) {
-  return (await folder.children()).find((n) => n.isFolder && n.name.toLowerCase() === name) ?? null;
+  return (await childrenOf(folder)).find((n) => n.isFolder && n.name.toLowerCase() === name) ?? null;
 }
 
 // The chosen folder itself, then its ROLAND/BR0, then every folder below, the shallowest first.
 // Returns { effects, song, folder } (nodes and the name of the folder that holds the effects file),
-// null when there is none, or { tooLarge: true }.
+// null when there is none, { tooLarge: true }, or { unreadable: reason } when the chosen folder itself
+// cannot be listed.
 export async function findCardFiles(root) {
+  try {
+    await root.children();
+  } catch (error) {
+    return { unreadable: error?.message ?? '' };
+  }
   const inRoot = await effectsIn(root);
   if (inRoot) return inRoot;
   const roland = await childFolder(root, 'roland');
@@ -124,7 +140,7 @@ export async function findCardFiles(root) {
       const found = await effectsIn(folder);
       if (found) return found;
     }
-    const children = (await folder.children()).filter((n) => n.isFolder);
+    const children = (await childrenOf(folder)).filter((n) => n.isFolder);
     children.sort((a, b) => a.name.localeCompare(b.name));
     queue.push(...children);
   }

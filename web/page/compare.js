@@ -3,20 +3,12 @@
 // side with the differences marked, and the comparison's text as the printer's --diff writes it.
 import { cardFilesAmong } from './card-folder.js';
 import { openCardFiles } from './loading.js';
-import { messages } from './messages.js';
 import { copyText } from './sheet-view.js';
 
-const MARKS = {
-  same: { sign: '', words: '' },
-  changed: { sign: '≠', words: 'changed' },
-  'only-first': { sign: '−', words: 'only in the first sheet' },
-  'only-second': { sign: '+', words: 'only in the second sheet' },
-};
-
-function markCell(kind) {
+// mark: the engine's sign and words for the row's kind
+function markCell({ sign, words }) {
   const cell = document.createElement('td');
   cell.className = 'mark';
-  const { sign, words } = MARKS[kind];
   if (sign) {
     const shown = document.createElement('span');
     shown.setAttribute('aria-hidden', 'true');
@@ -68,7 +60,7 @@ export class Compare {
       ui.table.classList.toggle('only-differences', ui.onlyDifferences.checked);
     });
     ui.copyButton.addEventListener('click', () => {
-      if (this.#comparison) copyText(this.#comparison.text, this.#notices);
+      if (this.#comparison) copyText(this.#comparison.text, this.#notices, this.#engine.messages);
     });
   }
 
@@ -114,7 +106,7 @@ export class Compare {
   async #openOtherFile(files) {
     const found = cardFilesAmong(files);
     if (!found) {
-      this.#ui.message.textContent = messages.noEffectsFileChosen();
+      this.#ui.message.textContent = this.#engine.messages.noEffectsFileChosen();
       return;
     }
     try {
@@ -146,16 +138,16 @@ export class Compare {
     const secondRow = second.captionedRow(this.#second.bank, this.#second.patch);
     this.#ui.firstLabel.textContent = firstRow;
     this.#ui.firstHeading.textContent = firstRow;
-    this.#ui.secondHeading.textContent = this.#other ? `${secondRow} (${this.#other.name}, other file)` : secondRow;
+    this.#ui.secondHeading.textContent = this.#other ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name) : secondRow;
     const rows = this.#comparison.rows.map(({ kind, first, second: other }) => {
       const row = document.createElement('tr');
       row.className = kind;
-      row.append(markCell(kind), lineCell(first), lineCell(other));
+      row.append(markCell(this.#engine.differenceMarks[kind]), lineCell(first), lineCell(other));
       return row;
     });
     this.#ui.table.tBodies[0].replaceChildren(...rows);
     const equal = this.#comparison.text === '';
     this.#ui.copyButton.disabled = equal;
-    if (!this.#other?.warning) this.#ui.message.textContent = equal ? messages.sheetsEqual() : '';
+    if (!this.#other?.warning) this.#ui.message.textContent = equal ? this.#engine.messages.sheetsDoNotDiffer() : '';
   }
 }

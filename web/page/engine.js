@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine, compiled from sheets/ and device/: every sheet, row, comparison and warning text the
-// page shows comes from here.
+// The engine, compiled from sheets/ and device/: every sheet, row, comparison, warning and message
+// text the page shows comes from here.
 import createEngine from './sheetlark-engine.mjs';
 import { wasmBase64 } from './sheetlark-engine-wasm.js';
 
@@ -25,6 +25,7 @@ class OpenedFile {
   }
 
   get warning() { return this.#file.warning(); }
+  get status() { return this.#file.status(); }
   get size() { return this.#file.fileSize(); }
   // The engine hands lists over as one string, a row per line and fields apart by tabs.
   listRows(bank) { return this.#file.listRows(bank).split('\n').slice(0, -1); }
@@ -52,11 +53,20 @@ export class Engine {
 
   constructor(module) {
     this.#module = module;
-    this.banks = module.banks(); // [{ caption, patches }] in tab order
-    this.formats = module.outputFormats(); // [{ id, label, extension, mediaType }]
+    const facts = JSON.parse(module.pageFacts());
+    this.banks = facts.banks; // [{ caption, patches }] in tab order
+    this.formats = facts.formats; // [{ id, label, extension, mediaType }]
     // The most bytes the engine reads of each file; the page reads no more, whatever a file's size.
-    this.effectsBytes = module.effectsFileSize();
-    this.songBytes = module.songFileSize();
+    this.effectsBytes = facts.effectsBytes;
+    this.songBytes = facts.songBytes;
+    // { same|changed|only-first|only-second: { sign, words } }: how the comparison marks its rows
+    this.differenceMarks = facts.differenceMarks;
+    // What the page says about the files it is handed; names and the browser's reasons go in.
+    const message = (id) => (first, second) => module.message(id, first ?? '', second ?? '');
+    this.messages = Object.freeze(Object.fromEntries([
+      'noEffectsFileInFolder', 'noEffectsFileChosen', 'cannotRead', 'folderTooLarge', 'noPatchHoldsIt',
+      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy',
+    ].map((id) => [id, message(id)])));
   }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Find: the patches whose sheets hold the text, as the window's find bar lists them (the list row,
 // then the first line that holds it), in bank and patch order; each leads to its sheet.
-import { messages } from './messages.js';
-
 export class Find {
   #field;
   #panel;
   #results;
   #message;
   #onPick;
+  #messages;
   #file = null;
   #found = [];
   #active = -1;
 
   // onPick(bank, patch) shows a found patch.
-  constructor({ field, panel, results, message, onPick }) {
+  constructor({ field, panel, results, message, messages, onPick }) {
+    this.#messages = messages;
     this.#field = field;
     this.#panel = panel;
     this.#results = results;
@@ -49,7 +49,7 @@ export class Find {
     this.#showFound();
     this.#panel.hidden = text === '';
     this.#results.hidden = this.#found.length === 0;
-    this.#message.textContent = text !== '' && this.#found.length === 0 ? messages.noMatch() : '';
+    this.#message.textContent = text !== '' && this.#found.length === 0 ? this.#messages.noPatchHoldsIt() : '';
   }
 
   // Rows already in the list are rewritten where they changed, not built again: a keystroke that

@@ -2,28 +2,27 @@
 // Opening a card: the Open Card Folder and Open Files commands, and files or folders dropped on the
 // page. A file replaces the open one only when it was read; otherwise the open file stays.
 import { cardFilesAmong, findCardFiles, treeOfDirectoryHandle, treeOfEntry, treeOfFileList } from './card-folder.js';
-import { messages } from './messages.js';
 
 class ReadProblem extends Error {}
 
 // The first count bytes of a file, and its whole size: a huge file chosen by mistake is not read whole.
-async function bytesOf(node, count) {
+async function bytesOf(engine, node, count) {
   try {
     const file = await node.file();
     return { bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size };
   } catch (error) {
-    throw new ReadProblem(messages.cannotRead(node.name, error?.message || 'the browser could not read it'));
+    throw new ReadProblem(engine.messages.cannotRead(node.name, error?.message));
   }
 }
 
 // Reads the effects file and its song file and hands them to the engine. A song file that cannot be
 // read counts as none, as the window treats one that does not open.
 export async function openCardFiles(engine, found) {
-  const effects = await bytesOf(found.effects, engine.effectsBytes);
+  const effects = await bytesOf(engine, found.effects, engine.effectsBytes);
   let song = null;
   if (found.song) {
     try {
-      song = (await bytesOf(found.song, engine.songBytes)).bytes;
+      song = (await bytesOf(engine, found.song, engine.songBytes)).bytes;
     } catch {
       song = null;
     }
@@ -50,9 +49,11 @@ export class CardLoader {
     if (!tree) return;
     const found = await findCardFiles(tree);
     if (!found) {
-      this.#notices.alert(messages.noEffectsFileInFolder(tree.name));
+      this.#notices.alert(this.#engine.messages.noEffectsFileInFolder(tree.name));
     } else if (found.tooLarge) {
-      this.#notices.alert(messages.folderTooLarge(tree.name));
+      this.#notices.alert(this.#engine.messages.folderTooLarge(tree.name));
+    } else if (found.unreadable !== undefined) {
+      this.#notices.alert(this.#engine.messages.cannotRead(tree.name, found.unreadable));
     } else {
       await this.#open(found);
     }
@@ -62,7 +63,7 @@ export class CardLoader {
     if (files.length === 0) return;
     const found = cardFilesAmong(files);
     if (!found) {
-      this.#notices.alert(messages.noEffectsFileChosen());
+      this.#notices.alert(this.#engine.messages.noEffectsFileChosen());
       return;
     }
     await this.#open(found);

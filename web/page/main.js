@@ -6,7 +6,7 @@ import { loadEngine } from './engine.js';
 import { Find } from './find.js';
 import { connectKeys } from './keyboard.js';
 import { CardLoader } from './loading.js';
-import { messages, Notices } from './messages.js';
+import { Notices } from './messages.js';
 import { Output } from './output.js';
 import { PatchBrowser } from './patch-browser.js';
 import { SheetView } from './sheet-view.js';
@@ -15,17 +15,12 @@ function element(id) {
   return document.getElementById(id);
 }
 
-function fileStatus(file) {
-  const where = file.folder === null ? messages.folderUnknown() : messages.openedFrom(file.name, file.folder);
-  return file.folder === null ? `${file.name}. ${where}` : where;
-}
-
 async function start() {
   const engine = await loadEngine();
   const notices = new Notices({ alert: element('alert'), status: element('status'), announcer: element('announcer') });
   let file = null;
 
-  const sheet = new SheetView({ region: element('sheet'), copyButton: element('copy-sheet'), notices });
+  const sheet = new SheetView({ region: element('sheet'), copyButton: element('copy-sheet'), notices, messages: engine.messages });
   const compare = new Compare({
     engine,
     notices,
@@ -59,6 +54,7 @@ async function start() {
     panel: element('find-panel'),
     results: element('find-results'),
     message: element('find-message'),
+    messages: engine.messages,
     onPick: (bank, patch) => browser.choose(bank, patch),
   });
   const output = new Output({
@@ -81,7 +77,7 @@ async function start() {
       file?.close();
       file = opened;
       element('workspace').hidden = false;
-      notices.status(fileStatus(file));
+      notices.status(file.status);
       if (file.warning) notices.alert(file.warning);
       compare.setFile(file);
       output.setFile(file);

@@ -72,6 +72,9 @@ test('comparing with a second file gives the --diff text, marks the differences 
   const diff = printer('--diff', sampleEffects, other.effects, '--bank', 'GT', '--patch', '2');
   expect(diff).toContain('-   Volume: ');
   await expect(table.locator('tbody tr:not(.same)')).not.toHaveCount(0);
+  const secondRow = printer('--list', '--bank', 'GT', other.effects).split('\n')[1];
+  await expect(page.locator('#comparison-second')).toHaveText(`${secondRow} (Effects3.br1, other file)`);
+  await expect(table.locator('tbody tr.changed td.mark').first()).toHaveText('≠changed');
   await page.getByRole('button', { name: 'Copy Comparison' }).click();
   expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(diff);
 

@@ -111,7 +111,7 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
     const read = Blob.prototype.arrayBuffer;
     Blob.prototype.arrayBuffer = function () {
       Blob.prototype.arrayBuffer = read;
-      return Promise.reject(new DOMException('The requested file could not be read', 'NotReadableError'));
+      return Promise.reject(new DOMException('The requested file could not be read.', 'NotReadableError'));
     };
   });
   await openFolder(page, sampleCard);

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Open Card Folder through the browser's directory picker: a stand-in for window.showDirectoryPicker
+// hands the page a tree of directory and file handles built from the sample card's bytes.
+import { readFileSync } from 'node:fs';
+import { expect, test } from '@playwright/test';
+import { openPage, printer, sampleEffects, sampleSong, sheetText } from './support.js';
+
+const effectsBytes = [...readFileSync(sampleEffects)];
+const songBytes = [...readFileSync(sampleSong)];
+
+// A folder is [name, [children]], a file [name, bytes], a folder the browser cannot list
+// [name, 'unreadable']; 'abort' stands for the user cancelling the picker.
+function installPicker(tree) {
+  const handleOf = ([name, content]) => {
+    if (Array.isArray(content) && typeof content[0] === 'number') {
+      return { kind: 'file', name, getFile: async () => new File([new Uint8Array(content)], name) };
+    }
+    const children = async function* () {
+      if (content === 'unreadable') throw new DOMException('The request is not allowed.', 'NotAllowedError');
+      for (const child of content) yield handleOf(child);
+    };
+    return {
+      kind: 'directory',
+      name,
+      async* values() { yield* children(); },
+      async* keys() { for await (const child of children()) yield child.name; },
+      async* entries() { for await (const child of children()) yield [child.name, child]; },
+    };
+  };
+  window.showDirectoryPicker = async () => {
+    window.pickerCalls = (window.pickerCalls ?? 0) + 1;
+    if (tree === 'abort') throw new DOMException('The user aborted a request.', 'AbortError');
+    return handleOf(tree);
+  };
+}
+
+async function pickFolder(page, tree) {
+  const calls = await page.evaluate(() => window.pickerCalls ?? 0);
+  await page.evaluate(installPicker, tree);
+  await page.getByRole('button', { name: 'Open Card Folder' }).click();
+  await expect.poll(() => page.evaluate(() => window.pickerCalls)).toBe(calls + 1);
+}
+
+test('Open Card Folder through the directory picker finds the card, in any letter case', async ({ page }) => {
+  await openPage(page);
+  const folderInputClicks = () => page.evaluate(() => window.folderInputClicks);
+  await page.evaluate(() => {
+    window.folderInputClicks = 0;
+    document.getElementById('folder-input').addEventListener('click', () => { window.folderInputClicks += 1; });
+  });
+  const status = page.locator('#status');
+  const alert = page.locator('#alert');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+
+  // The card's own folder: ROLAND/BR0 holds the files, beside folders of songs.
+  await pickFolder(page, ['Card', [
+    ['ROLAND', [['BR0', [['SONG000', [['TRACK1.BR0', [0]]]], ['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]]],
+    ['DCIM', []],
+  ]]);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  expect(await sheetText(page)).toBe(printed);
+  await expect(status).toHaveText('Effects3.br1 in BR0');
+
+  // Names in another letter case; roland/br0 is looked in before a shallower folder that holds
+  // another effects file.
+  const otherEffects = [...effectsBytes];
+  otherEffects[200] ^= 0xff;
+  await pickFolder(page, ['card', [
+    ['Aside', [['effects3.br1', otherEffects]]],
+    ['roland', [['br0', [['songinf2.br0', songBytes], ['EFFECTS3.BR1', effectsBytes]]]]],
+  ]]);
+  await expect(status).toHaveText('EFFECTS3.BR1 in br0');
+  expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: br0\n'));
+  const shown = await sheetText(page);
+
+  // A folder without an effects file, one that cannot be listed below it, and a cancelled picker:
+  // the open file and the status line stay as they were.
+  const problems = [
+    [['Photos', [['IMG_0001.JPG', [1, 2, 3]], ['Private', 'unreadable'], ['SONGINF2.BR0', songBytes]]],
+      'No effects file (Effects3.br1) in the folder “Photos” or below it. The open file stays as it was.'],
+    [['Locked', 'unreadable'],
+      'Cannot read “Locked”: The request is not allowed. The open file stays as it was.'],
+    ['abort', ''],
+  ];
+  for (const [tree, message] of problems) {
+    await page.evaluate(() => { document.getElementById('alert').textContent = ''; });
+    await pickFolder(page, tree);
+    await expect(alert).toHaveText(message);
+    expect(await sheetText(page)).toBe(shown);
+    await expect(status).toHaveText('EFFECTS3.BR1 in br0');
+  }
+  expect(await folderInputClicks()).toBe(0);
+});
