@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <system_error>
 
-#include "archive/SnapshotRoot.h"
-
 namespace sheetlark {
 
 namespace {
@@ -61,10 +59,9 @@ std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)
     return *snapshot.cardFolder + " (snapshot " + SnapshotTakenText(snapshot.stamp) + ")";
 }
 
-std::optional<std::string> SnapshotSheetFolder(const std::string& effectsFile)
+std::optional<std::string> SnapshotSheetFolder(const fs::path& root, const std::string& effectsFile)
 {
-    const std::optional<SnapshotOrigin> snapshot
-        = SnapshotOriginIn(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, effectsFile);
+    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(root, effectsFile);
     return snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
 }
 

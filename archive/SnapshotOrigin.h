@@ -31,8 +31,8 @@ std::string SnapshotTakenText(const SnapshotStamp& stamp);
 // taken from and when; nothing when the snapshot does not say which folder that was.
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot);
 
-// The Folder line's name for an effects file in the snapshot store that the environment names, as the
-// window and the printer both show it; nothing for any other file, whose Folder line names its folder.
-std::optional<std::string> SnapshotSheetFolder(const std::string& effectsFile);
+// The Folder line's name for an effects file in the snapshot store at root, as the window and the
+// printer both show it; nothing for any other file, whose Folder line names its folder.
+std::optional<std::string> SnapshotSheetFolder(const std::filesystem::path& root, const std::string& effectsFile);
 
 } // namespace sheetlark

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/SnapshotOrigin.h"
+#include "archive/SnapshotRoot.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -228,7 +229,8 @@ LoadedEffects LoadEffects(const std::string& file)
     // Opened by the name given, so that a folder deeper than an absolute name may be long still
     // works; the absolute name is only what the Folder line names.
     loaded.load = LoadEffectsDocument(file, loaded.document, AbsoluteForDisplay(file));
-    loaded.document.folderName = SnapshotSheetFolder(loaded.document.fileName);
+    loaded.document.folderName
+        = SnapshotSheetFolder(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, loaded.document.fileName);
     return loaded;
 }
 

@@ -51,8 +51,7 @@ std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::s
 EffectsLoadResult LoadShownDocument(const fs::path& root, const std::string& fileName, EffectsDocument& document)
 {
     const EffectsLoadResult load = LoadEffectsDocument(fileName, document, AbsoluteForDisplay(fileName));
-    const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(root, document.fileName);
-    document.folderName = snapshot ? SnapshotFolderName(*snapshot) : std::nullopt;
+    document.folderName = SnapshotSheetFolder(root, document.fileName);
     return load;
 }
 
