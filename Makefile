@@ -101,7 +101,7 @@ test-web: web configure web/node_modules/.package-lock.json
 
 bench-web: web configure web/node_modules/.package-lock.json
 	cmake --build $(BUILD) -j $(JOBS) --target sample-card
-	web/bench/run-bench $(BUILD) docs/PERFORMANCE.md
+	node web/bench/run-bench.mjs $(BUILD) docs/PERFORMANCE.md
 
 # libFuzzer targets (clang); fuzz runs each for FUZZ_SECONDS, one after the other, fuzz-smoke briefly for CI.
 $(FUZZ_BUILD)/build.ninja:

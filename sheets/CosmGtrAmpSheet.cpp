@@ -48,7 +48,9 @@ std::string PresenceText(const PatchRecord& record)
 {
     const std::int32_t presence = record.Word(kPreampPresence);
     const bool reversed = IsMatchOrVoDrive(record.Word(kPreampType)) && presence != 0;
-    return (reversed ? "-" : "") + NumberText(presence);
+    std::string text(reversed ? "-" : "");
+    text += NumberText(presence);
+    return text;
 }
 
 void AddPreampParameters(SheetBlock& block, const PatchRecord& record)
@@ -133,8 +135,9 @@ SheetLines PreampLines(const PatchRecord& record)
 
 std::vector<SheetBlock> CosmGtrAmpBlocks(const PatchRecord& record)
 {
-    return {PreampBlock(record), SpeakerSimulatorBlock(record), NoiseSuppressorBlock(record, kNoiseSuppressorSwitch),
-        FxBlock(record), DelayBlock(record, {kDelaySwitch, "Feedback", "Effect Level", true})};
+    return SheetOf(PreampBlock(record), SpeakerSimulatorBlock(record),
+        NoiseSuppressorBlock(record, kNoiseSuppressorSwitch), FxBlock(record),
+        DelayBlock(record, {kDelaySwitch, "Feedback", "Effect Level", true}));
 }
 
 SheetLines CosmGtrAmpLines(const PatchRecord& record)

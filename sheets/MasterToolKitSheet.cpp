@@ -134,7 +134,8 @@ SheetBlock OutputBlock(const PatchRecord& record)
 
 std::vector<SheetBlock> MasterToolKitBlocks(const PatchRecord& record)
 {
-    return {InputBlock(record), CompressorBlock(record), MixerBlock(record), LimiterBlock(record), OutputBlock(record)};
+    return SheetOf(
+        InputBlock(record), CompressorBlock(record), MixerBlock(record), LimiterBlock(record), OutputBlock(record));
 }
 
 SheetLines MasterToolKitLines(const PatchRecord& record)

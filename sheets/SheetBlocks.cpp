@@ -22,7 +22,9 @@ void AddNumbers(SheetBlock& block, const PatchRecord& record, std::initializer_l
 
 SheetBlock PlainBlock(std::string_view name)
 {
-    return {std::string(name), std::nullopt, {}};
+    SheetBlock block {std::string(name), std::nullopt, {}};
+    block.parameters.reserve(kParametersPerBlock);
+    return block;
 }
 
 SheetBlock NoiseSuppressorBlock(const PatchRecord& record, int switchWord)

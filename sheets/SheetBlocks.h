@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "device/EffectsFile.h"
@@ -17,6 +18,9 @@ namespace sheetlark::sheet_blocks {
 using SheetBlocks = std::vector<SheetBlock>;
 
 // Any non-zero switch word counts as on, also values that have no name.
+// Room for the parameters of the largest block (the equalizer's nine), made once per block.
+constexpr std::size_t kParametersPerBlock = 10;
+
 constexpr bool IsOn(std::int32_t switchWord)
 {
     return switchWord != 0;
@@ -39,6 +43,16 @@ void AddNumbers(SheetBlock& block, const PatchRecord& record, std::initializer_l
 // A block without a switch: its heading is the name and a colon alone.
 SheetBlock PlainBlock(std::string_view name);
 
+// The blocks of a sheet, in order. Moved into the vector: a braced list would copy every block, with
+// all its texts, once more.
+template <typename... Blocks> std::vector<SheetBlock> SheetOf(Blocks&&... blocks)
+{
+    std::vector<SheetBlock> sheet;
+    sheet.reserve(sizeof...(blocks));
+    (sheet.push_back(std::forward<Blocks>(blocks)), ...);
+    return sheet;
+}
+
 // A block headed by a switch: the name, then "Off" or onText (the decimal of a switch word that is
 // neither 0 nor 1); addParameters(block) adds the parameters only when the switch is on.
 template <typename AddParameters>
@@ -47,8 +61,10 @@ SheetBlock SwitchedBlock(const PatchRecord& record, std::string_view name, int s
 {
     const std::int32_t on = record.Word(switchWord);
     SheetBlock block {std::string(name), SwitchText(on, "Off", onText), {}};
-    if (IsOn(on))
+    if (IsOn(on)) {
+        block.parameters.reserve(kParametersPerBlock);
         addParameters(block);
+    }
     return block;
 }
 

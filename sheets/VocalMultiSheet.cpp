@@ -76,9 +76,9 @@ SheetBlock EqualizerBlock(const PatchRecord& record)
 
 std::vector<SheetBlock> VocalMultiBlocks(const PatchRecord& record)
 {
-    return {CompressorBlock(record), EnhancerBlock(record), EqualizerBlock(record),
+    return SheetOf(CompressorBlock(record), EnhancerBlock(record), EqualizerBlock(record),
         NoiseSuppressorBlock(record, kNoiseSuppressorSwitch),
-        DelayBlock(record, {kDelaySwitch, "DelayFeedback", "DelayLevel", false})};
+        DelayBlock(record, {kDelaySwitch, "DelayFeedback", "DelayLevel", false}));
 }
 
 SheetLines VocalMultiLines(const PatchRecord& record)
