@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/FileSheets.h"
 
+#include "sheets/SheetTextLines.h"
+
 namespace sheetlark {
 
 namespace {
@@ -21,14 +23,6 @@ template <typename Visit> void ForEachPatch(const PatchBanks& banks, PatchSelect
             if (!selection.patchNumber || *selection.patchNumber == n)
                 visit(b, n, bank[static_cast<std::size_t>(n - 1)]);
         }
-    }
-}
-
-void AppendLines(std::string& out, const SheetLines& lines)
-{
-    for (const std::string& line : lines) {
-        out += line;
-        out += '\n';
     }
 }
 
@@ -74,8 +68,8 @@ std::string SheetsDocumentText(const EffectsFileView& file, PatchSelection selec
         if (!first)
             out += kSheetSeparator;
         first = false;
-        AppendLines(out,
-            PatchSheetLines(SheetContext {bank, number, file.songInfo, file.effectsFileName, file.folderName}, record));
+        AppendSheetText(out,
+            PatchSheetData(SheetContext {bank, number, file.songInfo, file.effectsFileName, file.folderName}, record));
     });
     return out;
 }

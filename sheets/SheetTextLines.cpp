@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets/SheetTextLines.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
 #include "sheets/ValueTables.h"
 #include "sheets/ValueText.h"
 
@@ -8,57 +12,87 @@ namespace sheetlark {
 
 namespace {
 
-std::string Labelled(std::string_view label, std::string_view text)
-{
-    std::string line;
-    line.reserve(label.size() + text.size());
-    line.append(label).append(text);
-    return line;
-}
+using Pieces = std::initializer_list<std::string_view>;
 
-std::string HeadingLine(const SheetBlock& block)
-{
-    std::string line;
-    line.reserve(block.name.size() + 2 + (block.state ? block.state->size() : 0));
-    line.append(block.name).append(":");
-    if (block.state) {
-        if (block.blankBeforeState)
-            line.append(" ");
-        line.append(*block.state);
+// The renderer below writes each line as pieces; a sink makes them one line of a list, or appends
+// them to one text with a newline after each. Either way the same function decides every line.
+class LineList {
+public:
+    explicit LineList(SheetLines& lines) : m_lines(lines) { }
+    void line(Pieces pieces)
+    {
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces)
+            size += piece.size();
+        std::string line;
+        line.reserve(size);
+        for (const std::string_view piece : pieces)
+            line.append(piece);
+        m_lines.push_back(std::move(line));
     }
-    return line;
+
+private:
+    SheetLines& m_lines;
+};
+
+class LineText {
+public:
+    explicit LineText(std::string& text) : m_text(text) { }
+    void line(Pieces pieces)
+    {
+        for (const std::string_view piece : pieces)
+            m_text.append(piece);
+        m_text += '\n';
+    }
+
+private:
+    std::string& m_text;
+};
+
+template <typename Sink> void HeadingLine(Sink& sink, const SheetBlock& block)
+{
+    if (!block.state)
+        sink.line({block.name, ":"});
+    else
+        sink.line({block.name, block.blankBeforeState ? ": " : ":", *block.state});
 }
 
-std::string ParameterLine(const SheetParameter& parameter)
+template <typename Sink> void ParameterLine(Sink& sink, const SheetParameter& parameter)
 {
-    std::string line;
-    line.reserve(2 + parameter.name.size() + 2 + (parameter.value ? parameter.value->size() : 0));
-    line.append("  ").append(parameter.name);
     if (parameter.value)
-        line.append(": ").append(*parameter.value);
-    return line;
+        sink.line({"  ", parameter.name, ": ", *parameter.value});
+    else
+        sink.line({"  ", parameter.name});
 }
 
-void AppendHeadLines(SheetLines& lines, const SheetHead& head)
+template <typename Sink> void AppendHeadLines(Sink& sink, const SheetHead& head)
 {
-    lines.push_back(
-        "Patch: " + NameText(head.bankIndex, kBankNames) + ZeroPadText(head.patchNumber, 2) + ":" + head.name);
-    lines.emplace_back();
-    lines.push_back(Labelled("Song: ", head.song));
-    lines.push_back(Labelled("Folder: ", head.folder));
-    lines.push_back(Labelled("Algorithm: ", NameText(head.algorithmCode, kAlgorithmNames)));
-    lines.emplace_back();
+    sink.line({"Patch: ", NameText(head.bankIndex, kBankNames), ZeroPadText(head.patchNumber, 2), ":", head.name});
+    sink.line({});
+    sink.line({"Song: ", head.song});
+    sink.line({"Folder: ", head.folder});
+    sink.line({"Algorithm: ", NameText(head.algorithmCode, kAlgorithmNames)});
+    sink.line({});
 }
 
-void AppendBodyLines(SheetLines& lines, std::span<const SheetBlock> blocks)
+template <typename Sink> void AppendBodyLines(Sink& sink, std::span<const SheetBlock> blocks)
 {
     for (const SheetBlock& block : blocks) {
         if (&block != &blocks.front())
-            lines.emplace_back();
-        lines.push_back(HeadingLine(block));
+            sink.line({});
+        HeadingLine(sink, block);
         for (const SheetParameter& parameter : block.parameters)
-            lines.push_back(ParameterLine(parameter));
+            ParameterLine(sink, parameter);
     }
+}
+
+template <typename Sink> void AppendSheetLines(Sink& sink, const StructuredSheet& sheet)
+{
+    AppendHeadLines(sink, sheet.head);
+    if (sheet.head.algorithm)
+        AppendBodyLines(sink, sheet.blocks);
+    else
+        sink.line({UnknownAlgorithmLine(sheet.head.algorithmCode)});
 }
 
 std::size_t LineCount(std::span<const SheetBlock> blocks)
@@ -83,7 +117,8 @@ SheetLines HeadLines(const SheetHead& head)
 {
     SheetLines lines;
     lines.reserve(kHeadLines);
-    AppendHeadLines(lines, head);
+    LineList sink(lines);
+    AppendHeadLines(sink, head);
     return lines;
 }
 
@@ -91,7 +126,8 @@ SheetLines BodyLines(std::span<const SheetBlock> blocks)
 {
     SheetLines lines;
     lines.reserve(LineCount(blocks));
-    AppendBodyLines(lines, blocks);
+    LineList sink(lines);
+    AppendBodyLines(sink, blocks);
     return lines;
 }
 
@@ -99,12 +135,15 @@ SheetLines SheetTextLines(const StructuredSheet& sheet)
 {
     SheetLines lines;
     lines.reserve(kHeadLines + LineCount(sheet.blocks) + 1);
-    AppendHeadLines(lines, sheet.head);
-    if (sheet.head.algorithm)
-        AppendBodyLines(lines, sheet.blocks);
-    else
-        lines.push_back(UnknownAlgorithmLine(sheet.head.algorithmCode));
+    LineList sink(lines);
+    AppendSheetLines(sink, sheet);
     return lines;
+}
+
+void AppendSheetText(std::string& text, const StructuredSheet& sheet)
+{
+    LineText sink(text);
+    AppendSheetLines(sink, sheet);
 }
 
 } // namespace sheetlark

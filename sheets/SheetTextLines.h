@@ -24,4 +24,7 @@ SheetLines BodyLines(std::span<const SheetBlock> blocks);
 // Head lines, then the blocks or, for an algorithm without a sheet, the error line.
 SheetLines SheetTextLines(const StructuredSheet& sheet);
 
+// The same lines appended to text, each followed by a newline, as the printer writes them.
+void AppendSheetText(std::string& text, const StructuredSheet& sheet);
+
 } // namespace sheetlark

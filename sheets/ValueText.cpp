@@ -17,7 +17,11 @@ std::string SignedText(std::int64_t n)
 
 std::string BracketedText(std::int32_t value)
 {
-    return "[" + NumberText(value) + "]?";
+    const std::string number = NumberText(value);
+    std::string text;
+    text.reserve(number.size() + 3);
+    text.append("[").append(number).append("]?");
+    return text;
 }
 
 } // namespace
