@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return sheetlark::runWindowProgram(argc, argv);
+    return sheetlark::RunWindowProgram(argc, argv);
 }

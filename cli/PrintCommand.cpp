@@ -250,8 +250,8 @@ PatchSelection PatchesOf(const Selection& selection)
 
 std::string DiffText(const LoadedEffects& oldFile, const LoadedEffects& newFile, PatchSelection patches)
 {
-    const std::vector<FileSheet> oldSheets = FileSheets(oldFile.document.view(), patches);
-    const std::vector<FileSheet> newSheets = FileSheets(newFile.document.view(), patches);
+    const std::vector<FileSheet> oldSheets = FileSheets(oldFile.document.View(), patches);
+    const std::vector<FileSheet> newSheets = FileSheets(newFile.document.View(), patches);
     std::string out;
     for (const std::size_t s : DifferingSheets(oldSheets, newSheets)) {
         if (!out.empty())
@@ -263,7 +263,7 @@ std::string DiffText(const LoadedEffects& oldFile, const LoadedEffects& newFile,
 
 std::string FindText(const LoadedEffects& file, PatchSelection patches, std::string_view text)
 {
-    const std::vector<FileSheet> sheets = FileSheets(file.document.view(), patches);
+    const std::vector<FileSheet> sheets = FileSheets(file.document.View(), patches);
     std::string out;
     for (const PatchMatch& match : FindPatches(sheets, text)) {
         for (const std::string& line : FoundLines(sheets[match.sheet], match)) {
@@ -302,7 +302,7 @@ PrintOutcome RunSingleFile(const Selection& selection)
     }
     default:
         return {
-            kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.document.view(), patches), std::move(err)};
+            kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.document.View(), patches), std::move(err)};
     }
 }
 

@@ -289,16 +289,16 @@ std::optional<std::string> LinuxDrives::UdevLabel(DeviceNumber device) const
     const std::optional<std::string> data = ReadSmallFile(root_ / "run/udev/data" / ('b' + DeviceNumberText(device)));
     if (!data)
         return std::nullopt;
-    constexpr std::string_view labelKey = "E:ID_FS_LABEL_ENC=";
-    constexpr std::string_view typeKey = "E:ID_FS_TYPE=";
+    constexpr std::string_view kLabelKey = "E:ID_FS_LABEL_ENC=";
+    constexpr std::string_view kTypeKey = "E:ID_FS_TYPE=";
     bool typeKnown = false;
     std::size_t start = 0;
     while (start < data->size()) {
         const std::size_t end = std::min(data->find('\n', start), data->size());
         const std::string_view line(data->data() + start, end - start);
-        if (line.starts_with(labelKey))
-            return DecodeLabelText(line.substr(labelKey.size()));
-        typeKnown = typeKnown || (line.starts_with(typeKey) && line.size() > typeKey.size());
+        if (line.starts_with(kLabelKey))
+            return DecodeLabelText(line.substr(kLabelKey.size()));
+        typeKnown = typeKnown || (line.starts_with(kTypeKey) && line.size() > kTypeKey.size());
         start = end + 1;
     }
     return typeKnown ? std::optional<std::string>(std::string()) : std::nullopt;

@@ -5,7 +5,7 @@
 
 namespace sheetlark {
 
-const PatchRecord* EffectsDocument::record(PatchPosition position) const
+const PatchRecord* EffectsDocument::Record(PatchPosition position) const
 {
     if (position.bank < 0 || position.bank >= effects_layout::kBankCount)
         return nullptr;
@@ -15,17 +15,17 @@ const PatchRecord* EffectsDocument::record(PatchPosition position) const
     return &bank[static_cast<std::size_t>(position.number - 1)];
 }
 
-std::vector<std::string> EffectsDocument::sheet(PatchPosition position) const
+std::vector<std::string> EffectsDocument::Sheet(PatchPosition position) const
 {
-    const PatchRecord* patch = record(position);
+    const PatchRecord* patch = Record(position);
     if (!patch)
         return {};
-    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName, view().folderName}, *patch);
+    return PatchSheetLines(SheetContext {position.bank, position.number, song, fileName, View().folderName}, *patch);
 }
 
-std::string EffectsDocument::captionedRow(PatchPosition position) const
+std::string EffectsDocument::CaptionedRow(PatchPosition position) const
 {
-    const PatchRecord* patch = record(position);
+    const PatchRecord* patch = Record(position);
     if (!patch)
         return {};
     return CaptionedListRow(position.bank, position.number, *patch);

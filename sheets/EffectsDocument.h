@@ -38,15 +38,15 @@ struct EffectsDocument {
     SongInfoHead songHead {};
     SongInfo song {};
 
-    const PatchRecord* record(PatchPosition position) const;
+    const PatchRecord* Record(PatchPosition position) const;
 
     // The sheet of a patch, as the printer writes it; empty when the position holds no patch.
-    std::vector<std::string> sheet(PatchPosition position) const;
+    std::vector<std::string> Sheet(PatchPosition position) const;
 
     // The captioned list row of a patch ("GT 007  CLEAN"); empty when the position holds no patch.
-    std::string captionedRow(PatchPosition position) const;
+    std::string CaptionedRow(PatchPosition position) const;
 
-    EffectsFileView view() const
+    EffectsFileView View() const
     {
         return {.banks = banks,
             .songInfo = song,

@@ -18,8 +18,8 @@ using Pieces = std::initializer_list<std::string_view>;
 // them to one text with a newline after each. Either way the same function decides every line.
 class LineList {
 public:
-    explicit LineList(SheetLines& lines) : m_lines(lines) { }
-    void line(Pieces pieces)
+    explicit LineList(SheetLines& lines) : lines_(lines) { }
+    void Line(Pieces pieces)
     {
         std::size_t size = 0;
         for (const std::string_view piece : pieces)
@@ -28,58 +28,58 @@ public:
         line.reserve(size);
         for (const std::string_view piece : pieces)
             line.append(piece);
-        m_lines.push_back(std::move(line));
+        lines_.push_back(std::move(line));
     }
 
 private:
-    SheetLines& m_lines;
+    SheetLines& lines_;
 };
 
 class LineText {
 public:
-    explicit LineText(std::string& text) : m_text(text) { }
-    void line(Pieces pieces)
+    explicit LineText(std::string& text) : text_(text) { }
+    void Line(Pieces pieces)
     {
         for (const std::string_view piece : pieces)
-            m_text.append(piece);
-        m_text += '\n';
+            text_.append(piece);
+        text_ += '\n';
     }
 
 private:
-    std::string& m_text;
+    std::string& text_;
 };
 
 template <typename Sink> void HeadingLine(Sink& sink, const SheetBlock& block)
 {
     if (!block.state)
-        sink.line({block.name, ":"});
+        sink.Line({block.name, ":"});
     else
-        sink.line({block.name, block.blankBeforeState ? ": " : ":", *block.state});
+        sink.Line({block.name, block.blankBeforeState ? ": " : ":", *block.state});
 }
 
 template <typename Sink> void ParameterLine(Sink& sink, const SheetParameter& parameter)
 {
     if (parameter.value)
-        sink.line({"  ", parameter.name, ": ", *parameter.value});
+        sink.Line({"  ", parameter.name, ": ", *parameter.value});
     else
-        sink.line({"  ", parameter.name});
+        sink.Line({"  ", parameter.name});
 }
 
 template <typename Sink> void AppendHeadLines(Sink& sink, const SheetHead& head)
 {
-    sink.line({"Patch: ", NameText(head.bankIndex, kBankNames), ZeroPadText(head.patchNumber, 2), ":", head.name});
-    sink.line({});
-    sink.line({"Song: ", head.song});
-    sink.line({"Folder: ", head.folder});
-    sink.line({"Algorithm: ", NameText(head.algorithmCode, kAlgorithmNames)});
-    sink.line({});
+    sink.Line({"Patch: ", NameText(head.bankIndex, kBankNames), ZeroPadText(head.patchNumber, 2), ":", head.name});
+    sink.Line({});
+    sink.Line({"Song: ", head.song});
+    sink.Line({"Folder: ", head.folder});
+    sink.Line({"Algorithm: ", NameText(head.algorithmCode, kAlgorithmNames)});
+    sink.Line({});
 }
 
 template <typename Sink> void AppendBodyLines(Sink& sink, std::span<const SheetBlock> blocks)
 {
     for (const SheetBlock& block : blocks) {
         if (&block != &blocks.front())
-            sink.line({});
+            sink.Line({});
         HeadingLine(sink, block);
         for (const SheetParameter& parameter : block.parameters)
             ParameterLine(sink, parameter);
@@ -92,7 +92,7 @@ template <typename Sink> void AppendSheetLines(Sink& sink, const StructuredSheet
     if (sheet.head.algorithm)
         AppendBodyLines(sink, sheet.blocks);
     else
-        sink.line({UnknownAlgorithmLine(sheet.head.algorithmCode)});
+        sink.Line({UnknownAlgorithmLine(sheet.head.algorithmCode)});
 }
 
 std::size_t LineCount(std::span<const SheetBlock> blocks)

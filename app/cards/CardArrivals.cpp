@@ -18,7 +18,7 @@ CardArrivals::CardArrivals(CardLocator& cards, Settings& settings, std::function
 
 void CardArrivals::lookAtStart()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         const std::optional<FoundCard> card = m_cards.findCard();
         if (!card)
             return;
@@ -31,13 +31,13 @@ void CardArrivals::lookAtStart()
 
 void CardArrivals::lookForNewCard()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         const std::optional<FoundCard> card = m_cards.findNewCard();
         if (!card)
             return;
         snapshotIfWanted(*card);
         if (m_fileIsOpen())
-            emit cardAnnounced(QStringLiteral("Micro BR card found at ") + displayPath(card->mountPoint));
+            emit cardAnnounced(QStringLiteral("Micro BR card found at ") + DisplayPath(card->mountPoint));
         else
             emit cardToOpen(card->folder);
     });

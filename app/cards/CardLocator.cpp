@@ -51,7 +51,7 @@ QString CardLocator::volumeText(const QString& fileName)
     const QString label
         = m_discovery.ProbeDrive(drive) ? QString::fromStdString(FileSystemText(m_discovery.VolumeLabel())) : QString();
     const QString mountPoint
-        = QStringLiteral("(") + displayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
+        = QStringLiteral("(") + DisplayPath(QFile::decodeName(drive.c_str())) + QStringLiteral(")");
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
 }
 

@@ -32,7 +32,7 @@ void SnapshotCommands::snapshotEffectsFile(const std::string& effectsFile)
 
 void SnapshotCommands::snapshotCard(const QString& effectsFile)
 {
-    runGuarded([this, &effectsFile] { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
+    RunGuarded([this, &effectsFile] { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
 }
 
 void SnapshotCommands::setSnapshotCardsWhenFound(bool enabled)
@@ -42,7 +42,7 @@ void SnapshotCommands::setSnapshotCardsWhenFound(bool enabled)
 
 void SnapshotCommands::takeSnapshot()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         if (!m_document.fileName.empty())
             snapshotEffectsFile(m_document.fileName);
     });
@@ -54,7 +54,7 @@ SnapshotPicker& SnapshotCommands::picker()
         m_picker = new SnapshotPicker(&m_window);
         connect(m_picker, &SnapshotPicker::snapshotChosen, this, &SnapshotCommands::fileChosen);
         connect(m_picker, &SnapshotPicker::browseWanted, this, [this] {
-            runGuarded([this] {
+            RunGuarded([this] {
                 std::optional<std::string> cardName;
                 if (!m_document.fileName.empty())
                     cardName = m_cards.snapshotNameOf(m_document.fileName);
@@ -67,7 +67,7 @@ SnapshotPicker& SnapshotCommands::picker()
 
 void SnapshotCommands::openSnapshot()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         std::optional<std::string> name;
         if (!m_document.fileName.empty())
             name = m_cards.snapshotNameOf(m_document.fileName);
@@ -81,14 +81,14 @@ void SnapshotCommands::openSnapshot()
 
 void SnapshotCommands::compareWithSnapshot()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         if (m_document.fileName.empty())
             return;
         const std::string name = m_cards.snapshotNameOf(m_document.fileName);
         const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
         if (!newest) {
             emit statusText(
-                QStringLiteral("No snapshot kept under %1 yet").arg(displayPath(QFile::decodeName(name.c_str()))));
+                QStringLiteral("No snapshot kept under %1 yet").arg(DisplayPath(QFile::decodeName(name.c_str()))));
             return;
         }
         emit compareWanted(QFile::decodeName(newest->c_str()));

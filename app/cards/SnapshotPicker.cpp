@@ -76,7 +76,7 @@ void SnapshotPicker::showSnapshots(const std::vector<ListedSnapshot>& snapshots,
                 origin.cardFolder ? QString::fromStdString(FileSystemText(*origin.cardFolder)) : QString()});
         const QString file = QFile::decodeName(snapshot.effectsFile.c_str());
         item->setData(CardColumn, Qt::UserRole, file);
-        item->setToolTip(CardColumn, displayPath(file));
+        item->setToolTip(CardColumn, DisplayPath(file));
         if (!chosen && cardName && origin.name == *cardName)
             chosen = item;
     }
@@ -84,7 +84,7 @@ void SnapshotPicker::showSnapshots(const std::vector<ListedSnapshot>& snapshots,
         chosen = m_list->topLevelItem(0);
     m_list->setCurrentItem(chosen);
     m_open->setEnabled(chosen != nullptr);
-    m_message->setText(QStringLiteral("No snapshot is kept in %1 yet.").arg(displayPath(storeFolder)));
+    m_message->setText(QStringLiteral("No snapshot is kept in %1 yet.").arg(DisplayPath(storeFolder)));
     m_message->setVisible(chosen == nullptr);
 }
 

@@ -67,7 +67,7 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
 {
     setObjectName(QStringLiteral("CompareWindow"));
     setWindowTitle(QStringLiteral("Compare Patches"));
-    const QFont sheetFont = pixelFont(QStringLiteral("Courier New"), 13);
+    const QFont sheetFont = PixelFont(QStringLiteral("Courier New"), 13);
 
     m_rightPatch->setObjectName(QStringLiteral("RightPatch"));
     m_rightPatch->setFont(sheetFont);
@@ -122,7 +122,7 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     page->addLayout(buttons);
 
     connect(m_rightPatch, &QComboBox::activated, this, &CompareWindow::pickOtherPatch);
-    connect(m_otherFileButton, &QPushButton::clicked, this, [this] { runGuarded([this] { askForOtherFile(); }); });
+    connect(m_otherFileButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { askForOtherFile(); }); });
     connect(m_openFileButton, &QPushButton::clicked, this, &CompareWindow::returnToOpenFile);
     connect(m_differing, &QListWidget::currentItemChanged, this, &CompareWindow::pickDifferingPatch);
     connect(m_onlyDifferences, &QCheckBox::toggled, m_model, &ComparisonModel::setOnlyDifferences);
@@ -181,9 +181,9 @@ void CompareWindow::documentChanged()
 // printer's --diff does, by its row in the newer file.
 QString CompareWindow::comparisonText() const
 {
-    std::string header = m_otherIsOlder ? m_current.captionedRow(m_chosen) : otherDocument().captionedRow(m_other);
+    std::string header = m_otherIsOlder ? m_current.CaptionedRow(m_chosen) : otherDocument().CaptionedRow(m_other);
     if (!m_otherFile && !(m_chosen == m_other))
-        header = m_current.captionedRow(m_chosen) + " -> " + header;
+        header = m_current.CaptionedRow(m_chosen) + " -> " + header;
     return QString::fromStdString(ComparisonText(header, m_model->oldLines(), m_model->newLines()));
 }
 
@@ -218,7 +218,7 @@ void CompareWindow::readOpenFileAgain()
     const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, m_document.fileName, again);
     if (!load.opened) {
         showMessage(QStringLiteral("Cannot read \"%1\" again: %2; compared as it was opened.")
-                        .arg(displayPath(LocalName(m_document.fileName)), QString::fromStdString(load.ErrorText())));
+                        .arg(DisplayPath(LocalName(m_document.fileName)), QString::fromStdString(load.ErrorText())));
         return;
     }
     m_current = std::move(again);
@@ -226,8 +226,8 @@ void CompareWindow::readOpenFileAgain()
 
 PatchPosition CompareWindow::firstDifferingPatch(PatchPosition chosen) const
 {
-    const SheetLines chosenSheet = m_current.sheet(chosen);
-    for (const FileSheet& sheet : FileSheets(m_current.view())) {
+    const SheetLines chosenSheet = m_current.Sheet(chosen);
+    for (const FileSheet& sheet : FileSheets(m_current.View())) {
         if (SheetsDiffer(chosenSheet, sheet.lines))
             return {sheet.bankIndex, sheet.patchNumber};
     }
@@ -247,7 +247,7 @@ void CompareWindow::fillOtherPatches()
 {
     const QSignalBlocker quiet(m_rightPatch);
     m_rightPatch->clear();
-    for (const FileSheet& sheet : FileSheets(otherDocument().view()))
+    for (const FileSheet& sheet : FileSheets(otherDocument().View()))
         m_rightPatch->addItem(
             QString::fromStdString(sheet.listRow), PositionData({sheet.bankIndex, sheet.patchNumber}));
     m_openFileButton->setEnabled(m_otherFile.has_value());
@@ -260,8 +260,8 @@ void CompareWindow::fillDifferingPatches()
     m_differing->setVisible(m_otherFile.has_value());
     if (!m_otherFile)
         return;
-    const std::vector<FileSheet> openSheets = FileSheets(m_current.view());
-    const std::vector<FileSheet> otherSheets = FileSheets(m_otherFile->view());
+    const std::vector<FileSheet> openSheets = FileSheets(m_current.View());
+    const std::vector<FileSheet> otherSheets = FileSheets(m_otherFile->View());
     const std::vector<FileSheet>& newSheets = m_otherIsOlder ? openSheets : otherSheets;
     for (const std::size_t s : DifferingSheets(openSheets, otherSheets)) {
         auto* item = new QListWidgetItem(QString::fromStdString(newSheets[s].listRow), m_differing);
@@ -275,10 +275,10 @@ void CompareWindow::showPair()
 {
     const EffectsDocument& other = otherDocument();
     if (m_otherIsOlder)
-        m_model->setSheets(other.sheet(m_other), m_current.sheet(m_chosen), sideTitle("Old", other, m_other),
+        m_model->setSheets(other.Sheet(m_other), m_current.Sheet(m_chosen), sideTitle("Old", other, m_other),
             sideTitle("New", m_current, m_chosen));
     else
-        m_model->setSheets(m_current.sheet(m_chosen), other.sheet(m_other), sideTitle("Old", m_current, m_chosen),
+        m_model->setSheets(m_current.Sheet(m_chosen), other.Sheet(m_other), sideTitle("Old", m_current, m_chosen),
             sideTitle("New", other, m_other));
     m_copy->setEnabled(m_model->sheetsDiffer());
 
@@ -328,12 +328,12 @@ void CompareWindow::compareWithFile(const QString& fileName, PatchPosition chose
     const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, QFile::encodeName(fileName).toStdString(), other);
     if (!load.opened) {
         showMessage(QStringLiteral("Cannot open \"%1\": %2")
-                        .arg(displayPath(fileName), QString::fromStdString(load.ErrorText())));
+                        .arg(DisplayPath(fileName), QString::fromStdString(load.ErrorText())));
         return;
     }
     showMessage({});
     readOpenFileAgain();
-    const QString quoted = QLatin1Char('"') + displayPath(fileName) + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + DisplayPath(fileName) + QLatin1Char('"');
     if (const std::string warning = WrongSizeWarning(quoted.toStdString(), load.fileSize); !warning.empty())
         showMessage(Capitalised(QString::fromStdString(warning)) + QLatin1Char('.'));
     const QString openName = LocalName(m_current.fileName);
@@ -358,7 +358,7 @@ void CompareWindow::showMessage(const QString& message)
 
 SideName CompareWindow::sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const
 {
-    const QString row = QString::fromStdString(document.captionedRow(position));
+    const QString row = QString::fromStdString(document.CaptionedRow(position));
     const SideName name = SideNameOf(LocalName(document.fileName), m_roleOf(LocalName(document.fileName)));
     return {QString::fromLatin1(side) + QStringLiteral(": ") + row + QLatin1Char('\n') + name.text, name.toolTip};
 }

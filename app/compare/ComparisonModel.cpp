@@ -70,7 +70,7 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             return isOld ? QStringLiteral("@@ ") + QString::fromStdString(shown.hunk->label) : QString();
-        case KindRole:
+        case kKindRole:
             return kHunkHeader;
         case Qt::FontRole: {
             QFont bold;
@@ -91,7 +91,7 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(isOld ? m_old[line] : m_new[line]);
     case Qt::BackgroundRole:
         return background(row.kind, index.column());
-    case KindRole:
+    case kKindRole:
         return static_cast<int>(row.kind);
     default:
         return {};

@@ -23,7 +23,7 @@ class ComparisonModel final : public QAbstractTableModel {
 public:
     enum Column { OldColumn = 0, NewColumn = 1 };
     // The RowKind of a row, as an int, or kHunkHeader.
-    static constexpr int KindRole = Qt::UserRole;
+    static constexpr int kKindRole = Qt::UserRole;
     static constexpr int kHunkHeader = -1;
     static constexpr double kTintContrast = 3.0;
 

@@ -28,12 +28,12 @@ QString HomeShortened(const QString& folder)
 SideName SideNameOf(const QString& fileName, const FileRole& role)
 {
     const QFileInfo file(fileName);
-    const QString toolTip = displayPath(QDir::cleanPath(file.absoluteFilePath()));
+    const QString toolTip = DisplayPath(QDir::cleanPath(file.absoluteFilePath()));
     if (role.snapshot)
         return {SnapshotText(*role.snapshot), toolTip};
     if (role.onCard)
         return {QStringLiteral("Card now"), toolTip};
-    return {displayPath(file.fileName()) + QStringLiteral(" in ") + displayPath(HomeShortened(file.absolutePath())),
+    return {DisplayPath(file.fileName()) + QStringLiteral(" in ") + DisplayPath(HomeShortened(file.absolutePath())),
         toolTip};
 }
 

@@ -65,7 +65,7 @@ void FindBar::buildResults()
     m_field->setClearButtonEnabled(true);
     m_results = new QListWidget;
     m_results->setObjectName(QStringLiteral("FindResults"));
-    m_results->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    m_results->setFont(PixelFont(QStringLiteral("Courier New"), 11));
     m_results->setTextElideMode(Qt::ElideRight);
     m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_results->setFocusPolicy(Qt::NoFocus);
@@ -118,7 +118,7 @@ void FindBar::findText()
 {
     buildResults();
     if (m_sheetsStale) {
-        m_sheets = FileSheets(m_document.view());
+        m_sheets = FileSheets(m_document.View());
         m_sheetsStale = false;
     }
     const std::string text = m_field->text().toStdString();

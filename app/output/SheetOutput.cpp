@@ -84,7 +84,7 @@ bool SheetOutput::hasSheets() const
 
 EffectsFileView SheetOutput::view() const
 {
-    return m_document.view();
+    return m_document.View();
 }
 
 std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& title) const
@@ -96,7 +96,7 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
     for (const auto& bank : m_document.banks)
         offer.fileSheets += static_cast<int>(bank.size());
     if (const std::optional<PatchPosition> patch = m_chosenPatch()) {
-        if (const PatchRecord* record = m_document.record(*patch)) {
+        if (const PatchRecord* record = m_document.Record(*patch)) {
             offer.bankIndex = patch->bank;
             offer.patchNumber = patch->number;
             offer.patchRow = Utf8(CaptionedListRow(patch->bank, patch->number, *record));
@@ -161,7 +161,7 @@ void SheetOutput::saveSheets(const QString& title, const std::vector<SaveFileTyp
 
 void SheetOutput::runAlone(const std::function<void()>& command)
 {
-    runGuarded([this, &command] {
+    RunGuarded([this, &command] {
         if (m_busy)
             return;
         BusyFlag busy(m_busy);

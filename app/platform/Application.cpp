@@ -32,7 +32,7 @@ void Application::showExceptionMessage(const QString& message)
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
 
-void reportException(const std::exception& error)
+void ReportException(const std::exception& error)
 {
     if (const auto* application = qobject_cast<Application*>(QCoreApplication::instance()))
         application->report(error);

@@ -32,16 +32,16 @@ private:
 
 // Reports an exception through the running Application, or in a message box when the application
 // object is a plain QApplication.
-void reportException(const std::exception& error);
+void ReportException(const std::exception& error);
 
 // Runs work; an exception it lets escape is reported and goes no further, so that none crosses the
 // event loop.
-template <typename Work> void runGuarded(Work&& work) noexcept
+template <typename Work> void RunGuarded(Work&& work) noexcept
 {
     try {
         std::forward<Work>(work)();
     } catch (const std::exception& error) {
-        reportException(error);
+        ReportException(error);
     }
 }
 

@@ -41,7 +41,7 @@ AboutBox::AboutBox(const QString& versionText, QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("About Sheetlark"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     // A light 3-D face, a shade darker than the window's.
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Window).darker(106));
@@ -50,17 +50,17 @@ AboutBox::AboutBox(const QString& versionText, QWidget* parent) : QDialog(parent
     resize(kClientSize);
 
     auto* maker = MakeLabel(
-        this, "LabelFernwick", QStringLiteral("Fernwick'"), pixelFont(QStringLiteral("Cooper Black"), 35, true, true));
+        this, "LabelFernwick", QStringLiteral("Fernwick'"), PixelFont(QStringLiteral("Cooper Black"), 35, true, true));
     maker->setGeometry(104, 6, 247, 40);
     // The product and copyright labels are centred across when first shown; see showEvent.
     auto* product
-        = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), pixelFont(QStringLiteral("Arial"), 32, true));
+        = MakeLabel(this, "Label1", QStringLiteral("Sheetlark"), PixelFont(QStringLiteral("Arial"), 32, true));
     product->move(0, kProductTop);
     auto* version
-        = MakeLabel(this, "lblAboutVersion", versionText, pixelFont(QStringLiteral("MS Sans Serif"), 24, true));
+        = MakeLabel(this, "lblAboutVersion", versionText, PixelFont(QStringLiteral("MS Sans Serif"), 24, true));
     version->setGeometry(3, 100, 449, 28);
     auto* copyright = MakeLabel(this, "lblCopyright", QStringLiteral("\u00a9 2026 The Sheetlark developers"),
-        pixelFont(QStringLiteral("MS Sans Serif"), 12, true));
+        PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
     copyright->move(0, kCopyrightTop);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -11,7 +11,7 @@ namespace sheetlark {
 // A file system path for the window's texts (status bar, title, menus), by the rule the sheets' Folder
 // line follows: bytes that are not UTF-8 and control characters show as U+FFFD, so that no name can
 // break a line or forge one.
-inline QString displayPath(const QString& path)
+inline QString DisplayPath(const QString& path)
 {
     return QString::fromStdString(FileSystemText(QFile::encodeName(path).toStdString()));
 }

@@ -52,7 +52,7 @@ void FileChangeBar::watch(const QString& fileName)
     if (fileName.isEmpty())
         return;
     const QFileInfo file(fileName);
-    m_opened = StateOf(fileName);
+    m_opened = stateOf(fileName);
     // A writer that replaces the file by renaming a new one onto it ends the watch of the old one;
     // the folder's watch sees the new file come.
     m_watcher->addPath(file.absolutePath());
@@ -65,15 +65,15 @@ void FileChangeBar::lookAgain()
     const QFileInfo file(m_fileName);
     if (file.exists() && !m_watcher->files().contains(m_fileName))
         m_watcher->addPath(m_fileName);
-    if (StateOf(m_fileName) == m_opened)
+    if (stateOf(m_fileName) == m_opened)
         return;
     m_text->setText(file.exists()
-            ? QStringLiteral("%1 has changed on disk since it was opened.").arg(displayPath(file.fileName()))
-            : QStringLiteral("%1 is no longer on disk.").arg(displayPath(file.fileName())));
+            ? QStringLiteral("%1 has changed on disk since it was opened.").arg(DisplayPath(file.fileName()))
+            : QStringLiteral("%1 is no longer on disk.").arg(DisplayPath(file.fileName())));
     show();
 }
 
-std::optional<FileChangeBar::FileState> FileChangeBar::StateOf(const QString& fileName)
+std::optional<FileChangeBar::FileState> FileChangeBar::stateOf(const QString& fileName)
 {
     const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
     std::error_code error;

@@ -40,7 +40,7 @@ private:
         std::filesystem::file_time_type modified;
         bool operator==(const FileState&) const = default;
     };
-    static std::optional<FileState> StateOf(const QString& fileName);
+    static std::optional<FileState> stateOf(const QString& fileName);
     std::optional<FileState> m_opened; // nothing when it was not there
 };
 

@@ -70,7 +70,7 @@ std::optional<std::string> DroppedFile(const QMimeData* data)
 
 QString Quoted(const QString& fileName)
 {
-    return QLatin1Char('\'') + displayPath(fileName) + QLatin1Char('\'');
+    return QLatin1Char('\'') + DisplayPath(fileName) + QLatin1Char('\'');
 }
 
 // The configured manual, or the source tree's when the program runs from its build tree and the
@@ -113,8 +113,8 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     // The program gives the application its icon, which every window shows; drawing it again for
     // this window would only cost start-up time.
     if (QGuiApplication::windowIcon().isNull())
-        setWindowIcon(applicationIcon());
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+        setWindowIcon(ApplicationIcon());
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
     showTitle();
@@ -142,7 +142,7 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     setCentralWidget(client);
 
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    m_statusBar->setFont(PixelFont(QStringLiteral("Courier New"), 11));
     m_statusBar->setFixedHeight(kStatusBarHeight);
     setStatusBar(m_statusBar);
 
@@ -244,7 +244,7 @@ void MainWindow::confirmSavedFile(const QString& path)
     const QFileInfo saved(path);
     m_settings->setLastOutputFolder(saved.absolutePath());
     m_statusBar->setSimpleText(
-        QStringLiteral("Saved %1 in %2").arg(displayPath(saved.fileName()), displayPath(saved.absolutePath())));
+        QStringLiteral("Saved %1 in %2").arg(DisplayPath(saved.fileName()), DisplayPath(saved.absolutePath())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -279,7 +279,7 @@ void MainWindow::rememberChosenPatches()
 
 void MainWindow::openEffectsFile()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         const QString cardFolder = m_cards.findCardFolder();
         runOpenDialog(cardFolder.isEmpty() ? m_recentFiles->lastFolder() : cardFolder);
     });
@@ -309,7 +309,7 @@ QString MainWindow::openFile(const QString& fileName)
 QString MainWindow::openNativeFile(const std::string& fileName)
 {
     QString problem;
-    runGuarded([this, &fileName, &problem] {
+    RunGuarded([this, &fileName, &problem] {
         EffectsDocument opened;
         const EffectsLoadResult load = LoadShownDocument(m_snapshotRoot, fileName, opened);
         const QString shown = QFile::decodeName(opened.fileName.c_str());
@@ -391,7 +391,7 @@ void MainWindow::showChosenPatch()
 
 void MainWindow::showPatch(PatchPosition position)
 {
-    m_pane->showSheet(m_document.sheet(position));
+    m_pane->showSheet(m_document.Sheet(position));
     m_commands->setCompareEnabled(true);
     if (m_compareWindow)
         m_compareWindow->followChosenPatch(position);
@@ -429,7 +429,7 @@ void MainWindow::comparePatches()
 // The open file beside a snapshot of it, patch by patch.
 void MainWindow::compareWithSnapshot(const QString& snapshotFile)
 {
-    runGuarded([this, &snapshotFile] {
+    RunGuarded([this, &snapshotFile] {
         CompareWindow& compare = compareWindow();
         compare.show();
         compare.raise();
@@ -439,7 +439,7 @@ void MainWindow::compareWithSnapshot(const QString& snapshotFile)
 
 void MainWindow::compareWithFile()
 {
-    runGuarded([this] {
+    RunGuarded([this] {
         const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
         if (!chosen)
             return;

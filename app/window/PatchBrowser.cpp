@@ -94,7 +94,7 @@ PatchBrowser::PatchBrowser(QWidget* parent) : QTabWidget(parent)
         fill->setContentsMargins(0, 0, 0, 0);
         auto* list = new PatchListBox(page);
         list->setObjectName(QStringLiteral("ListBoxPatch") + caption);
-        list->setFont(pixelFont(QStringLiteral("Courier New"), 13));
+        list->setFont(PixelFont(QStringLiteral("Courier New"), 13));
         fill->addWidget(list);
         addTab(page, caption);
         m_lists[bank] = list;

@@ -67,7 +67,7 @@ void RecentFiles::rebuildMenu()
     for (const QString& fileName : std::as_const(m_files)) {
         ++number;
         // The number is the entry's mnemonic; an ampersand in a name is shown as one.
-        const QString shown = displayPath(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString shown = DisplayPath(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = m_menu.addAction(QStringLiteral("&%1  %2").arg(number).arg(shown));
         entry->setData(fileName);
         entry->setEnabled(m_isThere(fileName));

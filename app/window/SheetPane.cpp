@@ -82,7 +82,7 @@ SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new SheetEditor
     fill->setContentsMargins(0, 0, 0, 0);
 
     m_editor->setObjectName(QStringLiteral("MemoPatch"));
-    m_editor->setFont(pixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
+    m_editor->setFont(PixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -20,7 +20,7 @@
 
 namespace sheetlark {
 
-void watchMountsForCards(MainWindow& window)
+void WatchMountsForCards(MainWindow& window)
 {
     auto* watch = new MountWatch(QString::fromLatin1(MountWatch::kMountTable), &window);
     QObject::connect(watch, &MountWatch::mountsChanged, &window.cardArrivals(), &CardArrivals::lookForNewCard);
@@ -116,7 +116,7 @@ WindowArguments ParseWindowArguments(const QStringList& arguments, const std::ve
     return result;
 }
 
-int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
+int RunWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow)
 {
     const auto finish = [](const WindowArguments& asked) {
         Print(stdout, asked.output);
@@ -142,7 +142,7 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
     try {
         Application::setApplicationName(QStringLiteral("Sheetlark"));
         Application::setDesktopFileName(QStringLiteral("io.github.sheetlark.Sheetlark"));
-        Application::setWindowIcon(applicationIcon());
+        Application::setWindowIcon(ApplicationIcon());
 
         DesktopServices desktop;
         MainWindow window(desktop.services());
@@ -150,7 +150,7 @@ int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
             if (const QString problem = window.openNativeFile(asked.nativeFileName); !problem.isEmpty())
                 Print(stderr, QStringLiteral("sheetlark: ") + problem + QLatin1Char('\n'));
         }
-        watchMountsForCards(window);
+        WatchMountsForCards(window);
         if (beforeShow)
             beforeShow(window);
         window.show();

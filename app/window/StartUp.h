@@ -13,7 +13,7 @@ namespace sheetlark {
 class MainWindow;
 
 // Makes window look for a new card whenever the mount table changes.
-void watchMountsForCards(MainWindow& window);
+void WatchMountsForCards(MainWindow& window);
 
 // What the command line asks of the window program.
 struct WindowArguments {
@@ -39,6 +39,6 @@ std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments);
 // named on the command line, then the event loop until the main window closes. beforeShow, when given,
 // sees the main window just before it is first shown. An exception that escapes is shown. Returns the
 // program's exit status.
-int runWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
+int RunWindowProgram(int& argc, char** argv, const std::function<void(MainWindow&)>& beforeShow = {});
 
 } // namespace sheetlark

@@ -98,17 +98,17 @@ void DrawApplication(QPainter& painter)
 
 } // namespace
 
-QIcon openFileIcon()
+QIcon OpenFileIcon()
 {
     return QIcon::fromTheme(QStringLiteral("document-open"), DrawnIcon(DrawFolder, 16, {16, 32}));
 }
 
-QIcon copyTextIcon()
+QIcon CopyTextIcon()
 {
     return QIcon::fromTheme(QStringLiteral("edit-copy"), DrawnIcon(DrawCopy, 16, {16, 32}));
 }
 
-QIcon applicationIcon()
+QIcon ApplicationIcon()
 {
     return QIcon::fromTheme(QStringLiteral("sheetlark"), DrawnIcon(DrawApplication, 64, {16, 32, 48, 64}));
 }

@@ -7,8 +7,8 @@ namespace sheetlark {
 
 // Pictures of our own for the tool buttons and the window. The desktop's icon theme is asked first;
 // these drawings stand in where it has none. Disabled states are derived by Qt.
-QIcon openFileIcon();
-QIcon copyTextIcon();
-QIcon applicationIcon();
+QIcon OpenFileIcon();
+QIcon CopyTextIcon();
+QIcon ApplicationIcon();
 
 } // namespace sheetlark

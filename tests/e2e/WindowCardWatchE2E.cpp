@@ -86,7 +86,7 @@ struct StartedWindow {
 
     StartedWindow()
     {
-        watchMountsForCards(window);
+        WatchMountsForCards(window);
         window.show();
     }
     bool Started()

@@ -94,7 +94,7 @@ protected:
             };
             EXPECT_EQ(model.index(r, 0).data().toString(), text(oldLines, row.first)) << r;
             EXPECT_EQ(model.index(r, 1).data().toString(), text(newLines, row.second)) << r;
-            EXPECT_EQ(model.index(r, 0).data(ComparisonModel::KindRole).toInt(), static_cast<int>(row.kind)) << r;
+            EXPECT_EQ(model.index(r, 0).data(ComparisonModel::kKindRole).toInt(), static_cast<int>(row.kind)) << r;
             for (int column = 0; column < 2; ++column)
                 EXPECT_EQ(model.index(r, column).data(Qt::BackgroundRole).isValid(), row.kind != RowKind::Same)
                     << r << ' ' << column;
@@ -179,11 +179,11 @@ TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockL
     for (const ComparisonHunk& hunk : hunks) {
         ASSERT_LT(shown, Model().rowCount());
         EXPECT_EQ(Model().index(shown, 0).data().toString().toStdString(), "@@ " + hunk.label) << shown;
-        EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::KindRole).toInt(), ComparisonModel::kHunkHeader);
+        EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::kKindRole).toInt(), ComparisonModel::kHunkHeader);
         EXPECT_EQ(view.columnSpan(shown, 0), 2) << "the label heads both sides";
         ++shown;
         for (std::size_t r = hunk.firstRow; r < hunk.endRow; ++r, ++shown)
-            EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::KindRole).toInt(), static_cast<int>(rows[r].kind))
+            EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::kKindRole).toInt(), static_cast<int>(rows[r].kind))
                 << shown;
     }
     EXPECT_EQ(shown, Model().rowCount());
@@ -323,7 +323,7 @@ TEST_F(CompareWindowTest, TintsStandApartFromTheBaseAndKeepTheTextReadableInLigh
                 const QVariant background = cell.data(Qt::BackgroundRole);
                 if (!background.isValid())
                     continue;
-                kinds.insert(cell.data(ComparisonModel::KindRole).toInt());
+                kinds.insert(cell.data(ComparisonModel::kKindRole).toInt());
                 const QColor tint = background.value<QBrush>().color();
                 EXPECT_EQ(tint.alpha(), 255) << entry.name;
                 EXPECT_GE(ContrastRatio(tint, base), ComparisonModel::kTintContrast) << entry.name << " row " << r;

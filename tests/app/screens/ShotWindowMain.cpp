@@ -34,7 +34,7 @@ QPalette DarkPalette()
 
 int main(int argc, char** argv)
 {
-    return sheetlark::runWindowProgram(argc, argv, [](sheetlark::MainWindow&) {
+    return sheetlark::RunWindowProgram(argc, argv, [](sheetlark::MainWindow&) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         const bool dark = qgetenv("SHEETLARK_SHOT_PALETTE") == "dark";
         QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());

@@ -98,7 +98,7 @@ TEST(WindowFocus, TheStartedWindowIsActiveWithoutAWindowManager)
     char* arguments[] = {program.data(), nullptr};
     int count = 1;
     bool active = false;
-    const int status = runWindowProgram(count, arguments, [&active](MainWindow& window) {
+    const int status = RunWindowProgram(count, arguments, [&active](MainWindow& window) {
         QTimer::singleShot(0, &window, [&active, &window] {
             active = QTest::qWaitForWindowActive(&window, kActivationWaitMs);
             window.close();
