@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/SnapshotOrigin.h"
 
-#include <cstdio>
 #include <system_error>
 
 namespace sheetlark {
@@ -46,10 +45,7 @@ std::optional<SnapshotOrigin> SnapshotOriginIn(const fs::path& root, const std::
 
 std::string SnapshotTakenText(const SnapshotStamp& stamp)
 {
-    char text[32];
-    const int length = std::snprintf(
-        text, sizeof text, "%04d-%02d-%02d %02d:%02d", stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute);
-    return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+    return StampText("%04d-%02d-%02d %02d:%02d", stamp);
 }
 
 std::optional<std::string> SnapshotFolderName(const SnapshotOrigin& snapshot)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/SnapshotStamp.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -23,7 +25,25 @@ bool ReadField(std::string_view& text, char stop, int& value)
     return true;
 }
 
+// Only what a clock can show: a folder named with other numbers is no snapshot of ours.
+bool IsClockTime(const SnapshotStamp& stamp)
+{
+    return stamp.year >= 0 && stamp.year <= 9999 && stamp.month >= 1 && stamp.month <= 12 && stamp.day >= 1
+        && stamp.day <= 31 && stamp.hour >= 0 && stamp.hour <= 23 && stamp.minute >= 0 && stamp.minute <= 59
+        && stamp.second >= 0 && stamp.second <= 60;
+}
+
 } // namespace
+
+std::string StampText(const char* format, const SnapshotStamp& stamp)
+{
+    // Room for six of the widest ints and their separators, so that no stamp is ever cut short.
+    std::array<char, 96> text {};
+    const int length = std::snprintf(
+        text.data(), text.size(), format, stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
+    const std::size_t written = length < 0 ? 0 : static_cast<std::size_t>(length);
+    return std::string(text.data(), std::min(written, text.size() - 1));
+}
 
 SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time)
 {
@@ -48,12 +68,10 @@ std::chrono::system_clock::time_point TimeOfStamp(const SnapshotStamp& stamp)
 
 std::string StampFolderName(const SnapshotStamp& stamp)
 {
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d", stamp.year, stamp.month, stamp.day,
-        stamp.hour, stamp.minute, stamp.second);
-    if (stamp.sequence > 1 && length > 0)
-        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "-%d", stamp.sequence);
-    return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
+    std::string name = StampText("%04d-%02d-%02d_%02d-%02d-%02d", stamp);
+    if (stamp.sequence > 1)
+        name.append("-").append(std::to_string(stamp.sequence));
+    return name;
 }
 
 std::optional<SnapshotStamp> ParseStampFolderName(std::string_view name)
@@ -65,7 +83,8 @@ std::optional<SnapshotStamp> ParseStampFolderName(std::string_view name)
     if (!read)
         return std::nullopt;
     const bool numbered = rest.find('-') != std::string_view::npos;
-    if (!ReadField(rest, numbered ? '-' : 0, stamp.second) || (numbered && !ReadField(rest, 0, stamp.sequence)))
+    if (!ReadField(rest, numbered ? '-' : 0, stamp.second) || (numbered && !ReadField(rest, 0, stamp.sequence))
+        || !IsClockTime(stamp))
         return std::nullopt;
     // Only the exact spelling counts, so that "2026-1-2_3-4-5" or "...-1" never pose as snapshots.
     if (StampFolderName(stamp) != name || (numbered && stamp.sequence < 2))

@@ -31,11 +31,15 @@ SnapshotStamp StampOfTime(std::chrono::system_clock::time_point time);
 // hour that the end of daylight saving time repeats, the system picks one of the two.
 std::chrono::system_clock::time_point TimeOfStamp(const SnapshotStamp& stamp);
 
+// The stamp's year, month, day, hour, minute and second in that order through a printf format of
+// six ints ("%04d-%02d-%02d ..."), whole whatever the numbers.
+std::string StampText(const char* format, const SnapshotStamp& stamp);
+
 // "YYYY-MM-DD_HH-MM-SS", with "-N" appended for sequence N from 2 on.
 std::string StampFolderName(const SnapshotStamp& stamp);
 
-// The stamp a folder name spells exactly as StampFolderName writes it, or nothing (hidden temporary
-// folders, folders someone else made).
+// The stamp a folder name spells exactly as StampFolderName writes it, with a date and time a clock
+// can show, or nothing (hidden temporary folders, folders someone else made).
 std::optional<SnapshotStamp> ParseStampFolderName(std::string_view name);
 
 } // namespace sheetlark
