@@ -31,6 +31,7 @@ function lineCell(text) {
 export class Compare {
   #engine;
   #notices;
+  #problem; // the problem this part last put in the alert
   #ui;
   #file = null; // the open file
   #other = null; // a second file, or null to compare within the open file
@@ -103,17 +104,26 @@ export class Compare {
     if (!this.#ui.section.hidden) this.#render();
   }
 
+  // A second file that cannot be used is a problem like any other (the alert); the comparison
+  // shown stays as it was. A good file then takes that problem away, and nothing else.
   async #openOtherFile(files) {
     const found = cardFilesAmong(files);
     if (!found) {
-      this.#ui.message.textContent = this.#engine.messages.noEffectsFileChosen();
+      this.#showProblem(this.#engine.messages.noEffectsFileChosen());
       return;
     }
     try {
       this.#useOtherFile(await openCardFiles(this.#engine, found));
+      this.#notices.clearAlert(this.#problem);
+      this.#problem = undefined;
     } catch (error) {
-      this.#ui.message.textContent = error.message;
+      this.#showProblem(error.message);
     }
+  }
+
+  #showProblem(text) {
+    this.#problem = text;
+    this.#notices.alert(text);
   }
 
   #fillPatches() {

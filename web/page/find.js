@@ -35,6 +35,9 @@ export class Find {
     this.search();
   }
 
+  // Whether there is anything to find in yet: before a file is open the browser's own Find is left alone.
+  get ready() { return !this.#field.disabled; }
+
   focus() {
     if (this.#field.disabled) return;
     this.#field.focus();
@@ -61,7 +64,7 @@ export class Find {
       let option = options[index];
       if (!option) {
         option = document.createElement('li');
-        option.role = 'option';
+        option.setAttribute('role', 'option');
         option.id = `found-${index}`;
         option.dataset.index = String(index);
         const row = document.createElement('span');

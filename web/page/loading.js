@@ -36,8 +36,11 @@ export class CardLoader {
   #engine;
   #notices;
   #onOpened;
+  #loads = 0;
 
   // onOpened(file) receives each newly opened file; the loader reports problems through notices.
+  // Only the newest of several loads in flight counts: looking through a large folder may take
+  // longer than the card chosen after it, which must not be replaced or scolded by the late answer.
   constructor({ engine, notices, onOpened }) {
     this.#engine = engine;
     this.#notices = notices;
@@ -47,7 +50,9 @@ export class CardLoader {
   // Folders come as a directory handle, a dropped entry or the file list of a folder input.
   async openFolder(tree) {
     if (!tree) return;
+    const load = ++this.#loads;
     const found = await findCardFiles(tree);
+    if (load !== this.#loads) return;
     if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileInFolder(tree.name));
     } else if (found.tooLarge) {
@@ -55,28 +60,33 @@ export class CardLoader {
     } else if (found.unreadable !== undefined) {
       this.#notices.alert(this.#engine.messages.cannotRead(tree.name, found.unreadable));
     } else {
-      await this.#open(found);
+      await this.#open(found, load);
     }
   }
 
   async openFiles(files) {
     if (files.length === 0) return;
+    const load = ++this.#loads;
     const found = cardFilesAmong(files);
     if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileChosen());
       return;
     }
-    await this.#open(found);
+    await this.#open(found, load);
   }
 
-  async #open(found) {
+  async #open(found, load) {
     try {
       const file = await openCardFiles(this.#engine, found);
+      if (load !== this.#loads) {
+        file.close();
+        return;
+      }
       this.#notices.clearAlert();
       this.#onOpened(file);
     } catch (error) {
       if (!(error instanceof ReadProblem)) throw error;
-      this.#notices.alert(error.message);
+      if (load === this.#loads) this.#notices.alert(error.message);
     }
   }
 
@@ -85,8 +95,13 @@ export class CardLoader {
     folderButton.addEventListener('click', () => this.#chooseFolder(folderInput));
     filesButton.addEventListener('click', () => filesInput.click());
     folderInput.addEventListener('change', () => {
-      this.openFolder(treeOfFileList(folderInput.files));
+      const files = [...folderInput.files];
       folderInput.value = '';
+      const tree = treeOfFileList(files);
+      // A browser without folder choosing (some phones and tablets) offers a plain file picker
+      // instead: the files chosen there open as Open Files opens them.
+      if (tree) this.openFolder(tree);
+      else this.openFiles(files);
     });
     filesInput.addEventListener('change', () => {
       this.openFiles([...filesInput.files]);

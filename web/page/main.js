@@ -97,4 +97,10 @@ async function start() {
   document.body.dataset.state = 'ready';
 }
 
-start();
+// Without a working engine no command can do anything: say so where problems are said, in words
+// of the page's own, since the engine's messages are what failed to load.
+start().catch((error) => {
+  document.getElementById('alert').textContent = 'Sheetlark cannot start in this browser: its engine did not load'
+    + (error?.message ? ` (${error.message})` : '') + '. A current Chrome, Edge, Firefox or Safari runs it.';
+  document.body.dataset.state = 'failed';
+});

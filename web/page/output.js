@@ -23,10 +23,16 @@ export class Output {
     ui.formatSelect.hidden = formats.length < 2;
     ui.formatLabel.hidden = formats.length < 2;
     ui.printButton.addEventListener('click', () => this.print());
+    // The browser's own Print command (Ctrl+P, the menu) prints what the Print button would: the
+    // print style shows only the laid-out pages, which would otherwise be none or out of date.
+    window.addEventListener('beforeprint', () => this.preparePages());
     ui.saveButton.addEventListener('click', () => this.save());
   }
 
   setFile(file) { this.#file = file; }
+
+  // Whether there are sheets to print yet: before a file is open Ctrl+P is the browser's own.
+  get ready() { return this.#file !== null; }
 
   // bank -1 for every bank, patch 0 for every patch of the bank
   #selection() {
@@ -78,6 +84,7 @@ export class Output {
     document.body.append(link);
     link.click();
     link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 0);
+    // Some browsers (Safari) read the blob only after the click has returned: keep it a while.
+    setTimeout(() => URL.revokeObjectURL(url), 40_000);
   }
 }

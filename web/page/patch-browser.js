@@ -20,7 +20,7 @@ export class PatchBrowser {
     banks.forEach(({ caption }, bank) => {
       const tab = document.createElement('button');
       tab.type = 'button';
-      tab.role = 'tab';
+      tab.setAttribute('role', 'tab');
       tab.id = `tab-${caption}`;
       tab.textContent = caption;
       tab.setAttribute('aria-controls', `panel-${caption}`);
@@ -30,11 +30,11 @@ export class PatchBrowser {
       this.#tabs.push(tab);
 
       const panel = document.createElement('div');
-      panel.role = 'tabpanel';
+      panel.setAttribute('role', 'tabpanel');
       panel.id = `panel-${caption}`;
       panel.setAttribute('aria-labelledby', tab.id);
       const list = document.createElement('ul');
-      list.role = 'listbox';
+      list.setAttribute('role', 'listbox');
       list.id = `list-${caption}`;
       list.className = 'patch-list';
       list.tabIndex = 0;
@@ -63,7 +63,7 @@ export class PatchBrowser {
       const caption = this.#banks[bank].caption;
       const options = file.listRows(bank).map((row, index) => {
         const option = document.createElement('li');
-        option.role = 'option';
+        option.setAttribute('role', 'option');
         option.id = `option-${caption}-${index + 1}`;
         option.dataset.patch = String(index + 1);
         option.textContent = row;

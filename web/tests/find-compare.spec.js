@@ -68,7 +68,12 @@ test('comparing with a second file gives the --diff text, marks the differences 
   await expect(page.locator('#compare-message')).toHaveText('The two sheets do not differ.');
   await expect(page.getByRole('button', { name: 'Copy Comparison' })).toBeDisabled();
 
+  // A second file that is no effects file is a problem said in the alert; a good one takes it away.
+  await page.locator('#other-file-input').setInputFiles([other.song]);
+  await expect(page.getByRole('alert')).toHaveText(
+    'None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
   await page.locator('#other-file-input').setInputFiles([other.effects, other.song]);
+  await expect(page.locator('#alert')).toHaveText('');
   const diff = printer('--diff', sampleEffects, other.effects, '--bank', 'GT', '--patch', '2');
   expect(diff).toContain('-   Volume: ');
   await expect(table.locator('tbody tr:not(.same)')).not.toHaveCount(0);

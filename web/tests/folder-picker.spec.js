@@ -3,7 +3,7 @@
 // hands the page a tree of directory and file handles built from the sample card's bytes.
 import { readFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
-import { openPage, printer, sampleEffects, sampleSong, sheetText } from './support.js';
+import { openFolder, openPage, printer, sampleCard, sampleEffects, sampleSong, sheetText } from './support.js';
 
 const effectsBytes = [...readFileSync(sampleEffects)];
 const songBytes = [...readFileSync(sampleSong)];
@@ -90,4 +90,46 @@ test('Open Card Folder through the directory picker finds the card, in any lette
     await expect(status).toHaveText('EFFECTS3.BR1 in br0');
   }
   expect(await folderInputClicks()).toBe(0);
+});
+
+test('a folder still being looked through when another card opens does not replace it', async ({ page }) => {
+  await openPage(page);
+  const otherEffects = [...effectsBytes];
+  otherEffects[200] ^= 0xff;
+  // A drive whose listing answers only when the test says so, holding another effects file.
+  await page.evaluate(installPicker, ['Drive', [['Backup', [['Effects3.br1', otherEffects]]]]]);
+  await page.evaluate(() => {
+    const pick = window.showDirectoryPicker;
+    window.listingDone = new Promise((resolve) => { window.finishListing = resolve; });
+    window.showDirectoryPicker = async () => {
+      const drive = await pick();
+      return { ...drive, async* values() { await window.listingDone; yield* drive.values(); } };
+    };
+  });
+  await page.getByRole('button', { name: 'Open Card Folder' }).click();
+  await expect.poll(() => page.evaluate(() => window.pickerCalls)).toBe(1);
+  await openFolder(page, sampleCard);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+  expect(await sheetText(page)).toBe(printed);
+
+  // The late answer comes, and is left alone: the card chosen after it stays, unscolded. The page
+  // is given time to read and open the late file, had it gone on to do so.
+  await page.evaluate(() => {
+    window.finishListing();
+    return new Promise((resolve) => { setTimeout(resolve, 300); });
+  });
+  expect(await sheetText(page)).toBe(printed);
+  await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');
+  await expect(page.locator('#alert')).toHaveText('');
+});
+
+test('a browser that offers a plain file picker for Open Card Folder opens the chosen files', async ({ page }) => {
+  await openPage(page);
+  // Some phones and tablets ignore webkitdirectory and let the user pick files, without folders.
+  await page.locator('#folder-input').evaluate((input) => input.removeAttribute('webkitdirectory'));
+  await page.locator('#folder-input').setInputFiles([sampleEffects, sampleSong]);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+  expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: \n'));
 });

@@ -71,3 +71,14 @@ test('Print lays out the chosen sheets one to a page with the page header', asyn
   const pdf = await page.pdf({ format: 'A4' });
   expect(pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g)).toHaveLength(20);
 });
+
+test('the browser\'s own Print command prints the shown sheet, as the Print button would', async ({ page }) => {
+  await openSampleCard(page);
+  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(2).click();
+  // page.pdf() prints as the browser's menu does: beforeprint, then the print style.
+  const pdf = await page.pdf({ format: 'A4' });
+  expect(pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g)).toHaveLength(1);
+  const pages = page.locator('#print-pages .print-page');
+  await expect(pages).toHaveCount(1);
+  expect(`${await pages.locator('pre').textContent()}\n`).toBe(printer('--bank', 'GT', '--patch', '3', sampleEffects));
+});

@@ -58,3 +58,10 @@ test('390 px wide: the list above the sheet, nothing wider than the screen, focu
     .evaluate((e) => getComputedStyle(e).outlineStyle);
   expect(outline).not.toBe('none');
 });
+
+test('a browser that cannot run the engine is told so, in the alert', async ({ page }) => {
+  await page.addInitScript(() => { delete globalThis.WebAssembly; });
+  await page.goto(pageUrl);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'failed');
+  await expect(page.getByRole('alert')).toContainText('Sheetlark cannot start in this browser: its engine did not load');
+});
