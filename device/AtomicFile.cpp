@@ -28,6 +28,18 @@ AtomicWriteResult Failure(int error)
     return {false, std::strerror(error)};
 }
 
+// The owner first: chown clears the set-user-ID and set-group-ID bits that chmod then restores. A
+// file system that keeps no owners or modes (FAT through FUSE, NFS that squashes root) refuses one
+// or both. The bytes matter more than either: the file then stays the writer's, or keeps the 0600
+// it was created with, and never gets those two bits under an owner they were not meant for.
+void TakeOverModeAndOwner(int fd, const struct stat& replaced)
+{
+    mode_t mode = replaced.st_mode & 07777;
+    if (::geteuid() == 0 && ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
+    (void)::fchmod(fd, mode);
+}
+
 // A new hidden file beside the target, named after it but never longer than a name may be. Replacing
 // a file, it is created 0600 and then given the replaced file's mode (and owner, when run as root),
 // so that a private file never becomes readable by others, not even for a moment; a new file gets
@@ -50,17 +62,9 @@ int CreateTemporary(const std::string& path, std::string& temporary)
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (fd < 0 && errno == EEXIST)
             continue;
-        if (fd < 0 || !replacing)
-            return fd;
-        // The owner first: chown clears the set-user-ID and set-group-ID bits that chmod then restores.
-        if ((::geteuid() != 0 || ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
-            && ::fchmod(fd, replaced.st_mode & 07777) == 0)
-            return fd;
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = error;
-        return -1;
+        if (fd >= 0 && replacing)
+            TakeOverModeAndOwner(fd, replaced);
+        return fd;
     }
     errno = EEXIST;
     return -1;

@@ -14,8 +14,9 @@ struct AtomicWriteResult {
 // Writes bytes to path so that path appears whole or not at all: into a new temporary file in the
 // same folder, synced, then renamed over path, and the folder synced. On any failure the temporary
 // file is removed and an existing file at path is left as it was. A short write (a full disk) is a
-// failure, never a shorter file. A replaced file keeps its mode (and its owner when run as root), but
-// is a new file: other hard links to it keep the old bytes, as with editors that save safely.
+// failure, never a shorter file. A replaced file keeps its mode (and its owner when run as root) where
+// the file system keeps them, but is a new file: other hard links to it keep the old bytes, as with
+// editors that save safely.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace sheetlark
