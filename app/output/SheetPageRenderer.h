@@ -32,10 +32,6 @@ struct RenderOutcome {
 // columns on A4 and Letter paper.
 enum class SheetLayout { OneSheetPerPage, Compact };
 
-// Paints the sheets onto a printer, a preview's printer or a PDF writer, one page at a time: a small
-// header (the effects file's folder and name, "page N of M") and the sheet in a monospace font sized
-// so that the longest sheet and its widest line fit the page. Print, preview and PDF share it, so
-// that all three show the same pages.
 // The pages PaintSheetPages paints on this device.
 std::vector<SheetPage> SheetPagesOn(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
     std::string_view effectsFileName, SheetLayout layout = SheetLayout::OneSheetPerPage);
@@ -44,6 +40,10 @@ std::vector<SheetPage> SheetPagesOn(QPagedPaintDevice& device, const std::vector
 int SheetPageCount(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets, std::string_view effectsFileName,
     SheetLayout layout = SheetLayout::OneSheetPerPage);
 
+// Paints the sheets onto a printer, a preview's printer or a PDF writer, one page at a time: a small
+// header (the effects file's folder and name, "page N of M") and the sheets in a monospace font sized
+// so that the longest sheet (or, in the compact layout, the page's column) and its widest line fit.
+// Print, preview and PDF share it, so that all three show the same pages.
 RenderOutcome PaintSheetPages(QPagedPaintDevice& device, const std::vector<FileSheet>& sheets,
     std::string_view effectsFileName, const PageProgress& progress = {}, PageRange range = {},
     SheetLayout layout = SheetLayout::OneSheetPerPage);

@@ -10,7 +10,7 @@
 namespace sheetlark {
 
 // The application object. An exception that escapes the handling of an event is shown in a message
-// box and the program goes on, as the user of the original window was used to.
+// box and the program goes on: a musician in the middle of a session keeps the window and what it shows.
 class Application final : public QApplication {
     Q_OBJECT
 

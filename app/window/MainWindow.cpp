@@ -339,8 +339,8 @@ void MainWindow::reloadFile()
         choosePatch(*chosen);
 }
 
-// The original reads any file; one of the wrong size still shows what it holds, with a warning that
-// cannot be overlooked, and is not offered again as a recent effects file.
+// Any file is read; one of the wrong size still shows what it holds, with a warning that cannot be
+// overlooked, and is not offered again as a recent effects file.
 QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSize)
 {
     m_statusBar->setSimpleText(m_cards.volumeText(fileName));

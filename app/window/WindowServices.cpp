@@ -12,7 +12,7 @@
 
 namespace sheetlark {
 
-struct DesktopServices::Parts {
+struct DesktopServices::Implementations {
     LinuxDrives drives;
     FileOpenDialog openDialog;
     DesktopUrlOpener urlOpener;
@@ -22,14 +22,14 @@ struct DesktopServices::Parts {
     MessageBoxNotice notice;
 };
 
-DesktopServices::DesktopServices() : m_parts(std::make_unique<Parts>()) { }
+DesktopServices::DesktopServices() : m_implementations(std::make_unique<Implementations>()) { }
 
 DesktopServices::~DesktopServices() = default;
 
 WindowServices DesktopServices::services()
 {
-    Parts& parts = *m_parts;
-    return {parts.drives, parts.openDialog, parts.urlOpener, {parts.choice, parts.save, parts.print, parts.notice},
+    Implementations& real = *m_implementations;
+    return {real.drives, real.openDialog, real.urlOpener, {real.choice, real.save, real.print, real.notice},
         Settings::defaultFilePath(), SnapshotRoot(std::nullopt, ProcessEnvironment())};
 }
 

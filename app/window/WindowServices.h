@@ -37,8 +37,8 @@ public:
     WindowServices services();
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    struct Implementations;
+    std::unique_ptr<Implementations> m_implementations;
 };
 
 } // namespace sheetlark
