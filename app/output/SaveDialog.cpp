@@ -22,6 +22,15 @@ QString NameForType(const QString& name, const std::vector<SaveFileType>& types,
 
 } // namespace
 
+std::size_t TypeOfChosenFile(const QString& path, const std::vector<SaveFileType>& types, std::size_t filterIndex)
+{
+    for (std::size_t index = 0; index < types.size(); ++index) {
+        if (path.endsWith(QLatin1Char('.') + types[index].suffix, Qt::CaseInsensitive))
+            return index;
+    }
+    return filterIndex < types.size() ? filterIndex : 0;
+}
+
 std::optional<SaveChoice> FileSaveDialog::chooseFile(QWidget* parent, const SaveRequest& request)
 {
     if (request.types.empty())
@@ -49,8 +58,9 @@ std::optional<SaveChoice> FileSaveDialog::chooseFile(QWidget* parent, const Save
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
-    return SaveChoice {dialog.selectedFiles().constFirst(), type < 0 ? 0 : static_cast<std::size_t>(type)};
+    const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+    const QString path = dialog.selectedFiles().constFirst();
+    return SaveChoice {path, TypeOfChosenFile(path, request.types, filter < 0 ? 0 : static_cast<std::size_t>(filter))};
 }
 
 } // namespace sheetlark

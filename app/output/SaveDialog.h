@@ -31,6 +31,10 @@ struct SaveChoice {
     std::size_t type = 0;
 };
 
+// The type of the file the user chose: the one its name's suffix names ("gig.json" is JSON whatever
+// the filter shown), else the one of the filter the dialog showed (filterIndex).
+std::size_t TypeOfChosenFile(const QString& path, const std::vector<SaveFileType>& types, std::size_t filterIndex);
+
 // The save-file dialog of the window. The dialog asks before it names an existing file (a test's
 // responder plays the user who confirmed).
 class SaveDialog {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/output/SaveDialog.h"
 #include "app/output/SaveFiles.h"
 #include "app/output/SheetChoiceBox.h"
 #include "sheets/FileSheets.h"
@@ -389,6 +390,29 @@ TEST(SheetChoiceBoxTest, EachButtonGivesItsSelection)
     EXPECT_FALSE(noPatch.findChild<QRadioButton*>("ChoiceThisBank")->isEnabled());
     EXPECT_TRUE(noPatch.findChild<QRadioButton*>("ChoiceWholeFile")->isChecked());
     EXPECT_FALSE(noPatch.selection().bankIndex);
+}
+
+// A typed name's suffix says the type, whatever filter the dialog shows: "gig.json" typed while
+// "Patch sheets (*.txt)" is shown is saved as JSON, never as text in a .json file.
+TEST(SaveDialogTest, TheTypedSuffixChoosesTheTypeElseTheShownFilter)
+{
+    const std::vector<SaveFileType> types {{QStringLiteral("Patch sheets (*.txt)"), QStringLiteral("txt")},
+        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
+        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")}};
+    const struct {
+        const char* path;
+        std::size_t filter;
+        std::size_t type;
+    } cases[] = {
+        {"/home/me/gig.json", 0, 1},
+        {"/home/me/gig.CSV", 0, 2},
+        {"/home/me/gig.txt", 1, 0},
+        {"/home/me/gig", 2, 2},
+        {"/home/me/notes.md", 1, 1},
+        {"/home/me/json", 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypeOfChosenFile(QString::fromLatin1(c.path), types, c.filter), c.type) << c.path;
 }
 
 } // namespace
