@@ -72,7 +72,7 @@ void SnapshotCommands::openSnapshot()
         if (!m_document.fileName.empty())
             name = m_cards.snapshotNameOf(m_document.fileName);
         SnapshotPicker& list = picker();
-        list.showSnapshots(m_snapshots->listed(), name, m_snapshots->folderFor(std::nullopt));
+        list.showSnapshots(m_snapshots->listed(), name, m_snapshots->emptyListText());
         list.show();
         list.raise();
         list.activateWindow();

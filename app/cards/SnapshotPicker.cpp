@@ -64,8 +64,8 @@ SnapshotPicker::SnapshotPicker(QWidget* parent)
     });
 }
 
-void SnapshotPicker::showSnapshots(const std::vector<ListedSnapshot>& snapshots,
-    const std::optional<std::string>& cardName, const QString& storeFolder)
+void SnapshotPicker::showSnapshots(
+    const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardName, const QString& emptyText)
 {
     m_list->clear();
     QTreeWidgetItem* chosen = nullptr;
@@ -84,7 +84,7 @@ void SnapshotPicker::showSnapshots(const std::vector<ListedSnapshot>& snapshots,
         chosen = m_list->topLevelItem(0);
     m_list->setCurrentItem(chosen);
     m_open->setEnabled(chosen != nullptr);
-    m_message->setText(QStringLiteral("No snapshot is kept in %1 yet.").arg(DisplayPath(storeFolder)));
+    m_message->setText(emptyText);
     m_message->setVisible(chosen == nullptr);
 }
 

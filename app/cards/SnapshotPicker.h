@@ -26,9 +26,9 @@ public:
     explicit SnapshotPicker(QWidget* parent);
 
     // Shows the store's snapshots, newest first; the newest snapshot kept under cardName is chosen
-    // when there is one, else the newest of all.
+    // when there is one, else the newest of all. emptyText is shown while there is none.
     void showSnapshots(const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardName,
-        const QString& storeFolder);
+        const QString& emptyText);
 
 signals:
     void snapshotChosen(const QString& effectsFile);

@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/window/DisplayPath.h"
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
 #include "device/FilePath.h"
@@ -94,6 +95,13 @@ void SnapshotService::take(const std::string& effectsFile, const std::string& na
     });
     watcher->setFuture(QtConcurrent::run(
         [store = SnapshotStore(m_root.root), effectsFile, name] { return store.Take(effectsFile, name); }));
+}
+
+QString SnapshotService::emptyListText() const
+{
+    if (m_root.root.empty())
+        return QStringLiteral("No snapshot can be kept: %1.").arg(QString::fromStdString(m_root.error));
+    return QStringLiteral("No snapshot is kept in %1 yet.").arg(DisplayPath(folderFor(std::nullopt)));
 }
 
 QString SnapshotService::folderFor(const std::optional<std::string>& name) const

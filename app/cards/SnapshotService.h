@@ -67,6 +67,9 @@ public:
     // The store's snapshots, newest first.
     std::vector<ListedSnapshot> listed() const;
 
+    // What the snapshot list says while it holds none: where snapshots are kept, or why none can be.
+    QString emptyListText() const;
+
 signals:
     void finished(const QString& statusText);
 

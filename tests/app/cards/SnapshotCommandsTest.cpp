@@ -326,5 +326,16 @@ TEST(SnapshotCardsSetting, OnlyWhatWasSavedAsOnCountsAsOn)
     EXPECT_TRUE(Settings(Native(file)).snapshotCardsWhenFound());
 }
 
+// Without a store (no HOME, no SHEETLARK_SNAPSHOTS) the empty list says why, not "kept in  yet".
+TEST(SnapshotServiceTest, AnEmptyListSaysWhereSnapshotsAreKeptOrWhyNoneCanBe)
+{
+    const SnapshotService withStore(SnapshotRootResult {"/home/me/.local/share/sheetlark/snapshots", {}});
+    EXPECT_EQ(withStore.emptyListText(),
+        QStringLiteral("No snapshot is kept in /home/me/.local/share/sheetlark/snapshots yet."));
+    const SnapshotService without(SnapshotRootResult {{}, "cannot find the snapshot store: HOME is not set"});
+    EXPECT_EQ(without.emptyListText(),
+        QStringLiteral("No snapshot can be kept: cannot find the snapshot store: HOME is not set."));
+}
+
 } // namespace
 } // namespace sheetlark::testing
