@@ -37,6 +37,10 @@ test('the find results are the printer\'s matches in bank and patch order, each 
   }
 
   await field.fill('chorus');
+  // Tab goes from the field to the results, shown just below it, before the lists and the sheet.
+  await page.keyboard.press('Tab');
+  await expect(page.getByRole('listbox', { name: 'Find results' })).toBeFocused();
+  await field.focus();
   const last = printedFinds('chorus').at(-1).row; // "EX 004  ..."
   await page.getByRole('listbox', { name: 'Find results' }).getByRole('option').last().click();
   const [caption, number] = last.split(' ');
