@@ -254,13 +254,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-// The last place, where it still fits the screen with its frame; a screen that became smaller keeps
-// the centred start size.
+// The last place, where it still fits the screen it was on with its frame (a second monitor too);
+// a screen that became smaller or is gone keeps the centred start size.
 void MainWindow::restoreWindowPlace()
 {
     const std::optional<QRect> place = m_settings->windowPlace();
-    const QScreen* desktop = screen();
-    if (!place || !desktop)
+    if (!place)
+        return;
+    const QScreen* desktop = QGuiApplication::screenAt(place->center());
+    if (!desktop)
         return;
     const QRect framed(place->topLeft(), place->size() + kFrameAllowance);
     if (!desktop->availableGeometry().contains(framed) || place->width() < kMinimumSize.width()
