@@ -38,14 +38,6 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
     return extent;
 }
 
-std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension)
-{
-    const std::string folder = FileSystemText(FolderName(effectsFileName));
-    std::string name = folder.empty() ? "sheets" : folder + "-sheets";
-    name += extension;
-    return name;
-}
-
 std::string ChosenSheetsFileName(
     std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
 {

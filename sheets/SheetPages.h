@@ -29,10 +29,6 @@ struct SheetPage {
     std::vector<std::vector<std::string>> columns;
 };
 
-// Name of a file that holds the sheets of this effects file: "<folder>-sheets<extension>", or
-// "sheets<extension>" for a file directly in "/".
-std::string SheetsFileName(std::string_view effectsFileName, std::string_view extension);
-
 // Name proposed for a file that holds the chosen sheets: the folder, then the bank and patch as the
 // sheets write them: "BR0-GT03.pdf" for one patch, "BR0-GT.pdf" for a bank, "BR0.pdf" for the whole
 // file; without a folder (a file directly in "/") "GT03.pdf", "GT.pdf" and "sheets.pdf".

@@ -99,23 +99,19 @@ TEST(SheetPagesTest, CompactPagesHoldWholeSheetsInColumns)
     }
 }
 
-TEST(SheetPagesTest, HeaderAndFileNamesComeFromTheFoldersName)
+TEST(SheetPagesTest, TheHeaderComesFromTheFoldersName)
 {
     const struct {
         std::string effectsFile;
         std::string header;
-        std::string pdfName;
     } cases[] = {
-        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", "BR0/Effects3.br1", "BR0-sheets.pdf"},
-        {"/Effects3.br1", "/Effects3.br1", "sheets.pdf"},
+        {"/media/u/CARD/ROLAND/BR0/Effects3.br1", "BR0/Effects3.br1"},
+        {"/Effects3.br1", "/Effects3.br1"},
         // A folder name that is not UTF-8, or holds a line break, is shown as the Folder line shows it.
-        {"/m/Band\xff\nX/EFFECTS3.BR1", "Band\xEF\xBF\xBD\xEF\xBF\xBDX/EFFECTS3.BR1",
-            "Band\xEF\xBF\xBD\xEF\xBF\xBDX-sheets.pdf"},
+        {"/m/Band\xff\nX/EFFECTS3.BR1", "Band\xEF\xBF\xBD\xEF\xBF\xBDX/EFFECTS3.BR1"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(FolderAndFileName(c.effectsFile), c.header);
-        EXPECT_EQ(SheetsFileName(c.effectsFile, ".pdf"), c.pdfName);
-    }
 }
 
 TEST(SheetPagesTest, ProposedNameNamesTheFolderAndTheChosenSheets)
@@ -133,6 +129,7 @@ TEST(SheetPagesTest, ProposedNameNamesTheFolderAndTheChosenSheets)
         {"/Effects3.br1", {1, 2}, "MC02.pdf"},
         {"/Effects3.br1", {}, "sheets.pdf"},
         {"/m/Band\xff/Effects3.br1", {2, std::nullopt}, "Band\xEF\xBF\xBD-LN.pdf"},
+        {"/m/Band\xff\nX/EFFECTS3.BR1", {}, "Band\xEF\xBF\xBD\xEF\xBF\xBDX.pdf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChosenSheetsFileName(c.effectsFile, c.selection, ".pdf"), c.name);

@@ -99,9 +99,9 @@ std::string Document(const PageFile& file, const std::string& formatId, int bank
     return file.Document(formatId, SelectionOf(bankIndex, patchNumber));
 }
 
-std::string DocumentFileName(const PageFile& file, const std::string& formatId)
+std::string DocumentFileName(const PageFile& file, const std::string& formatId, int bankIndex, int patchNumber)
 {
-    return file.DocumentFileName(formatId);
+    return file.DocumentFileName(formatId, SelectionOf(bankIndex, patchNumber));
 }
 
 // "bank\tpatch\trow\tline\n" for each patch found.

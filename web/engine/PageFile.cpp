@@ -127,10 +127,10 @@ std::string PageFile::Document(std::string_view formatId, PatchSelection selecti
     return format ? format->write(View(), selection) : std::string();
 }
 
-std::string PageFile::DocumentFileName(std::string_view formatId) const
+std::string PageFile::DocumentFileName(std::string_view formatId, PatchSelection selection) const
 {
     const OutputFormat* format = FormatOf(formatId);
-    return format ? SheetsFileName(effectsFileName_, format->extension) : std::string();
+    return format ? ChosenSheetsFileName(effectsFileName_, selection, format->extension) : std::string();
 }
 
 std::vector<FoundPatch> PageFile::Find(std::string_view text) const

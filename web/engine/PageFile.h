@@ -66,7 +66,8 @@ public:
 
     // The printer's text of the selected patches in a format of OutputFormats(); "" for an unknown id.
     std::string Document(std::string_view formatId, PatchSelection selection) const;
-    std::string DocumentFileName(std::string_view formatId) const;
+    // The name the window proposes for these sheets in this format: "BR0-GT03.txt", "BR0-GT.txt", "BR0.txt".
+    std::string DocumentFileName(std::string_view formatId, PatchSelection selection) const;
 
     // Writes every sheet of the file the first time, then only searches them.
     std::vector<FoundPatch> Find(std::string_view text) const;

@@ -33,7 +33,8 @@ class OpenedFile {
   sheetText(bank, patch) { return this.#file.sheetText(bank, patch); }
   // bank -1 for every bank, patch 0 for every patch of the bank
   document(format, bank, patch) { return this.#file.document(format, bank, patch); }
-  documentFileName(format) { return this.#file.documentFileName(format); }
+  // Named as the window names them: "BR0-GT03.txt", "BR0-GT.txt", "BR0.txt"
+  documentFileName(format, bank, patch) { return this.#file.documentFileName(format, bank, patch); }
   // [{ bank, patch, row, line }] in bank and patch order
   find(text) {
     return this.#file.find(text).split('\n').slice(0, -1).map((found) => {

@@ -79,7 +79,7 @@ export class Output {
     const url = URL.createObjectURL(new Blob([text], { type: format.mediaType }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = this.#file.documentFileName(format.id);
+    link.download = this.#file.documentFileName(format.id, bank, patch);
     link.hidden = true;
     document.body.append(link);
     link.click();

@@ -10,17 +10,17 @@ test('Save Sheets As downloads the printer\'s text of this patch, this bank or a
   await page.getByRole('tab', { name: 'LN', exact: true }).click();
   await page.getByRole('listbox', { name: 'LN patches' }).getByRole('option').nth(3).click();
   const cases = [
-    ['This patch', ['--bank', 'LN', '--patch', '4']],
-    ['This bank', ['--bank', 'LN']],
-    ['All patches', []],
+    ['This patch', ['--bank', 'LN', '--patch', '4'], 'BR0-LN04.txt'],
+    ['This bank', ['--bank', 'LN'], 'BR0-LN.txt'],
+    ['All patches', [], 'BR0.txt'],
   ];
-  for (const [scope, args] of cases) {
+  for (const [scope, args, fileName] of cases) {
     await page.getByLabel('Sheets', { exact: true }).selectOption({ label: scope });
     const [download] = await Promise.all([
       page.waitForEvent('download'),
       page.getByRole('button', { name: 'Save Sheets As…' }).click(),
     ]);
-    expect(download.suggestedFilename()).toBe('BR0-sheets.txt');
+    expect(download.suggestedFilename()).toBe(fileName);
     expect(readFileSync(await download.path(), 'utf8'), scope).toBe(printer(...args, sampleEffects));
   }
 });
@@ -30,19 +30,19 @@ test('Save Sheets As downloads the printer\'s JSON and CSV of the chosen sheets'
   await page.getByRole('tab', { name: 'MC', exact: true }).click();
   await page.getByRole('listbox', { name: 'MC patches' }).getByRole('option').nth(1).click();
   const cases = [
-    ['JSON (.json)', 'json', 'This patch', ['--bank', 'MC', '--patch', '2']],
-    ['CSV (.csv)', 'csv', 'This bank', ['--bank', 'MC']],
-    ['JSON (.json)', 'json', 'All patches', []],
-    ['CSV (.csv)', 'csv', 'All patches', []],
+    ['JSON (.json)', 'json', 'This patch', ['--bank', 'MC', '--patch', '2'], 'BR0-MC02.json'],
+    ['CSV (.csv)', 'csv', 'This bank', ['--bank', 'MC'], 'BR0-MC.csv'],
+    ['JSON (.json)', 'json', 'All patches', [], 'BR0.json'],
+    ['CSV (.csv)', 'csv', 'All patches', [], 'BR0.csv'],
   ];
-  for (const [label, format, scope, args] of cases) {
+  for (const [label, format, scope, args, fileName] of cases) {
     await page.getByLabel('Format', { exact: true }).selectOption({ label });
     await page.getByLabel('Sheets', { exact: true }).selectOption({ label: scope });
     const [download] = await Promise.all([
       page.waitForEvent('download'),
       page.getByRole('button', { name: 'Save Sheets As…' }).click(),
     ]);
-    expect(download.suggestedFilename()).toBe(`BR0-sheets.${format}`);
+    expect(download.suggestedFilename()).toBe(fileName);
     expect(readFileSync(await download.path(), 'utf8'), `${format}, ${scope}`)
       .toBe(printer('--format', format, ...args, sampleEffects));
   }
