@@ -8,7 +8,7 @@ namespace sheetlark {
 
 namespace {
 
-// The proposed name follows the type the user picks: "BR0-sheets.txt" becomes "BR0-sheets.json". A
+// The proposed name follows the type the user picks: "BR0-GT03.txt" becomes "BR0-GT03.json". A
 // name that ends in none of the offered suffixes is the user's own and stays as typed.
 QString NameForType(const QString& name, const std::vector<SaveFileType>& types, const SaveFileType& chosen)
 {

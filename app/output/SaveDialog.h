@@ -21,7 +21,7 @@ struct SaveFileType {
 struct SaveRequest {
     QString title; // "Export PDF"
     QString directory;
-    QString fileName; // "BR0-sheets.pdf", named for the first type
+    QString fileName; // "BR0-GT03.pdf", named for the first type
     std::vector<SaveFileType> types; // offered in this order, the first one chosen
 };
 
