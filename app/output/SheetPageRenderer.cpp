@@ -71,8 +71,14 @@ PageGeometry FitPage(QPagedPaintDevice& device, const SheetsExtent& extent, Shee
     const std::size_t sheetLines = std::max<std::size_t>(extent.mostLines, 1);
     // A column fits the widest line; on a compact page it also fits two of the longest sheets.
     const qreal linesToFit = qreal(compact ? sheetLines * kCompactSheetsPerColumn + 1 : sheetLines);
-    const qreal widthScale = qreal(device.width())
-        / (measuredAdvance * (qreal(std::max<std::size_t>(extent.longestLine, 1)) * qreal(geometry.columns) + gaps));
+    const qreal longestLine = qreal(std::max<std::size_t>(extent.longestLine, 1));
+    qreal widthScale = qreal(device.width()) / (measuredAdvance * (longestLine * qreal(geometry.columns) + gaps));
+    // Two columns of lines too long for them even in the smallest type (a long folder name) would
+    // run into each other: such sheets take the whole width.
+    if (geometry.columns > 1 && kMeasurePoints * widthScale < kSmallestBodyPoints) {
+        geometry.columns = 1;
+        widthScale = qreal(device.width()) / (measuredAdvance * longestLine);
+    }
     const qreal heightScale = bodyHeight / (measure.lineSpacing() * linesToFit);
     const qreal points
         = std::clamp(kMeasurePoints * std::min(widthScale, heightScale), kSmallestBodyPoints, kLargestBodyPoints);

@@ -166,6 +166,21 @@ TEST_F(PrintExportTest, TheCompactLayoutPutsWholeSheetsInTwoColumnsOnA4AndLetter
     }
 }
 
+// Lines too long for two columns even in the smallest type (here a Folder line of 160 characters)
+// take the whole width instead of running into the next column.
+TEST_F(PrintExportTest, TheCompactLayoutKeepsOneColumnForLinesTooLongForTwo)
+{
+    std::vector<FileSheet> sheets = Sheets({});
+    sheets.front().lines[3] = "Folder: " + std::string(152, 'F');
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bytes);
+    pdf.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    for (const SheetPage& page : SheetPagesOn(pdf, sheets, fileName, SheetLayout::Compact))
+        EXPECT_EQ(page.columns.size(), 1U);
+}
+
 TEST_F(PrintExportTest, CompactLayoutIsAChoiceOfThePdfAndIsKept)
 {
     QAction& compact = WindowAction(*window, "ActionCompactLayout");
