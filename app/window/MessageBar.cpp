@@ -39,7 +39,6 @@ MessageBar::MessageBar(QWidget* parent)
     m_close->setObjectName(QStringLiteral("MessageBarClose"));
     m_close->setAutoRaise(true);
     m_close->setToolTip(QStringLiteral("Close"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
@@ -53,6 +52,9 @@ MessageBar::MessageBar(QWidget* parent)
 void MessageBar::showMessage(Kind kind, const QString& text)
 {
     m_kind = kind;
+    // The style's icon is looked up when the bar is first needed, not while the window starts.
+    if (m_close->icon().isNull())
+        m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     m_text->setText(text);
     paintKind();
     show();
