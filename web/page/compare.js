@@ -31,7 +31,6 @@ function lineCell(text) {
 export class Compare {
   #engine;
   #notices;
-  #problem; // the problem this part last put in the alert
   #ui;
   #file = null; // the open file
   #other = null; // a second file, or null to compare within the open file
@@ -104,26 +103,21 @@ export class Compare {
     if (!this.#ui.section.hidden) this.#render();
   }
 
-  // A second file that cannot be used is a problem like any other (the alert); the comparison
-  // shown stays as it was. A good file then takes that problem away, and nothing else.
+  // A second file that cannot be used is said in the compare section's own alert, beside the
+  // command, where the page's alert may be scrolled out of sight; the comparison shown stays as it
+  // was, and a good file takes the problem away.
   async #openOtherFile(files) {
     const found = cardFilesAmong(files);
     if (!found) {
-      this.#showProblem(this.#engine.messages.noEffectsFileChosen());
+      this.#ui.alert.textContent = this.#engine.messages.noEffectsFileChosen();
       return;
     }
     try {
       this.#useOtherFile(await openCardFiles(this.#engine, found));
-      this.#notices.clearAlert(this.#problem);
-      this.#problem = undefined;
+      this.#ui.alert.textContent = '';
     } catch (error) {
-      this.#showProblem(error.message);
+      this.#ui.alert.textContent = error.message;
     }
-  }
-
-  #showProblem(text) {
-    this.#problem = text;
-    this.#notices.alert(text);
   }
 
   #fillPatches() {

@@ -37,6 +37,7 @@ async function start() {
       onlyDifferences: element('only-differences'),
       copyButton: element('copy-comparison'),
       message: element('compare-message'),
+      alert: element('compare-alert'),
       table: element('comparison'),
     },
   });

@@ -16,10 +16,7 @@ export class Notices {
   }
 
   alert(text) { this.#alert.textContent = text; }
-  // Clears the alert, or only the given problem when it is still the one shown.
-  clearAlert(text) {
-    if (text === undefined || this.#alert.textContent === text) this.#alert.textContent = '';
-  }
+  clearAlert() { this.#alert.textContent = ''; }
   status(text) { this.#status.textContent = text; }
   // A brief confirmation for screen readers, such as "Copied.", that leaves the status line alone.
   announce(text) {

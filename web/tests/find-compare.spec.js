@@ -77,7 +77,7 @@ test('comparing with a second file gives the --diff text, marks the differences 
   await expect(page.getByRole('alert')).toHaveText(
     'None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
   await page.locator('#other-file-input').setInputFiles([other.effects, other.song]);
-  await expect(page.locator('#alert')).toHaveText('');
+  await expect(page.locator('#compare-alert')).toHaveText('');
   const diff = printer('--diff', sampleEffects, other.effects, '--bank', 'GT', '--patch', '2');
   expect(diff).toContain('-   Volume: ');
   await expect(table.locator('tbody tr:not(.same)')).not.toHaveCount(0);
