@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/EffectsFile.h"
+#include "sheets/EffectsDocument.h"
+
+namespace sheetlark {
+
+// One state of a card's effects file: when it was seen, what to call it and its bytes. The desktop
+// hands the snapshots of one card, the web page the states kept in the browser; the card as it is now
+// may come last, with an empty label.
+struct HistoryState {
+    std::chrono::system_clock::time_point taken {};
+    std::string label; // the snapshot's folder name ("2026-12-17_08-49-12"); empty for the card now
+    std::span<const std::uint8_t> bytes; // the whole effects file; only read during Add
+};
+
+enum class VersionKind {
+    First, // the oldest state that holds the slot
+    Changed,
+    Renamed, // only the name differs from the version before
+    Moved, // the record that left the slot, or arrived in it, is byte for byte in another slot
+};
+
+// "first", "changed", "renamed", "moved": the words of the JSON and of the log.
+const char* VersionKindName(VersionKind kind);
+
+// One difference between a version and the one before, in the sheet's own words and units.
+struct ParameterChange {
+    std::optional<std::string> block; // "Preamp"; none for the patch's name and algorithm
+    std::optional<std::string> parameter; // "Gain", "Name"; none for a block's state ("On", "Tap")
+    std::optional<std::string> oldText; // none where the version before had no such line
+    std::optional<std::string> newText; // none where this version has no such line
+};
+
+// "Preamp Gain: 40 -> 55", "Name: CLEAN -> LEAD", "Delay: Single -> Tap".
+std::string ChangeText(const ParameterChange& change);
+
+struct PatchVersion {
+    std::size_t state = 0; // index of the state in the order they were added
+    VersionKind kind = VersionKind::First;
+    std::string name; // the patch's name in this version, UTF-8 as the list row shows it
+    std::optional<PatchPosition> from; // moved: the slot the record came from
+    std::optional<PatchPosition> to; // moved: the slot the earlier record went to
+    std::vector<ParameterChange> changes; // empty for First
+    PatchRecord record; // the slot's 256 bytes in this state, to show the version's sheet
+};
+
+// One line for a list of versions: "Gain 40 -> 55, Delay Time 320 ms -> 400 ms", "Moved from GT 004",
+// "First kept". The window's History and the page's show exactly this text.
+std::string VersionSummary(const PatchVersion& version);
+
+struct SlotHistory {
+    PatchPosition position;
+    std::vector<PatchVersion> versions; // oldest first
+};
+
+struct SkippedState {
+    std::size_t state = 0;
+    std::string label;
+    std::string reason; // "holds 1000 bytes; an effects file holds 33418"
+};
+
+struct PatchHistory {
+    std::vector<HistoryState> states; // labels and times only: the bytes are not kept
+    std::vector<SlotHistory> slots; // the chosen slots, in bank order
+    std::vector<SkippedState> skipped;
+};
+
+// Builds the history in one pass: states are added oldest first and each state's bytes are read once,
+// during Add, so that a caller can read one snapshot at a time and memory does not grow with them.
+class PatchHistoryBuilder {
+public:
+    // Every slot of the file, or only the one named.
+    explicit PatchHistoryBuilder(std::optional<PatchPosition> only = {});
+    void Add(const HistoryState& state);
+    PatchHistory Finish() &&;
+
+private:
+    std::optional<PatchPosition> only_;
+    PatchHistory history_;
+    PatchBanks previous_ {};
+    bool hasPrevious_ = false;
+};
+
+// The history of states given oldest first.
+PatchHistory BuildPatchHistory(std::span<const HistoryState> states, std::optional<PatchPosition> only = {});
+
+} // namespace sheetlark
