@@ -11,6 +11,7 @@
 
 #include "device/EffectsFile.h"
 #include "sheets/EffectsDocument.h"
+#include "sheets/StructuredSheet.h"
 
 namespace sheetlark {
 
@@ -43,6 +44,14 @@ struct ParameterChange {
 
 // "Preamp Gain: 40 -> 55", "Name: CLEAN -> LEAD", "Delay: Single -> Tap".
 std::string ChangeText(const ParameterChange& change);
+
+// The differences between two sheets of one slot, parameter by parameter, in sheet order: the name
+// first, then the algorithm, then each block's state and parameters. Empty when they show the same.
+// The history, the compare window's summary and the page all word a change through this.
+std::vector<ParameterChange> SheetChanges(const StructuredSheet& before, const StructuredSheet& after);
+
+// The changes on one line, without blocks: "Gain 40 -> 55, Delay Time 320 ms -> 400 ms".
+std::string ChangesSummary(const std::vector<ParameterChange>& changes);
 
 struct PatchVersion {
     std::size_t state = 0; // index of the state in the order they were added
