@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "archive/SnapshotName.h"
+#include "archive/CardIdentity.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -135,7 +135,7 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
     if (!choice.error.empty())
         return Failure(choice.error);
-    const TakeResult taken = store.Take(choice.file, SnapshotNameOf(AbsoluteForDisplay(choice.file), drives));
+    const TakeResult taken = store.Take(choice.file, CardIdentityOf(AbsoluteForDisplay(choice.file), drives));
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
