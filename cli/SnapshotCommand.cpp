@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 
 #include "archive/CardIdentity.h"
@@ -22,8 +21,9 @@ constexpr std::string_view kHelp
     = "Keeps a dated copy of a BOSS Micro BR card's effects file (Effects3.br1) and song file\n"
       "(SONGINF2.BR0) in the snapshot store, unless the newest copy of that card holds the same bytes.\n"
       "\n"
-      "  PATH           an effects file, or a folder holding one; without PATH, the card labelled\n"
-      "                 MICRO_BR that is mounted first\n"
+      "  PATH           an effects file, a card's mount point (its ROLAND/BR0 folder is looked in\n"
+      "                 first) or a folder holding one; without PATH, the card labelled MICRO_BR\n"
+      "                 that is mounted first\n"
       "  --root DIR     keep the store in DIR instead of $SHEETLARK_SNAPSHOTS or\n"
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --list         print the folders of all snapshots, newest first\n"
@@ -86,35 +86,16 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
     return {request, std::nullopt};
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat status { };
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-struct EffectsFileChoice {
-    std::string file;
-    std::string error;
-};
-
-EffectsFileChoice EffectsFileIn(const std::string& folder)
-{
-    if (auto file = FindEffectsFile(folder))
-        return {*file, {}};
-    return {{}, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(folder) + "'"};
-}
-
-// PATH as given (a file, or a folder holding one), else the first Micro BR card's ROLAND/BR0. The file
-// is read by the name given, so that a relative name works in a folder deeper than PATH_MAX.
-EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
+// PATH (EffectsFileOfPath), else the first Micro BR card's ROLAND/BR0.
+EffectsFileLookup ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
 {
     if (path)
-        return IsFolder(*path) ? EffectsFileIn(*path) : EffectsFileChoice {*path, {}};
+        return EffectsFileOfPath(*path);
     DriveDiscovery discovery(drives);
     const std::string card = discovery.FindDeviceDrive();
     if (card.empty())
         return {{}, "no Micro BR card found"};
-    return EffectsFileIn(CardFolderOf(card));
+    return EffectsFileOfPath(card);
 }
 
 SnapshotOutcome ListSnapshots(const SnapshotStore& store)
@@ -132,7 +113,7 @@ SnapshotOutcome ListSnapshots(const SnapshotStore& store)
 
 SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std::string>& path, DriveServices& drives)
 {
-    const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
+    const EffectsFileLookup choice = ChooseEffectsFile(path, drives);
     if (!choice.error.empty())
         return Failure(choice.error);
     const TakeResult taken = store.Take(choice.file, CardIdentityOf(AbsoluteForDisplay(choice.file), drives));

@@ -137,7 +137,8 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
 
 TEST_F(SnapshotProgramTest, CopiesOnDiskAreCardsOfTheirOwnAndTheStoreIsNoCard)
 {
-    // Two copies of one card's folder, as a new user keeps them: same folder names, same bytes.
+    // Two copies of one card's folder, as a new user keeps them: same folder
+    // names, same bytes.
     for (const char* copy : {"backup", "copy2"})
         testing::WriteSampleCard(dir.Path() / copy);
     const auto backup = RunProgram(kProgram, {"--root", Root(), (dir.Path() / "backup/ROLAND/BR0").string()});
@@ -157,8 +158,23 @@ TEST_F(SnapshotProgramTest, CopiesOnDiskAreCardsOfTheirOwnAndTheStoreIsNoCard)
     EXPECT_EQ(Lines(RunProgram(kProgram, {"--list", "--root", Root()}).out).size(), 2u);
 }
 
-// Rewrites an effects file in place, as a program saving onto the card does (truncate, then write in
-// two parts), alternating between two contents, until the test kills it.
+TEST_F(SnapshotProgramTest, PathMayBeTheCardsMountPointInAnyLetterCase)
+{
+    const fs::path mount = dir.Path() / "MICRO_BR";
+    fs::create_directories(mount / "roland" / "br0");
+    testing::WriteFile(mount / "roland/br0/EFFECTS3.BR1", testing::EffectsFileBytes(testing::EmptyBanks()));
+    // A stray effects file at the top of the card is not the recorder's.
+    testing::WriteFile(mount / "Effects3.br1", ReadAll(CardFolder() / "Effects3.br1"));
+    const auto taken = RunProgram(kProgram, {"--root", Root(), mount.string()});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const fs::path folder = taken.out.substr(6, taken.out.size() - 7);
+    EXPECT_TRUE(fs::exists(folder / "EFFECTS3.BR1")) << taken.out;
+    EXPECT_TRUE(folder.parent_path().filename().string().starts_with("br0 ")) << taken.out;
+}
+
+// Rewrites an effects file in place, as a program saving onto the card does
+// (truncate, then write in two parts), alternating between two contents, until
+// the test kills it.
 pid_t StartRewriting(const fs::path& file, const testing::Bytes& a, const testing::Bytes& b)
 {
     const pid_t pid = ::fork();
@@ -246,7 +262,8 @@ TEST_F(SnapshotProgramTest, SnapshotsKilledHalfWayLeaveNothingOnceTheNextOneIsTa
         EXPECT_TRUE(fs::exists(fs::path(folder) / "snapshot.info")) << folder;
 }
 
-// One removable volume mounted at a temporary folder, labelled as given, with a FAT volume serial.
+// One removable volume mounted at a temporary folder, labelled as given, with a
+// FAT volume serial.
 class OneCard final : public DriveServices {
 public:
     OneCard(std::string mountPoint, std::string label) : mount_(std::move(mountPoint)), label_(std::move(label)) { }
