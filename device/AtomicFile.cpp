@@ -25,7 +25,7 @@ constexpr std::size_t kTemporaryExtra = std::string_view(". .123456.tmp").size()
 
 AtomicWriteResult Failure(int error)
 {
-    return {false, std::strerror(error)};
+    return {false, std::strerror(error), error};
 }
 
 // The owner first: chown clears the set-user-ID and set-group-ID bits that chmod then restores. A
@@ -95,7 +95,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
     // The rename is only durable once the folder's entry is on the disk too; the file is in place by
     // now whatever the sync says.
     SyncFolder(std::string(FolderOf(path)));
-    return {true, {}};
+    return {true, {}, 0};
 }
 
 } // namespace sheetlark

@@ -172,6 +172,45 @@ TEST_F(SnapshotProgramTest, PathMayBeTheCardsMountPointInAnyLetterCase)
     EXPECT_TRUE(folder.parent_path().filename().string().starts_with("br0 ")) << taken.out;
 }
 
+TEST_F(SnapshotProgramTest, RestorePutsTheSnapshotBackAndSaysWhereTheEarlierStateIsKept)
+{
+    const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const std::string snapshot = taken.out.substr(6, taken.out.size() - 7);
+    const testing::Bytes kept = ReadAll(CardFolder() / "Effects3.br1");
+    testing::WriteFile(CardFolder() / "Effects3.br1", testing::EffectsFileBytes(testing::EmptyBanks()));
+
+    const auto restored = RunProgram(kProgram, {"restore", "--root", Root(), snapshot, (dir.Path() / "card").string()});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    const std::vector<std::string> lines = Lines(restored.out);
+    ASSERT_EQ(lines.size(), 2u) << restored.out;
+    EXPECT_TRUE(lines[0].starts_with("earlier state kept in '" + fs::path(snapshot).parent_path().string() + "/"))
+        << lines[0];
+    EXPECT_EQ(lines[1],
+        "restored '" + (CardFolder() / "Effects3.br1").string() + "' from '" + snapshot
+            + "/Effects3.br1' (33418 bytes written, read back and compared)");
+    EXPECT_EQ(ReadAll(CardFolder() / "Effects3.br1"), kept);
+
+    const std::string usage = "usage: sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"restore", snapshot}, 2, "sheetlark-snapshot: restore takes a SNAPSHOT and a PATH\n" + usage},
+        {{"restore", "--bogus", snapshot, CardFolder().string()}, 2,
+            "sheetlark-snapshot: unknown option '--bogus'\n" + usage},
+        {{"restore", "--root", Root(), snapshot, (dir.Path() / "nowhere").string()}, 1,
+            "sheetlark-snapshot: cannot read '" + (dir.Path() / "nowhere").string() + "': No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunProgram(kProgram, c.args);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
 // Rewrites an effects file in place, as a program saving onto the card does
 // (truncate, then write in two parts), alternating between two contents, until
 // the test kills it.
