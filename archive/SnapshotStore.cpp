@@ -238,6 +238,12 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, const CardIdentit
     if (LiesInFolder(effectsFile, root_))
         return Failed("cannot take '" + EscapedName(effectsFile) + "': it lies in the snapshot store '"
             + EscapedName(root_.string()) + "'; take a snapshot of the card or of a copy of its folder");
+    for (const std::string& file : {effectsFile, SongInfoPath(effectsFile)}) {
+        if (WaitUntilSettled(file, seams_.settle) == SettleOutcome::StillBeingWritten)
+            return Failed("cannot take '" + EscapedName(file)
+                + "': the file is still being written; take the snapshot once it has been left alone for a few "
+                  "seconds");
+    }
     const CardFiles card = ReadCardFiles(effectsFile, seams_.read);
     if (!card.error.empty())
         return Failed(card.error);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/FileSettling.h"
 #include "archive/SnapshotInfo.h"
 #include "archive/SnapshotStamp.h"
 #include "device/RegularFile.h"
@@ -41,11 +42,13 @@ struct SnapshotList {
 using FileReader = std::function<WholeFile(const std::string& path)>;
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
-// What the store asks of the world besides its own folder, so that tests can fix the time and fail a
-// read of the card. now is asked once the copies are written, just before the rename.
+// What the store asks of the world besides its own folder, so that tests can fix the time, fail a
+// read of the card and wait without sleeping. now is asked once the copies are written, just before
+// the rename; settle says when the card's files have been left alone long enough to be copied.
 struct StoreSeams {
     WallClock now = [] { return std::chrono::system_clock::now(); };
     FileReader read = ReadSteadyRegularFile;
+    Settling settle = {};
 };
 
 // Dated copies of an effects file and the song file beside it: <root>/<name>/<stamp>/ holds both under
@@ -66,8 +69,9 @@ public:
     // Copies effectsFile and its song file (when there is one) into a new snapshot of the card (kept
     // in the folder its key names, made a safe folder name, and named in its snapshot.info), unless
     // the newest snapshot of that card already holds the same bytes. Only a copy of one state of each
-    // file is kept (a file that keeps changing fails), an effects file that does not hold the 33418
-    // bytes of the recorder's is refused, and so is a file inside the store itself.
+    // file is kept: a file changed in the last moments is waited for until it settles (FileSettling.h),
+    // and one that does not, or that changes while it is read, fails. An effects file that does not
+    // hold the 33418 bytes of the recorder's is refused, and so is a file inside the store itself.
     TakeResult Take(const std::string& effectsFile, const CardIdentity& card) const;
 
     // As above for a card known by its key alone (CardKeyOf, or a name of a store kept before).

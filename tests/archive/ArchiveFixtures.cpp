@@ -52,6 +52,14 @@ Bytes ReadBytes(const fs::path& file)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Settling SettledAlready()
+{
+    Settling settling;
+    settling.now = [] { return std::chrono::system_clock::now() + std::chrono::hours(1); };
+    settling.pause = [](std::chrono::milliseconds) {};
+    return settling;
+}
+
 std::chrono::system_clock::time_point FixedTime(int secondsLater)
 {
     std::tm local {};

@@ -37,6 +37,10 @@ std::vector<std::string> HiddenEntriesBelow(const std::filesystem::path& root);
 
 Bytes ReadBytes(const std::filesystem::path& file);
 
+// Settling whose clock runs an hour ahead, so that files a test has just written count as settled and
+// no take waits for them.
+Settling SettledAlready();
+
 // 2026-12-17 04:24:22 local time, and seconds after it.
 std::chrono::system_clock::time_point FixedTime(int secondsLater = 0);
 

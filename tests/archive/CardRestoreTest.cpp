@@ -28,7 +28,8 @@ protected:
     }
     SnapshotStore Store(int secondsLater) const
     {
-        return SnapshotStore(store.Path(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }});
+        return SnapshotStore(store.Path(),
+            StoreSeams {[secondsLater] { return FixedTime(secondsLater); }, ReadSteadyRegularFile, SettledAlready()});
     }
     // A write that records what was asked and then does what failWith says: 0 writes for real.
     RestoreSeams Seams(int failWith = 0)

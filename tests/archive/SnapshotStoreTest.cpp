@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/SnapshotStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,7 +27,8 @@ class SnapshotStoreTest : public ::testing::Test {
 protected:
     SnapshotStore StoreAt(int secondsLater = 0, FileReader read = ReadWholeRegularFile) const
     {
-        return SnapshotStore(Root(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }, std::move(read)});
+        return SnapshotStore(
+            Root(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }, std::move(read), SettledAlready()});
     }
     fs::path Root() const { return store.Path() / "snapshots"; }
     std::string Stamp(int secondsLater = 0) const { return StampFolderName(StampOfTime(FixedTime(secondsLater))); }
@@ -267,7 +270,7 @@ TEST_F(SnapshotStoreTest, TheNewestIsTheLastTakenWhenTheLocalClockTurnsBack)
         return std::chrono::system_clock::from_time_t(::timegm(&time));
     };
     const auto storeAt = [&](std::chrono::system_clock::time_point now) {
-        return SnapshotStore(Root(), StoreSeams {[now] { return now; }, ReadWholeRegularFile});
+        return SnapshotStore(Root(), StoreSeams {[now] { return now; }, ReadWholeRegularFile, SettledAlready()});
     };
     const TakeResult clean = storeAt(utc(0, 30)).Take(card.EffectsFile(), "BR0"); // 02:30 summer time
     card.WriteEffects("DIRTY");
@@ -301,6 +304,87 @@ TEST_F(SnapshotStoreTest, SnapshotsWithoutInfoGoByTheTimeTheirFolderNameSpells)
     EXPECT_EQ(list[0].info.cardFolder, "");
     EXPECT_EQ(list[1].folder, taken.folder);
     EXPECT_EQ(list[2].folder, older);
+}
+
+// Sets a file's change time; nanoseconds that are not 0 say the file system keeps fine times.
+void SetChangeTime(const fs::path& file, std::chrono::system_clock::time_point time)
+{
+    const auto since = time.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count();
+    const struct timespec times[2] = {
+        {seconds.count(), nanoseconds == 0 ? 1 : nanoseconds}, {seconds.count(), nanoseconds == 0 ? 1 : nanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST_F(SnapshotStoreTest, AFileStillBeingWrittenIsWaitedForAndNeverKeptHalfWritten)
+{
+    using std::chrono::milliseconds;
+    using namespace std::chrono_literals;
+    // A writer rewrites the effects file in place: 16709 bytes of 0x01 over a file of zeros, a pause,
+    // then the rest. Each pause of the store lets the test's clock go on, and the writer act in it.
+    const std::string file = card.EffectsFile();
+    const Bytes whole(effects_layout::kFileSize, 0x01);
+    const Bytes half = [&] {
+        Bytes bytes(effects_layout::kFileSize, 0x00);
+        std::fill_n(bytes.begin(), 16709, 0x01);
+        return bytes;
+    }();
+    const auto start = std::chrono::system_clock::now() + 1h;
+    const struct {
+        const char* what;
+        milliseconds lastChange; // before the take, against the test's clock
+        std::function<void(int pause, std::chrono::system_clock::time_point now)> writer;
+        std::vector<milliseconds> pauses;
+        Bytes kept; // nothing: the take fails
+    } cases[] = {
+        {"a pause, then the rest", 300ms,
+            [&](int pause, auto now) {
+                if (pause == 0) {
+                    WriteFile(file, whole);
+                    SetChangeTime(file, now);
+                }
+            },
+            {1700ms, 2000ms}, whole},
+        {"a file left alone long ago", 1h, nullptr, {}, half},
+        {"a writer that never stops", 0ms,
+            [&](int, auto now) {
+                WriteFile(file, half);
+                SetChangeTime(file, now);
+            },
+            {2000ms, 2000ms, 2000ms}, {}},
+        {"a time from another clock, a month ahead", -std::chrono::hours(24 * 30), nullptr, {2000ms}, half},
+    };
+    int second = 0;
+    for (const auto& c : cases) {
+        WriteFile(file, half);
+        SetChangeTime(file, start - c.lastChange);
+        SetChangeTime(card.SongFile(), start - 1h);
+        milliseconds elapsed {0};
+        std::vector<milliseconds> pauses;
+        StoreSeams seams {[&second] { return FixedTime(second); }, ReadWholeRegularFile};
+        seams.settle.now = [&] { return start + elapsed; };
+        seams.settle.pause = [&](milliseconds time) {
+            elapsed += time;
+            if (c.writer)
+                c.writer(static_cast<int>(pauses.size()), start + elapsed);
+            pauses.push_back(time);
+        };
+        const TakeResult taken = SnapshotStore(Root(), seams).Take(file, "BR0");
+        ++second;
+        EXPECT_EQ(pauses, c.pauses) << c.what;
+        if (c.kept.empty()) {
+            EXPECT_EQ(taken.outcome, TakeOutcome::Failed) << c.what;
+            EXPECT_EQ(taken.error,
+                "cannot take '" + file
+                    + "': the file is still being written; take the snapshot once it has been left alone for a "
+                      "few seconds")
+                << c.what;
+            continue;
+        }
+        ASSERT_NE(taken.outcome, TakeOutcome::Failed) << c.what << ": " << taken.error;
+        EXPECT_EQ(ReadBytes(taken.folder / "Effects3.br1"), c.kept) << c.what;
+    }
 }
 
 // A reader that fails the read of one file, as a card pulled out or a bad sector does.
@@ -341,7 +425,7 @@ TEST_F(SnapshotStoreTest, FaultsLeaveNothingBehindAndSayWhy)
                 + "': Not a directory"},
     };
     for (const auto& c : cases) {
-        const SnapshotStore faulty(c.root, StoreSeams {[] { return FixedTime(1); }, c.read});
+        const SnapshotStore faulty(c.root, StoreSeams {[] { return FixedTime(1); }, c.read, SettledAlready()});
         const TakeResult taken = faulty.Take(c.file, "MICRO_BR");
         EXPECT_EQ(taken.outcome, TakeOutcome::Failed) << c.fault;
         EXPECT_EQ(taken.error, c.error) << c.fault;
@@ -373,7 +457,8 @@ TEST_F(SnapshotStoreTest, ProcessesTakingTheSameBytesAtOnceKeepThemOnce)
                 ::close(ready[1]);
                 char go = 0;
                 const bool started = ::read(ready[0], &go, 1) == 0;
-                const TakeResult taken = SnapshotStore(Root()).Take(card.EffectsFile(), "MICRO_BR");
+                const TakeResult taken = SnapshotStore(Root(), StoreSeams {.settle = SettledAlready()})
+                                             .Take(card.EffectsFile(), "MICRO_BR");
                 ::_exit(started && taken.outcome != TakeOutcome::Failed ? 0 : 1);
             }
             children.push_back(pid);
@@ -436,10 +521,12 @@ void TakeAndGetKilled(const fs::path& root, const std::string& effectsFile)
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const SnapshotStore store(root, StoreSeams {[]() -> std::chrono::system_clock::time_point {
-            ::raise(SIGKILL);
-            return {};
-        }});
+        const SnapshotStore store(root,
+            StoreSeams {[]() -> std::chrono::system_clock::time_point {
+                            ::raise(SIGKILL);
+                            return {};
+                        },
+                ReadSteadyRegularFile, SettledAlready()});
         store.Take(effectsFile, "BR0");
         ::_exit(0);
     }

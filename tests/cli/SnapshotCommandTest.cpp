@@ -245,8 +245,9 @@ TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReason
     ASSERT_GT(writer, 0);
     int saved = 0;
     int refused = 0;
-    for (int run = 0; run < 30; ++run) {
-        const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()}, std::chrono::seconds(10));
+    // A file that never settles is waited for a few seconds each time before it is refused.
+    for (int run = 0; run < 3; ++run) {
+        const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()}, std::chrono::seconds(30));
         ASSERT_TRUE(taken.finished);
         if (taken.status == 0) {
             ++saved;
@@ -254,7 +255,8 @@ TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReason
         }
         ++refused;
         EXPECT_EQ(taken.status, 1) << taken.err;
-        EXPECT_TRUE(taken.err.find("kept changing") != std::string::npos
+        EXPECT_TRUE(taken.err.find("the file is still being written") != std::string::npos
+            || taken.err.find("kept changing") != std::string::npos
             || taken.err.find("an effects file holds 33418") != std::string::npos)
             << taken.err;
     }

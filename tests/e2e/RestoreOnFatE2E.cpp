@@ -230,14 +230,14 @@ void KilledRestores(const fs::path& work)
         = SavedFolder(testing::RunProgram(kProgram, {"--root", root.string(), card.MountPoint().string()}));
     Check(!ofA.empty() && !ofB.empty(), "two snapshots to put back");
 
-    // How long one restore takes here, so that the kills land all over it.
+    // How long one restore takes here, so that the kills land where it writes.
     const auto start = std::chrono::steady_clock::now();
     Check(Restore(root, ofA, card.MountPoint()).status == 0, "a restore to time");
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::mt19937 random(25);
     int old = 0;
     int replaced = 0;
-    for (int run = 0; run < 30; ++run) {
+    for (int run = 0; run < 16; ++run) {
         SettleCardFile(card.EffectsFile());
         const Bytes before = Contents(card.EffectsFile());
         const fs::path snapshot = before == a ? ofB : ofA;
@@ -252,7 +252,10 @@ void KilledRestores(const fs::path& work)
                 cardText.c_str(), nullptr);
             ::_exit(127);
         }
-        ::usleep(static_cast<useconds_t>(random() % static_cast<unsigned>(3 * took.count() + 1)));
+        // Around the end of a restore, where it writes: the snapshot before it may wait seconds for the
+        // card's file to settle (fusefat dates files a month ahead, so its age cannot be told).
+        const auto around = std::max<long long>(0, took.count() - 60000) + static_cast<long long>(random() % 120000);
+        ::usleep(static_cast<useconds_t>(around));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
