@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <optional>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "archive/SnapshotName.h"
 #include "archive/SyncedWrites.h"
+#include "device/CardFiles.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/FileDescriptor.h"
@@ -291,6 +294,167 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, const CardIdentit
         return {TakeOutcome::Saved, root_ / safeName / target, {}};
     }
     return Failed(StoreWriteError(root_, EEXIST));
+}
+
+namespace {
+
+// Why a state cannot be added, or "" when it can.
+std::string StateError(const KeptState& state)
+{
+    if (state.card.empty() || SafeFolderName(state.card) != state.card)
+        return "'" + EscapedName(state.card) + "' cannot name a card's folder";
+    std::size_t effects = 0;
+    for (const auto& [name, bytes] : state.files) {
+        if (::strcasecmp(name.c_str(), kEffectsFileName) == 0) {
+            ++effects;
+            if (bytes.size() != effects_layout::kFileSize)
+                return "an effects file of " + EscapedName(state.card) + " holds " + std::to_string(bytes.size())
+                    + " bytes; an effects file holds " + std::to_string(effects_layout::kFileSize);
+        } else if (::strcasecmp(name.c_str(), kSongInfoFileName) != 0) {
+            return "'" + EscapedName(name) + "' is no file of a snapshot";
+        }
+    }
+    return effects == 1 ? std::string() : "a snapshot of " + EscapedName(state.card) + " needs one effects file";
+}
+
+// The card's files under the names the recorder writes, whatever letter case they came in.
+std::string CardFileName(const std::string& name)
+{
+    return ::strcasecmp(name.c_str(), kEffectsFileName) == 0 ? kEffectsFileName : kSongInfoFileName;
+}
+
+std::vector<CopiedFile> FilesOf(const KeptState& state)
+{
+    std::vector<CopiedFile> files;
+    for (const auto& [name, bytes] : state.files)
+        files.push_back({CardFileName(name), bytes});
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return files;
+}
+
+bool SameFiles(const std::vector<CopiedFile>& a, const std::vector<CopiedFile>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const CopiedFile& x, const CopiedFile& y) { return x.name == y.name && x.bytes == y.bytes; });
+}
+
+// The files a kept snapshot holds, under the recorder's names (a snapshot keeps the card's own).
+std::vector<CopiedFile> FilesOf(const Snapshot& snapshot)
+{
+    std::vector<CopiedFile> files;
+    for (const char* name : {kEffectsFileName, kSongInfoFileName}) {
+        if (const auto file = FindIgnoringCase(snapshot.folder.string(), name)) {
+            WholeFile read = ReadWholeRegularFile(*file);
+            files.push_back({name, std::move(read.bytes)});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return files;
+}
+
+// One card's folder, locked while states are added to it.
+struct CardBeingAdded {
+    FileDescriptor fd {-1};
+    std::vector<Snapshot> kept;
+};
+
+} // namespace
+
+AddResult SnapshotStore::Add(const std::vector<KeptState>& states) const
+{
+    AddResult result;
+    for (const KeptState& state : states) {
+        if (std::string error = StateError(state); !error.empty())
+            return {{}, 0, "cannot add a snapshot: " + error};
+    }
+    FileDescriptor rootFd(-1);
+    if (const int error = MakeRootFolder(root_, rootFd))
+        return {{}, 0, StoreWriteError(root_, error)};
+
+    // The cards in name order, each locked as Take locks it, so that two adders never wait on each other.
+    std::map<std::string, CardBeingAdded> cards;
+    for (const KeptState& state : states)
+        cards.try_emplace(state.card);
+    for (auto& [name, card] : cards) {
+        if (const int error = MakeSubfolder(rootFd.Get(), name, card.fd))
+            return {{}, 0, StoreFolderError(root_, root_ / name, error)};
+        if (const int error = LockExclusive(card.fd.Get()))
+            return {{}, 0, StoreWriteError(root_, error)};
+        card.kept = SnapshotsIn(card.fd.Get(), root_, name);
+    }
+
+    std::vector<const KeptState*> ordered;
+    for (const KeptState& state : states)
+        ordered.push_back(&state);
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const KeptState* a, const KeptState* b) { return a->info.takenUtc < b->info.takenUtc; });
+
+    struct Pending {
+        const KeptState* state;
+        std::vector<CopiedFile> files;
+        std::unique_ptr<TemporaryFolder> folder;
+    };
+    std::vector<Pending> pending;
+    for (const KeptState* state : ordered) {
+        CardBeingAdded& card = cards.at(state->card);
+        std::vector<CopiedFile> files = FilesOf(*state);
+        // The state before it in its card's history, among those kept and those being added.
+        const Snapshot* keptBefore = nullptr;
+        for (const Snapshot& kept : card.kept) {
+            if (kept.info.takenUtc <= state->info.takenUtc) {
+                keptBefore = &kept;
+                break;
+            }
+        }
+        const Pending* addedBefore = nullptr;
+        for (const Pending& added : pending) {
+            if (added.state->card == state->card)
+                addedBefore = &added;
+        }
+        const bool addedIsLater
+            = addedBefore && (!keptBefore || addedBefore->state->info.takenUtc >= keptBefore->info.takenUtc);
+        const bool same = addedIsLater ? SameFiles(addedBefore->files, files)
+                                       : keptBefore && SameFiles(FilesOf(*keptBefore), files);
+        if (same) {
+            ++result.alreadyKept;
+            continue;
+        }
+        auto folder = std::make_unique<TemporaryFolder>(card.fd.Get());
+        if (folder->Error() != 0)
+            return {{}, 0, StoreWriteError(root_, folder->Error())};
+        const std::string infoText = state->infoText.empty() ? SnapshotInfoText(state->info) : state->infoText;
+        int error = WriteFiles(folder->Fd(), files);
+        if (error == 0)
+            error = WriteNewFile(folder->Fd(), kSnapshotInfoFileName,
+                std::span(reinterpret_cast<const std::uint8_t*>(infoText.data()), infoText.size()));
+        if (error == 0 && ::fsync(folder->Fd()) != 0 && errno != EINVAL)
+            error = errno;
+        if (error != 0)
+            return {{}, 0, StoreWriteError(root_, error)};
+        pending.push_back({state, std::move(files), std::move(folder)});
+    }
+
+    for (Pending& added : pending) {
+        CardBeingAdded& card = cards.at(added.state->card);
+        SnapshotStamp stamp = StampOfTime(added.state->info.takenUtc);
+        int error = EEXIST;
+        for (; error == EEXIST && stamp.sequence <= kMostPerSecond; ++stamp.sequence) {
+            error = RenameNoReplace(card.fd.Get(), added.folder->Name(), StampFolderName(stamp));
+            if (error == 0) {
+                added.folder->Keep();
+                result.added.push_back(root_ / added.state->card / StampFolderName(stamp));
+            }
+        }
+        if (error != 0) {
+            result.error = StoreWriteError(root_, error);
+            break;
+        }
+    }
+    for (auto& [name, card] : cards) {
+        if (::fsync(card.fd.Get()) != 0 && errno != EINVAL && result.error.empty())
+            result.error = StoreWriteError(root_, errno);
+    }
+    return result;
 }
 
 SnapshotList SnapshotStore::ListOf(std::string_view key) const

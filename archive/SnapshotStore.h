@@ -2,10 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/FileSettling.h"
@@ -37,6 +39,21 @@ struct TakeResult {
 struct SnapshotList {
     std::vector<Snapshot> snapshots; // newest first by the true time they were taken
     std::string error; // why (part of) the store could not be read; empty when all of it was
+};
+
+// A snapshot made elsewhere (a history moved from another computer or the web page), to be added.
+struct KeptState {
+    std::string card; // the card's key, a folder name of the store
+    SnapshotInfo info; // its true time decides where it goes in the card's history
+    std::string infoText; // its snapshot.info as it came, kept as it is; empty: written from info
+    // Its files by name: one effects file of the recorder's size, and the song file where there is one.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+};
+
+struct AddResult {
+    std::vector<std::filesystem::path> added; // the new snapshots' folders
+    std::size_t alreadyKept = 0; // states that the card's history held already
+    std::string error; // why nothing was added; empty when it went through
 };
 
 using FileReader = std::function<WholeFile(const std::string& path)>;
@@ -76,6 +93,11 @@ public:
 
     // As above for a card known by its key alone (CardKeyOf, or a name of a store kept before).
     TakeResult Take(const std::string& effectsFile, std::string_view key) const;
+
+    // Adds snapshots made elsewhere, whole or nothing: every one is written and synced in a hidden
+    // folder before the first is renamed into place. A state is kept once: one that holds the same
+    // files as the snapshot before it in its card's history (by the true times) is not added.
+    AddResult Add(const std::vector<KeptState>& states) const;
 
     // All snapshots, newest first.
     SnapshotList List() const;

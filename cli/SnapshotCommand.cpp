@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/CardIdentity.h"
+#include "cli/HistoryZipCommand.h"
 #include "cli/RestoreCommand.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr std::string_view kProgram = "sheetlark-snapshot";
 constexpr std::string_view kUsage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
                                     "       sheetlark-snapshot --list [--root DIR]\n"
-                                    "       sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n";
+                                    "       sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n"
+                                    "       sheetlark-snapshot export|import [--root DIR] FILE.zip\n";
 constexpr std::string_view kHelp
     = "Keeps a dated copy of a BOSS Micro BR card's effects file (Effects3.br1) and song file\n"
       "(SONGINF2.BR0) in the snapshot store, unless the newest copy of that card holds the same bytes.\n"
@@ -30,6 +32,7 @@ constexpr std::string_view kHelp
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --list         print the folders of all snapshots, newest first\n"
       "  restore        put a snapshot's effects file back on the card (restore --help)\n"
+      "  export, import write the store's history into one zip, or add one's snapshots\n"
       "  --help         show this help\n"
       "  --version      show the version\n"
       "\n"
@@ -133,6 +136,8 @@ SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, Snaps
 {
     if (!args.empty() && args.front() == "restore")
         return RunRestoreCommand(args.subspan(1), system);
+    if (!args.empty() && (args.front() == "export" || args.front() == "import"))
+        return (args.front() == "export" ? RunExportCommand : RunImportCommand)(args.subspan(1), system);
     const ParsedArgs parsed = ParseArgs(args);
     if (parsed.finished)
         return *parsed.finished;
