@@ -8,11 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "archive/SnapshotOrigin.h"
 #include "archive/SnapshotRoot.h"
+#include "catalog/ShownDocument.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
-#include "device/FilePath.h"
 #include "device/SongInfo.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
@@ -226,11 +225,7 @@ struct LoadedEffects {
 LoadedEffects LoadEffects(const std::string& file)
 {
     LoadedEffects loaded;
-    // Opened by the name given, so that a folder deeper than an absolute name may be long still
-    // works; the absolute name is only what the Folder line names.
-    loaded.load = LoadEffectsDocument(file, loaded.document, AbsoluteForDisplay(file));
-    loaded.document.folderName
-        = SnapshotSheetFolder(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, loaded.document.fileName);
+    loaded.load = LoadShownDocument(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, file, loaded.document);
     return loaded;
 }
 
