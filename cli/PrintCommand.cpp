@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PrintCommand.h"
 
-#include <array>
 #include <charconv>
 #include <optional>
 #include <strings.h>
@@ -15,10 +14,9 @@
 #include "device/SongInfo.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
+#include "sheets/OutputFormats.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -50,26 +48,13 @@ constexpr std::string_view kHelp
 
 enum class Mode { Sheets, List, Diff, Find };
 
-using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
-
-struct SheetsFormat {
-    std::string_view name;
-    SheetsWriter write;
-};
-
-constexpr std::array kSheetsFormats = {
-    SheetsFormat {"text", SheetsDocumentText},
-    SheetsFormat {"json", SheetsJsonText},
-    SheetsFormat {"csv", SheetsCsvText},
-};
-
 struct Selection {
     Mode mode = Mode::Sheets;
     int modeOptions = 0; // how many of --list, --diff and --find were given
     std::optional<int> bank;
     std::optional<int> patch;
     std::string findText;
-    std::optional<SheetsWriter> format; // --format, sheets only
+    const OutputFormat* format = nullptr; // --format, sheets only
     std::vector<std::string> files;
 };
 
@@ -97,15 +82,6 @@ std::optional<int> BankOfCaption(std::string_view name)
         const std::string_view caption = kBankCaptions[b];
         if (name.size() == caption.size() && ::strncasecmp(name.data(), caption.data(), caption.size()) == 0)
             return static_cast<int>(b);
-    }
-    return std::nullopt;
-}
-
-std::optional<SheetsWriter> FormatNamed(std::string_view name)
-{
-    for (const SheetsFormat& format : kSheetsFormats) {
-        if (format.name == name)
-            return format.write;
     }
     return std::nullopt;
 }
@@ -196,7 +172,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             SetMode(selection, Mode::Find);
             selection.findText = std::string(*text);
         } else if (auto format = OptionValue(args, i, "--format", missing)) {
-            selection.format = missing ? std::nullopt : FormatNamed(*format);
+            selection.format = missing ? nullptr : OutputFormatOf(*format);
             if (!selection.format)
                 return {std::nullopt, UsageError("--format takes text, json or csv")};
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
@@ -296,8 +272,9 @@ PrintOutcome RunSingleFile(const Selection& selection)
         return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err), kPrintTrouble};
     }
     default:
-        return {
-            kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.document.View(), patches), std::move(err)};
+        return {kPrintOk,
+            (selection.format ? selection.format : &OutputFormats().front())->write(loaded.document.View(), patches),
+            std::move(err)};
     }
 }
 

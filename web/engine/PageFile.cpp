@@ -2,8 +2,7 @@
 #include "web/engine/PageFile.h"
 
 #include "sheets/DisplayText.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
+#include "sheets/OutputFormats.h"
 #include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
@@ -11,13 +10,6 @@ namespace sheetlark::web {
 namespace {
 
 using namespace effects_layout;
-
-// Save Sheets As offers these, in this order.
-constexpr std::array kOutputFormats = {
-    OutputFormat {"text", "Text", ".txt", "text/plain;charset=utf-8", SheetsDocumentText},
-    OutputFormat {"json", "JSON", ".json", "application/json", SheetsJsonText},
-    OutputFormat {"csv", "CSV", ".csv", "text/csv;charset=utf-8", SheetsCsvText},
-};
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -28,21 +20,7 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-const OutputFormat* FormatOf(std::string_view id)
-{
-    for (const OutputFormat& format : kOutputFormats) {
-        if (format.id == id)
-            return &format;
-    }
-    return nullptr;
-}
-
 } // namespace
-
-std::span<const OutputFormat> OutputFormats()
-{
-    return kOutputFormats;
-}
 
 std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
 {
@@ -123,13 +101,13 @@ SheetLines PageFile::Sheet(int bankIndex, int patchNumber) const
 
 std::string PageFile::Document(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
+    const OutputFormat* format = OutputFormatOf(formatId);
     return format ? format->write(View(), selection) : std::string();
 }
 
 std::string PageFile::DocumentFileName(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
+    const OutputFormat* format = OutputFormatOf(formatId);
     return format ? ChosenSheetsFileName(effectsFileName_, selection, format->extension) : std::string();
 }
 

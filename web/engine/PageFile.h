@@ -18,17 +18,6 @@
 
 namespace sheetlark::web {
 
-// A file the page can write the sheets as: Save Sheets As offers every entry of OutputFormats().
-struct OutputFormat {
-    std::string_view id;
-    std::string_view label;
-    std::string_view extension;
-    std::string_view mediaType;
-    std::string (*write)(const EffectsFileView&, PatchSelection);
-};
-
-std::span<const OutputFormat> OutputFormats();
-
 // The warning the window gives for an effects file that does not hold exactly 33418 bytes, or "".
 std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize);
 
