@@ -63,11 +63,8 @@ PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize
     effectsFileName_ += fileName;
     EffectsHeader header {};
     BanksFromBytes(effects, banks_, header);
-    // Read as the window reads the song file: its first 12 bytes blanked, then what the file holds.
-    if (song) {
-        SongInfoHead head {};
-        SongInfoFromBytes(*song, head, song_);
-    }
+    SongInfoHead head {};
+    ReadSongInfoBytes(song, head, song_);
 }
 
 std::string PageFile::Warning() const

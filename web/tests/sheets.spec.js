@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sheets and list rows are the printer's, for every patch of the sample card and for the
 // cases that strain the text: an unknown algorithm and 8-bit names.
-import { copyFileSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
 import {
   BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleCard, sampleEffects, sampleSong,
   setName, setWord, sheetRegion, sheetText,
 } from './support.js';
+
+async function saveSheets(page, formatLabel) {
+  await page.getByLabel('Format', { exact: true }).selectOption({ label: formatLabel });
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save Sheets As…' }).click(),
+  ]);
+  return readFileSync(await download.path(), 'utf8');
+}
 
 test('every list row and every sheet, reached with the arrow keys, is what the printer writes', async ({ page }) => {
   await openSampleCard(page);
@@ -74,6 +83,29 @@ test('Copy puts exactly the sheet on the clipboard', async ({ page, context }) =
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   expect(copied).toBe(printer('--bank', 'GT', '--patch', '6', sampleEffects));
   expect(copied).toBe(await sheetText(page));
+});
+
+test('a missing or short song file gives the printer\'s Song line, in the sheet, JSON and CSV', async ({ page }, testInfo) => {
+  const song = readFileSync(sampleSong);
+  const cases = [
+    ['missing song', null],
+    ['short song', song.subarray(0, 52)], // the head and the song name's first 4 bytes
+  ];
+  await openPage(page);
+  for (const [name, songBytes] of cases) {
+    const { card, effects, song: songPath } = cardCopy(testInfo.outputPath(name));
+    if (songBytes) writeFileSync(songPath, songBytes);
+    else rmSync(songPath);
+    await openFolder(page, card);
+    await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');
+    expect(await sheetText(page), name).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+    for (const [label, format] of [['JSON (.json)', 'json'], ['CSV (.csv)', 'csv']]) {
+      expect(await saveSheets(page, label), `${name}, ${format}`)
+        .toBe(printer('--format', format, '--bank', 'GT', '--patch', '1', effects));
+    }
+  }
+  expect(printer('--bank', 'GT', '--patch', '1', testInfo.outputPath('short song/Card/ROLAND/BR0/Effects3.br1')))
+    .toContain('\nSong: LARK    \n');
 });
 
 test('files opened without their folder leave the Folder line empty and say why', async ({ page }, testInfo) => {
