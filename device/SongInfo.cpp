@@ -37,9 +37,10 @@ bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongIn
 {
     std::array<std::uint8_t, kHeadSize + kRecordSize> file {};
     const FileReadResult read = ReadRegularFile(SongInfoPath(effectsFileName), file);
-    ReadSongInfoBytes(read.opened ? std::optional(std::span<const std::uint8_t>(file).first(read.bytesRead))
-                                  : std::nullopt,
-        head, info);
+    std::optional<std::span<const std::uint8_t>> bytes;
+    if (read.opened)
+        bytes = std::span<const std::uint8_t>(file).first(read.bytesRead);
+    ReadSongInfoBytes(bytes, head, info);
     return read.opened;
 }
 

@@ -34,7 +34,6 @@ void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, S
 // What the sheets read of a song file, whoever opened it: the first 12 bytes of info blanked, then
 // the file's bytes over head and info; file is none when no song file opened. The window, the
 // printer and the page all read the song this way.
-void ReadSongInfoBytes(
-    std::optional<std::span<const std::uint8_t>> file, SongInfoHead& head, SongInfo& info);
+void ReadSongInfoBytes(std::optional<std::span<const std::uint8_t>> file, SongInfoHead& head, SongInfo& info);
 
 } // namespace sheetlark
