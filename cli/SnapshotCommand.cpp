@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/CardIdentity.h"
+#include "cli/HistoryCommand.h"
 #include "cli/HistoryZipCommand.h"
 #include "cli/RestoreCommand.h"
 #include "device/CardFiles.h"
@@ -17,10 +18,12 @@ namespace sheetlark {
 namespace {
 
 constexpr std::string_view kProgram = "sheetlark-snapshot";
-constexpr std::string_view kUsage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
-                                    "       sheetlark-snapshot --list [--root DIR]\n"
-                                    "       sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n"
-                                    "       sheetlark-snapshot export|import [--root DIR] FILE.zip\n";
+constexpr std::string_view kUsage
+    = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
+      "       sheetlark-snapshot --list [--root DIR]\n"
+      "       sheetlark-snapshot log [--root DIR] [--bank B [--patch N]] [--format text|json] [PATH]\n"
+      "       sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n"
+      "       sheetlark-snapshot export|import [--root DIR] FILE.zip\n";
 constexpr std::string_view kHelp
     = "Keeps a dated copy of a BOSS Micro BR card's effects file (Effects3.br1) and song file\n"
       "(SONGINF2.BR0) in the snapshot store, unless the newest copy of that card holds the same bytes.\n"
@@ -31,6 +34,8 @@ constexpr std::string_view kHelp
       "  --root DIR     keep the store in DIR instead of $SHEETLARK_SNAPSHOTS or\n"
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --list         print the folders of all snapshots, newest first\n"
+      "  log            what changed in each patch from snapshot to snapshot, newest first\n"
+      "                 (sheetlark-snapshot log --help)\n"
       "  restore        put a snapshot's effects file back on the card (restore --help)\n"
       "  export, import write the store's history into one zip, or add one's snapshots\n"
       "  --help         show this help\n"
@@ -119,10 +124,10 @@ SnapshotOutcome ListSnapshots(const SnapshotStore& store)
 
 SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std::string>& path, DriveServices& drives)
 {
-    const EffectsFileLookup choice = ChooseEffectsFile(path, drives);
-    if (!choice.error.empty())
-        return Failure(choice.error);
-    const TakeResult taken = store.Take(choice.file, CardIdentityOf(AbsoluteForDisplay(choice.file), drives));
+    const ChosenCard card = ChooseCard(path, drives);
+    if (!card.error.empty())
+        return Failure(card.error);
+    const TakeResult taken = store.Take(card.effectsFile, card.identity);
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
@@ -132,8 +137,20 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
 
 } // namespace
 
+ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives)
+{
+    const EffectsFileLookup choice = ChooseEffectsFile(path, drives);
+    if (!choice.error.empty())
+        return {{}, {}, choice.error, {}};
+    CardIdentity identity = CardIdentityOf(AbsoluteForDisplay(choice.file), drives);
+    std::string key = identity.key;
+    return {choice.file, std::move(key), {}, std::move(identity)};
+}
+
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system)
 {
+    if (!args.empty() && args.front() == "log")
+        return RunLogCommand(args.subspan(1), system);
     if (!args.empty() && args.front() == "restore")
         return RunRestoreCommand(args.subspan(1), system);
     if (!args.empty() && (args.front() == "export" || args.front() == "import"))

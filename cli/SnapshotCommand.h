@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "archive/SnapshotInfo.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
 #include "cli/ProgramOutput.h"
@@ -28,7 +30,19 @@ struct SnapshotSystem {
 
 // sheetlark-snapshot [--root DIR] [PATH]
 // sheetlark-snapshot --list [--root DIR]
+// sheetlark-snapshot log ... (cli/HistoryCommand.h)
 // args are the command's arguments without the program name.
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system);
+
+// The card a command acts on and the key its snapshots are kept under (CardKeyOf): PATH as
+// EffectsFileOfPath reads it (a file, the card's mount point, a folder holding one), else the first
+// Micro BR card's ROLAND/BR0. error says why there is none.
+struct ChosenCard {
+    std::string effectsFile;
+    std::string name; // the card's key, what SnapshotStore::ListOf takes
+    std::string error;
+    CardIdentity identity = {}; // what the key was made from, kept in snapshot.info
+};
+ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives);
 
 } // namespace sheetlark

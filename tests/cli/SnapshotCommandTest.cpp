@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -85,6 +84,8 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
     ::mkfifo((dir.Path() / "Effects3.br1").c_str(), 0600);
     testing::WriteFile(dir.Path() / "a-file", {1});
     testing::WriteFile(dir.Path() / "passwd", testing::Bytes(100, 'x'));
+    testing::WriteFile(dir.Path() / "huge", {});
+    fs::resize_file(dir.Path() / "huge", (16u << 20) + 1);
     fs::create_directories(dir.Path() / "linked-store");
     fs::create_directories(dir.Path() / "elsewhere");
     const std::string card = CardFolder().string();
@@ -108,6 +109,9 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
         {"store below a file", {"--root", (dir.Path() / "a-file" / "s").string(), card}, 1,
             "sheetlark-snapshot: cannot write the snapshot store '" + (dir.Path() / "a-file" / "s").string()
                 + "': Not a directory\n"},
+        {"a file larger than 16 MiB is not read", {"--root", Root(), (dir.Path() / "huge").string()}, 1,
+            "sheetlark-snapshot: cannot read '" + (dir.Path() / "huge").string()
+                + "': larger than 16 MiB, not a recorder's file\n"},
         {"a file of another size", {"--root", Root(), (dir.Path() / "passwd").string()}, 1,
             "sheetlark-snapshot: cannot take '" + (dir.Path() / "passwd").string()
                 + "': it holds 100 bytes; an effects file holds 33418\n"},
@@ -246,7 +250,7 @@ TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReason
     int saved = 0;
     int refused = 0;
     // A file that never settles is waited for a few seconds each time before it is refused.
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 2; ++run) {
         const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()}, std::chrono::seconds(30));
         ASSERT_TRUE(taken.finished);
         if (taken.status == 0) {
@@ -262,13 +266,20 @@ TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReason
     }
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
-    std::cout << saved << " saved or unchanged, " << refused << " refused\n";
+    // Written whole once more and left alone, the file settles and is kept.
+    testing::WriteFile(file, b);
+    const auto settled = RunProgram(kProgram, {"--root", Root(), CardFolder().string()}, std::chrono::seconds(30));
+    EXPECT_EQ(settled.status, 0) << settled.err;
 
     const auto list = RunProgram(kProgram, {"--list", "--root", Root()});
+    int checked = 0;
     for (const std::string& folder : Lines(list.out)) {
         const testing::Bytes kept = ReadAll(fs::path(folder) / "Effects3.br1");
         EXPECT_TRUE(kept == a || kept == b) << folder << " holds a torn copy of " << kept.size() << " bytes";
+        ++checked;
     }
+    EXPECT_GT(checked, 0) << "no copy was kept, so none was checked (" << saved << " saved or unchanged, " << refused
+                          << " refused)";
 }
 
 TEST_F(SnapshotProgramTest, SnapshotsKilledHalfWayLeaveNothingOnceTheNextOneIsTaken)
