@@ -15,6 +15,15 @@ namespace {
 
 constexpr std::string_view kTakenKey = "taken-utc";
 constexpr std::string_view kCardFolderKey = "card-folder";
+constexpr std::string_view kCardKey = "card";
+constexpr std::string_view kVolumeSerialKey = "volume-serial";
+constexpr std::string_view kCardPathKey = "card-path";
+
+void AddLine(std::string& text, std::string_view key, const std::string& value)
+{
+    if (!value.empty())
+        text.append(key).append("=").append(value).append("\n");
+}
 
 // Reads exactly `digits` decimal digits, then the character after (unless it is 0), from the front of
 // text; false when they are not there.
@@ -69,8 +78,14 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcText(std::string_vi
 
 std::string SnapshotInfoText(const SnapshotInfo& info)
 {
-    return std::string(kTakenKey) + "=" + UtcText(info.takenUtc) + "\n" + std::string(kCardFolderKey) + "="
+    std::string text = std::string(kTakenKey) + "=" + UtcText(info.takenUtc) + "\n" + std::string(kCardFolderKey) + "="
         + EscapedName(info.cardFolder) + "\n";
+    // The key is a folder's name of the store, which holds no control character, and must read back
+    // exactly; the others are for people.
+    AddLine(text, kCardKey, info.card.key);
+    AddLine(text, kVolumeSerialKey, EscapedName(info.card.volumeSerial));
+    AddLine(text, kCardPathKey, EscapedName(info.card.cardPath));
+    return text;
 }
 
 std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text)
@@ -94,6 +109,12 @@ std::optional<SnapshotInfo> ParseSnapshotInfo(std::string_view text)
             taken = true;
         } else if (key == kCardFolderKey) {
             info.cardFolder = std::string(value);
+        } else if (key == kCardKey) {
+            info.card.key = std::string(value);
+        } else if (key == kVolumeSerialKey) {
+            info.card.volumeSerial = std::string(value);
+        } else if (key == kCardPathKey) {
+            info.card.cardPath = std::string(value);
         }
     }
     return taken ? std::optional<SnapshotInfo>(info) : std::nullopt;

@@ -2,6 +2,7 @@
 #include "archive/SnapshotStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -150,7 +151,7 @@ SnapshotInfo InfoOf(int nameFd, const std::string& snapshot, const SnapshotStamp
         if (auto info = text.error == 0 ? ParseSnapshotInfo(chars) : std::nullopt)
             return *info;
     }
-    return {TimeOfStamp(stamp), {}};
+    return {TimeOfStamp(stamp), {}, {}};
 }
 
 bool NewestBy(const Snapshot& a, const Snapshot& b)
@@ -167,8 +168,12 @@ std::vector<Snapshot> SnapshotsIn(int nameFd, const fs::path& root, const std::s
 {
     std::vector<Snapshot> snapshots;
     for (const std::string& folder : VisibleSubfolders(nameFd)) {
-        if (const auto stamp = ParseStampFolderName(folder))
+        if (const auto stamp = ParseStampFolderName(folder)) {
             snapshots.push_back({name, *stamp, root / name / folder, InfoOf(nameFd, folder, *stamp)});
+            // A snapshot kept before cards had keys belongs to the card its folder names.
+            if (snapshots.back().info.card.key.empty())
+                snapshots.back().info.card.key = name;
+        }
     }
     std::sort(snapshots.begin(), snapshots.end(), NewestBy);
     return snapshots;
@@ -179,6 +184,21 @@ int OpenRootToRead(const fs::path& root, FileDescriptor& fd)
 {
     fd = FileDescriptor(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd.Get() < 0 && errno != ENOENT ? errno : 0;
+}
+
+// Whether file lies in folder or below it, both resolved through links; false when either cannot be
+// resolved (a store not made yet holds nothing).
+bool LiesInFolder(const std::string& file, const fs::path& folder)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolvedFolder(::realpath(folder.c_str(), nullptr), &std::free);
+    const std::string fileFolder(FolderOf(file));
+    const std::unique_ptr<char, decltype(&std::free)> resolvedFile(
+        ::realpath(fileFolder.empty() ? "." : fileFolder.c_str(), nullptr), &std::free);
+    if (!resolvedFolder || !resolvedFile)
+        return false;
+    const std::string_view inside = resolvedFile.get();
+    const std::string_view store = resolvedFolder.get();
+    return inside == store || (inside.starts_with(store) && (store == "/" || inside[store.size()] == '/'));
 }
 
 TakeResult Failed(std::string error)
@@ -208,8 +228,16 @@ int WriteInfo(int folderFd, const SnapshotInfo& info)
 
 SnapshotStore::SnapshotStore(fs::path root, StoreSeams seams) : root_(std::move(root)), seams_(std::move(seams)) { }
 
-TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view name) const
+TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view key) const
 {
+    return Take(effectsFile, CardIdentity {std::string(key), {}, {}});
+}
+
+TakeResult SnapshotStore::Take(const std::string& effectsFile, const CardIdentity& identity) const
+{
+    if (LiesInFolder(effectsFile, root_))
+        return Failed("cannot take '" + EscapedName(effectsFile) + "': it lies in the snapshot store '"
+            + EscapedName(root_.string()) + "'; take a snapshot of the card or of a copy of its folder");
     const CardFiles card = ReadCardFiles(effectsFile, seams_.read);
     if (!card.error.empty())
         return Failed(card.error);
@@ -217,7 +245,7 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view 
     FileDescriptor rootFd(-1);
     if (const int error = MakeRootFolder(root_, rootFd))
         return Failed(StoreWriteError(root_, error));
-    const std::string safeName = SafeFolderName(name);
+    const std::string safeName = SafeFolderName(identity.key);
     FileDescriptor nameFd(-1);
     if (const int error = MakeSubfolder(rootFd.Get(), safeName, nameFd))
         return Failed(StoreFolderError(root_, root_ / safeName, error));
@@ -238,7 +266,9 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view 
     if (const int error = WriteFiles(temporary.Fd(), card.files))
         return Failed(StoreWriteError(root_, error));
     const auto now = seams_.now();
-    if (const int error = WriteInfo(temporary.Fd(), {now, CardFolderName(effectsFile)}))
+    CardIdentity keptCard = identity;
+    keptCard.key = safeName;
+    if (const int error = WriteInfo(temporary.Fd(), {now, CardFolderName(effectsFile), keptCard}))
         return Failed(StoreWriteError(root_, error));
 
     SnapshotStamp stamp = StampOfTime(now);
@@ -257,13 +287,13 @@ TakeResult SnapshotStore::Take(const std::string& effectsFile, std::string_view 
     return Failed(StoreWriteError(root_, EEXIST));
 }
 
-SnapshotList SnapshotStore::ListOf(std::string_view name) const
+SnapshotList SnapshotStore::ListOf(std::string_view key) const
 {
     SnapshotList list;
     FileDescriptor rootFd(-1);
     if (const int error = OpenRootToRead(root_, rootFd))
         list.error = StoreReadError(root_, error);
-    const std::string safeName = SafeFolderName(name);
+    const std::string safeName = SafeFolderName(key);
     FileDescriptor nameFd(-1);
     if (rootFd.Get() >= 0 && OpenSubfolder(rootFd.Get(), safeName, nameFd) == 0)
         list.snapshots = SnapshotsIn(nameFd.Get(), root_, safeName);

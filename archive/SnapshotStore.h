@@ -15,7 +15,9 @@
 namespace sheetlark {
 
 struct Snapshot {
-    std::string name; // the card's label or folder name the snapshot is kept under
+    // The store's folder the snapshot is kept in, which is its card's key (CardIdentity): "MICRO_BR
+    // 6C75-95FF", or a label or folder name alone for snapshots kept before cards had keys.
+    std::string name;
     SnapshotStamp stamp;
     std::filesystem::path folder; // <root>/<name>/<stamp>
     // From the snapshot's snapshot.info; a snapshot kept before there was one has the time its folder
@@ -61,17 +63,21 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
 
-    // Copies effectsFile and its song file (when there is one) into a new snapshot under name (made a
-    // safe folder name), unless the newest snapshot under that name already holds the same bytes. Only
-    // a copy of one state of each file is kept (a file that keeps changing fails), and an effects file
-    // that does not hold the 33418 bytes of the recorder's is refused.
-    TakeResult Take(const std::string& effectsFile, std::string_view name) const;
+    // Copies effectsFile and its song file (when there is one) into a new snapshot of the card (kept
+    // in the folder its key names, made a safe folder name, and named in its snapshot.info), unless
+    // the newest snapshot of that card already holds the same bytes. Only a copy of one state of each
+    // file is kept (a file that keeps changing fails), an effects file that does not hold the 33418
+    // bytes of the recorder's is refused, and so is a file inside the store itself.
+    TakeResult Take(const std::string& effectsFile, const CardIdentity& card) const;
+
+    // As above for a card known by its key alone (CardKeyOf, or a name of a store kept before).
+    TakeResult Take(const std::string& effectsFile, std::string_view key) const;
 
     // All snapshots, newest first.
     SnapshotList List() const;
 
-    // The snapshots kept under one name, newest first.
-    SnapshotList ListOf(std::string_view name) const;
+    // The snapshots of one card, by its key (CardKeyOf), newest first: its history.
+    SnapshotList ListOf(std::string_view key) const;
 
 private:
     std::filesystem::path root_;

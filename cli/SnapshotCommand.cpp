@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <sys/stat.h>
 #include <utility>
 
-#include "archive/SnapshotName.h"
+#include "archive/CardIdentity.h"
 #include "cli/HistoryCommand.h"
+#include "cli/RestoreCommand.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -20,18 +20,21 @@ constexpr std::string_view kProgram = "sheetlark-snapshot";
 constexpr std::string_view kUsage
     = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
       "       sheetlark-snapshot --list [--root DIR]\n"
-      "       sheetlark-snapshot log [--root DIR] [--bank B [--patch N]] [--format text|json] [PATH]\n";
+      "       sheetlark-snapshot log [--root DIR] [--bank B [--patch N]] [--format text|json] [PATH]\n"
+      "       sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n";
 constexpr std::string_view kHelp
     = "Keeps a dated copy of a BOSS Micro BR card's effects file (Effects3.br1) and song file\n"
       "(SONGINF2.BR0) in the snapshot store, unless the newest copy of that card holds the same bytes.\n"
       "\n"
-      "  PATH           an effects file, or a folder holding one; without PATH, the card labelled\n"
-      "                 MICRO_BR that is mounted first\n"
+      "  PATH           an effects file, a card's mount point (its ROLAND/BR0 folder is looked in\n"
+      "                 first) or a folder holding one; without PATH, the card labelled MICRO_BR\n"
+      "                 that is mounted first\n"
       "  --root DIR     keep the store in DIR instead of $SHEETLARK_SNAPSHOTS or\n"
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --list         print the folders of all snapshots, newest first\n"
       "  log            what changed in each patch from snapshot to snapshot, newest first\n"
       "                 (sheetlark-snapshot log --help)\n"
+      "  restore        put a snapshot's effects file back on the card (restore --help)\n"
       "  --help         show this help\n"
       "  --version      show the version\n"
       "\n"
@@ -91,35 +94,16 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
     return {request, std::nullopt};
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat status { };
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-struct EffectsFileChoice {
-    std::string file;
-    std::string error;
-};
-
-EffectsFileChoice EffectsFileIn(const std::string& folder)
-{
-    if (auto file = FindEffectsFile(folder))
-        return {*file, {}};
-    return {{}, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(folder) + "'"};
-}
-
-// PATH as given (a file, or a folder holding one), else the first Micro BR card's ROLAND/BR0. The file
-// is read by the name given, so that a relative name works in a folder deeper than PATH_MAX.
-EffectsFileChoice ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
+// PATH (EffectsFileOfPath), else the first Micro BR card's ROLAND/BR0.
+EffectsFileLookup ChooseEffectsFile(const std::optional<std::string>& path, DriveServices& drives)
 {
     if (path)
-        return IsFolder(*path) ? EffectsFileIn(*path) : EffectsFileChoice {*path, {}};
+        return EffectsFileOfPath(*path);
     DriveDiscovery discovery(drives);
     const std::string card = discovery.FindDeviceDrive();
     if (card.empty())
         return {{}, "no Micro BR card found"};
-    return EffectsFileIn(CardFolderOf(card));
+    return EffectsFileOfPath(card);
 }
 
 SnapshotOutcome ListSnapshots(const SnapshotStore& store)
@@ -140,7 +124,7 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
     const ChosenCard card = ChooseCard(path, drives);
     if (!card.error.empty())
         return Failure(card.error);
-    const TakeResult taken = store.Take(card.effectsFile, card.name);
+    const TakeResult taken = store.Take(card.effectsFile, card.identity);
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
@@ -152,16 +136,20 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
 
 ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives)
 {
-    const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
+    const EffectsFileLookup choice = ChooseEffectsFile(path, drives);
     if (!choice.error.empty())
-        return {{}, {}, choice.error};
-    return {choice.file, SnapshotNameOf(AbsoluteForDisplay(choice.file), drives), {}};
+        return {{}, {}, {}, choice.error};
+    CardIdentity identity = CardIdentityOf(AbsoluteForDisplay(choice.file), drives);
+    std::string key = identity.key;
+    return {choice.file, std::move(key), std::move(identity), {}};
 }
 
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system)
 {
     if (!args.empty() && args.front() == "log")
         return RunLogCommand(args.subspan(1), system);
+    if (!args.empty() && args.front() == "restore")
+        return RunRestoreCommand(args.subspan(1), system);
     const ParsedArgs parsed = ParseArgs(args);
     if (parsed.finished)
         return *parsed.finished;

@@ -33,11 +33,13 @@ struct SnapshotSystem {
 // args are the command's arguments without the program name.
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system);
 
-// The card a command acts on and the name its snapshots are kept under: PATH as given (a file, or a
-// folder holding one), else the first Micro BR card's ROLAND/BR0. error says why there is none.
+// The card a command acts on and the key its snapshots are kept under: PATH as given (a file, a folder
+// holding one, or the card's mount point), else the first Micro BR card's ROLAND/BR0. error says why
+// there is none.
 struct ChosenCard {
     std::string effectsFile;
-    std::string name;
+    std::string name; // the card's key, as SnapshotStore::ListOf takes it
+    CardIdentity identity;
     std::string error;
 };
 ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives);

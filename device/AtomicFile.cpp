@@ -29,7 +29,7 @@ constexpr int kLinkHops = 40;
 
 AtomicWriteResult Failure(int error)
 {
-    return {false, std::strerror(error)};
+    return {false, std::strerror(error), error};
 }
 
 // The owner first: chown clears the set-user-ID and set-group-ID bits that chmod then restores. A
@@ -126,7 +126,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
     // The rename is only durable once the folder's entry is on the disk too; the file is in place by
     // now whatever the sync says.
     SyncFolder(std::string(FolderOf(target)));
-    return {true, {}};
+    return {true, {}, 0};
 }
 
 } // namespace sheetlark

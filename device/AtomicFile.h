@@ -9,6 +9,7 @@ namespace sheetlark {
 struct AtomicWriteResult {
     bool written = false;
     std::string reason; // why not, in the system's words: "No space left on device"
+    int error = 0; // the errno behind reason
 };
 
 // Writes bytes to path so that path appears whole or not at all: into a new temporary file in the

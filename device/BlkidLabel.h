@@ -11,4 +11,8 @@ namespace sheetlark {
 // or holds no labelled file system.
 std::optional<std::string> ReadBlkidLabel(const std::string& deviceNode);
 
+// The file system's serial number as libblkid's UUID spells it ("6C75-95FF" for FAT), found as the
+// label is; nothing when the node cannot be opened or its file system has none.
+std::optional<std::string> ReadBlkidSerial(const std::string& deviceNode);
+
 } // namespace sheetlark

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "device/EscapedName.h"
 #include "device/FilePath.h"
 
 namespace sheetlark {
@@ -38,6 +39,46 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 std::optional<std::string> FindEffectsFile(const std::string& folder)
 {
     return FindIgnoringCase(folder, kEffectsFileName);
+}
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The folder each name of kCardFolder leads to in turn below folder, in any letter case.
+std::optional<std::string> FindCardFolderIn(const std::string& folder)
+{
+    std::optional<std::string> found = folder;
+    std::string_view names = kCardFolder;
+    while (found && !names.empty()) {
+        const std::size_t slash = names.find('/');
+        found = FindIgnoringCase(*found, names.substr(0, slash));
+        names.remove_prefix(slash == std::string_view::npos ? names.size() : slash + 1);
+    }
+    return found && IsFolder(*found) ? found : std::nullopt;
+}
+
+} // namespace
+
+EffectsFileLookup EffectsFileOfPath(const std::string& path)
+{
+    if (!IsFolder(path))
+        return {path, {}};
+    const std::optional<std::string> cardFolder = FindCardFolderIn(path);
+    if (cardFolder) {
+        if (auto file = FindEffectsFile(*cardFolder))
+            return {*file, {}};
+    }
+    if (auto file = FindEffectsFile(path))
+        return {*file, {}};
+    std::string error = "no " + std::string(kEffectsFileName) + " in '" + EscapedName(path) + "'";
+    if (cardFolder)
+        error += " nor in '" + EscapedName(*cardFolder) + "'";
+    return {{}, error};
 }
 
 } // namespace sheetlark

@@ -24,4 +24,14 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 // The effects file in a folder, found as above: "Effects3.br1", else "EFFECTS3.BR1" and the like.
 std::optional<std::string> FindEffectsFile(const std::string& folder);
 
+struct EffectsFileLookup {
+    std::string file; // as path names it, relative where path is, so that deep folders work
+    std::string error; // why there is none, for the user ("no Effects3.br1 in '...'"); paths escaped
+};
+
+// The effects file that a PATH of the command-line programs names: a file is taken as it is; in a
+// folder, the card folder below it (ROLAND/BR0 in any letter case, so that the card's mount point
+// will do) is looked in first, then the folder itself.
+EffectsFileLookup EffectsFileOfPath(const std::string& path);
+
 } // namespace sheetlark

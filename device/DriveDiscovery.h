@@ -31,6 +31,10 @@ public:
 
     // The volume label, or nothing when no label can be read.
     virtual std::optional<std::string> VolumeLabelOf(const std::string& drive) = 0;
+
+    // The serial number of the drive's file system ("6C75-95FF" for FAT, as libblkid's UUID spells it),
+    // which tells apart cards that share a label; nothing when it has none or it cannot be read.
+    virtual std::optional<std::string> VolumeSerialOf(const std::string& /*drive*/) { return std::nullopt; }
 };
 
 // A services object that knows no drives: the scan finds nothing.

@@ -103,7 +103,7 @@ bool AnswersSizeQuery(const std::string& mountPoint)
 
 VolumeProbes SystemVolumeProbes()
 {
-    return VolumeProbes {AnswersSizeQuery, ReadBlkidLabel};
+    return VolumeProbes {AnswersSizeQuery, ReadBlkidLabel, ReadBlkidSerial};
 }
 
 LinuxDrives::LinuxDrives(fs::path root, VolumeProbes probes) : root_(std::move(root)), probes_(std::move(probes)) { }
@@ -115,6 +115,7 @@ void LinuxDrives::ReadMountTable()
     deviceFacts_.clear();
     diskRemovable_.clear();
     labelLinks_.reset();
+    serialLinks_.reset();
     const std::optional<std::string> text = ReadSmallFile(root_ / "proc/self/mountinfo");
     if (!text)
         return;
@@ -267,37 +268,39 @@ bool LinuxDrives::Removable(const DeviceFacts& facts) const
     return false;
 }
 
-const std::map<DeviceNumber, std::string>& LinuxDrives::LabelLinks()
+// udev's link folders below /dev/disk: by-label, by-uuid.
+const LinuxDrives::NameLinks& LinuxDrives::LinksIn(const char* folder, std::optional<NameLinks>& links)
 {
-    if (labelLinks_)
-        return *labelLinks_;
-    labelLinks_.emplace();
+    if (links)
+        return *links;
+    links.emplace();
     // stepped with an error code: a folder that fails while it is read ends the list, it never throws
     std::error_code error;
-    for (fs::directory_iterator entry(root_ / "dev/disk/by-label", error); !error && entry != fs::directory_iterator();
+    for (fs::directory_iterator entry(root_ / "dev/disk" / folder, error); !error && entry != fs::directory_iterator();
          entry.increment(error)) {
         if (const auto device = DeviceOfNode(entry->path()))
-            labelLinks_->emplace(*device, DecodeLabelText(entry->path().filename().native()));
+            links->emplace(*device, DecodeLabelText(entry->path().filename().native()));
     }
-    return *labelLinks_;
+    return *links;
 }
 
-// udev probes every volume it sees. An entry that names the file system but carries no label means
-// the volume has none, and the desktop shows it with an empty name; libblkid would only agree.
-std::optional<std::string> LinuxDrives::UdevLabel(DeviceNumber device) const
+// udev probes every volume it sees. An entry that names the file system but carries no such value
+// means the volume has none (the desktop shows a volume without a label with an empty name);
+// libblkid would only agree.
+std::optional<std::string> LinuxDrives::UdevValue(DeviceNumber device, std::string_view key) const
 {
     const std::optional<std::string> data = ReadSmallFile(root_ / "run/udev/data" / ('b' + DeviceNumberText(device)));
     if (!data)
         return std::nullopt;
-    constexpr std::string_view kLabelKey = "E:ID_FS_LABEL_ENC=";
     constexpr std::string_view kTypeKey = "E:ID_FS_TYPE=";
     bool typeKnown = false;
     std::size_t start = 0;
     while (start < data->size()) {
         const std::size_t end = std::min(data->find('\n', start), data->size());
         const std::string_view line(data->data() + start, end - start);
-        if (line.starts_with(kLabelKey))
-            return DecodeLabelText(line.substr(kLabelKey.size()));
+        if (line.starts_with("E:") && line.substr(2).starts_with(key) && line.size() > key.size() + 2
+            && line[key.size() + 2] == '=')
+            return DecodeLabelText(line.substr(key.size() + 3));
         typeKnown = typeKnown || (line.starts_with(kTypeKey) && line.size() > kTypeKey.size());
         start = end + 1;
     }
@@ -310,15 +313,32 @@ std::optional<std::string> LinuxDrives::VolumeLabelOf(const std::string& drive)
     if (!mount)
         return std::nullopt;
     const DeviceNumber device = *mount->device;
-    const auto& links = LabelLinks();
+    const auto& links = LinksIn("by-label", labelLinks_);
     if (const auto link = links.find(device); link != links.end())
         return link->second;
-    if (auto label = UdevLabel(device))
+    if (auto label = UdevValue(device, "ID_FS_LABEL_ENC"))
         return label;
     const DeviceFacts& facts = FactsOf(device);
     if (facts.kernelName.empty() || !probes_.readLabel)
         return std::nullopt;
     return probes_.readLabel((root_ / "dev" / facts.kernelName).native());
+}
+
+std::optional<std::string> LinuxDrives::VolumeSerialOf(const std::string& drive)
+{
+    const Mount* mount = DriveMount(drive);
+    if (!mount)
+        return std::nullopt;
+    const DeviceNumber device = *mount->device;
+    const auto& links = LinksIn("by-uuid", serialLinks_);
+    if (const auto link = links.find(device); link != links.end())
+        return link->second;
+    if (auto serial = UdevValue(device, "ID_FS_UUID_ENC"))
+        return serial->empty() ? std::nullopt : serial;
+    const DeviceFacts& facts = FactsOf(device);
+    if (facts.kernelName.empty() || !probes_.readSerial)
+        return std::nullopt;
+    return probes_.readSerial((root_ / "dev" / facts.kernelName).native());
 }
 
 } // namespace sheetlark

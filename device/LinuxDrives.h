@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/DriveDiscovery.h"
@@ -19,6 +20,8 @@ struct VolumeProbes {
     std::function<bool(const std::string& mountPoint)> answers;
     // The label read from a block device node, or nothing when the node cannot be read or has none.
     std::function<std::optional<std::string>(const std::string& deviceNode)> readLabel;
+    // The file system's serial number read from a block device node, as readLabel reads the label.
+    std::function<std::optional<std::string>(const std::string& deviceNode)> readSerial = {};
 };
 
 // statvfs on the mount point, and libblkid on the device node.
@@ -44,6 +47,7 @@ public:
     bool DriveAnswers(const std::string& drive) override;
     bool DriveRemovable(const std::string& drive) override;
     std::optional<std::string> VolumeLabelOf(const std::string& drive) override;
+    std::optional<std::string> VolumeSerialOf(const std::string& drive) override;
 
 private:
     struct Mount {
@@ -63,8 +67,9 @@ private:
     bool Removable(const DeviceFacts& facts) const;
     bool DiskRemovable(const DeviceFacts& facts);
     std::optional<DeviceNumber> DeviceOfNode(const std::filesystem::path& node) const;
-    const std::map<DeviceNumber, std::string>& LabelLinks();
-    std::optional<std::string> UdevLabel(DeviceNumber device) const;
+    using NameLinks = std::map<DeviceNumber, std::string>;
+    const NameLinks& LinksIn(const char* folder, std::optional<NameLinks>& links);
+    std::optional<std::string> UdevValue(DeviceNumber device, std::string_view key) const;
 
     std::filesystem::path root_;
     VolumeProbes probes_;
@@ -72,7 +77,8 @@ private:
     std::vector<Mount> mounts_; // visible mounts in mount table order
     std::map<DeviceNumber, DeviceFacts> deviceFacts_;
     std::map<std::filesystem::path, bool> diskRemovable_; // by the whole disk's folder, which partitions share
-    std::optional<std::map<DeviceNumber, std::string>> labelLinks_;
+    std::optional<NameLinks> labelLinks_;
+    std::optional<NameLinks> serialLinks_;
 };
 
 } // namespace sheetlark

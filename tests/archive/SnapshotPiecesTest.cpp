@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "archive/CardIdentity.h"
 #include "archive/SnapshotInfo.h"
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStamp.h"
 #include "device/EscapedName.h"
 #include "tests/archive/ArchiveFixtures.h"
+#include "tests/support/FakeDrives.h"
 
 namespace sheetlark {
 namespace {
@@ -70,13 +72,22 @@ TEST(SnapshotStamp, NewerTimesAndLaterNumbersOrderAfter)
 TEST(SnapshotInfo, TextRoundTripsAndOnlyAValidTimeCounts)
 {
     const auto time = std::chrono::system_clock::from_time_t(1797497352) + std::chrono::milliseconds(45);
-    const SnapshotInfo info {time, "BR0"};
+    const SnapshotInfo info {time, "BR0", {}};
     EXPECT_EQ(SnapshotInfoText(info), "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=BR0\n");
     const auto parsed = ParseSnapshotInfo(SnapshotInfoText(info));
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->takenUtc, time);
     EXPECT_EQ(parsed->cardFolder, "BR0");
-    EXPECT_EQ(SnapshotInfoText({time, "new\nline"}), "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=new\\nline\n");
+    EXPECT_EQ(
+        SnapshotInfoText({time, "new\nline", {}}), "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=new\\nline\n");
+
+    // The card's identity: its key reads back exactly, the facts it was made from are for people.
+    const SnapshotInfo ofCard {time, "BR0", {"MICRO_BR 6C75-95FF", "6C75-95FF", {}}};
+    EXPECT_EQ(SnapshotInfoText(ofCard),
+        "taken-utc=2026-12-17T08:49:12.045Z\ncard-folder=BR0\ncard=MICRO_BR 6C75-95FF\nvolume-serial=6C75-95FF\n");
+    EXPECT_EQ(ParseSnapshotInfo(SnapshotInfoText(ofCard)), ofCard);
+    const SnapshotInfo ofCopy {time, "BR0", {"BR0 00112233445566ff", {}, "/home/u/backup/ROLAND/BR0"}};
+    EXPECT_EQ(ParseSnapshotInfo(SnapshotInfoText(ofCopy)), ofCopy);
 
     const auto later = ParseSnapshotInfo("later-key=1\ntaken-utc=2026-12-17T08:49:12Z\n");
     ASSERT_TRUE(later);
@@ -184,6 +195,50 @@ TEST(SnapshotNameOf, LabelOfARemovableCardElseTheFileFolder)
         OneVolume drives(c.removable, c.label);
         EXPECT_EQ(SnapshotNameOf(c.file, drives), c.name) << c.what;
     }
+}
+
+TEST(CardIdentityOf, ACardByItsVolumeSerialACopyByItsFolder)
+{
+    const testing::TempDir dir;
+    const fs::path disk = dir.Path() / "disk";
+    for (const char* copy : {"backup", "copy2"})
+        fs::create_directories(disk / copy / "ROLAND" / "BR0");
+    fs::create_directory_symlink(disk / "backup", disk / "linked");
+    const std::string card = "/media/u/MICRO_BR";
+    testing::FakeDrives drives({{.mountPoint = card, .label = "MICRO_BR", .serial = "6C75-95FF"},
+        {.mountPoint = "/media/u/OTHER", .label = "MICRO_BR", .serial = "1234-ABCD"},
+        {.mountPoint = "/media/u/NOSERIAL", .label = "MICRO_BR"},
+        {.mountPoint = disk.string(), .label = "DATA", .removable = false, .serial = "11112222-3333"}});
+    const auto copyKey
+        = [&](const char* copy) { return CardKeyOf((disk / copy / "ROLAND/BR0/Effects3.br1").string(), drives); };
+
+    const CardIdentity ofCard = CardIdentityOf(card + "/ROLAND/BR0/Effects3.br1", drives);
+    EXPECT_EQ(ofCard, (CardIdentity {"MICRO_BR 6C75-95FF", "6C75-95FF", {}}));
+    EXPECT_EQ(CardKeyOf(card + "/roland/br0/EFFECTS3.BR1", drives), ofCard.key) << "the card's folder in any case";
+    EXPECT_EQ(CardKeyOf("/media/u/OTHER/ROLAND/BR0/Effects3.br1", drives), "MICRO_BR 1234-ABCD");
+
+    // Without a serial, and beside the recorder's folder, the folder's path tells them apart.
+    const CardIdentity noSerial = CardIdentityOf("/media/u/NOSERIAL/ROLAND/BR0/Effects3.br1", drives);
+    EXPECT_EQ(noSerial.cardPath, "/media/u/NOSERIAL/ROLAND/BR0");
+    EXPECT_TRUE(noSerial.key.starts_with("MICRO_BR ")) << noSerial.key;
+    const std::string onCardBackup = CardKeyOf(card + "/backup/Effects3.br1", drives);
+    EXPECT_NE(onCardBackup, ofCard.key);
+    EXPECT_NE(onCardBackup, noSerial.key);
+
+    // Copies on a fixed disk: one card each, whatever their shared folder name; one folder reached
+    // through a link is one card.
+    EXPECT_TRUE(copyKey("backup").starts_with("BR0 ")) << copyKey("backup");
+    EXPECT_EQ(copyKey("backup").size(), std::string("BR0 ").size() + 16);
+    EXPECT_NE(copyKey("backup"), copyKey("copy2"));
+    EXPECT_EQ(copyKey("linked"), copyKey("backup"));
+    EXPECT_EQ(CardIdentityOf((disk / "copy2/ROLAND/BR0/Effects3.br1").string(), drives).cardPath,
+        fs::canonical(disk / "copy2/ROLAND/BR0").string());
+
+    // A long name is cut to leave room for what tells cards apart, whole characters only.
+    testing::FakeDrives longLabel(
+        {{.mountPoint = card, .label = std::string(250, 'x') + "\u00e9", .serial = "6C75-95FF"}});
+    const std::string longKey = CardKeyOf(card + "/ROLAND/BR0/Effects3.br1", longLabel);
+    EXPECT_EQ(longKey, std::string(245, 'x') + " 6C75-95FF");
 }
 
 } // namespace

@@ -55,7 +55,52 @@ TEST_F(SnapshotStoreTest, TakeCopiesBothFilesUnderTheirOwnNamesIntoADatedFolder)
     EXPECT_EQ(ReadSnapshotInfo(taken.folder), list.snapshots[0].info);
     EXPECT_EQ(ReadSnapshotInfo(card.Folder()), std::nullopt);
     const Bytes info = ReadBytes(taken.folder / "snapshot.info");
-    EXPECT_EQ(std::string(info.begin(), info.end()), "taken-utc=" + UtcText(FixedTime()) + "\ncard-folder=BR0\n");
+    EXPECT_EQ(std::string(info.begin(), info.end()),
+        "taken-utc=" + UtcText(FixedTime()) + "\ncard-folder=BR0\ncard=MICRO_BR\n");
+}
+
+TEST_F(SnapshotStoreTest, EachCardHasItsOwnHistoryAndStoresKeptBeforeKeepTheirFolderAsKey)
+{
+    // A store kept before cards had keys: its snapshot.info names no card.
+    const fs::path before = Root() / "MICRO_BR" / Stamp(-60);
+    fs::create_directories(before);
+    WriteFile(before / "Effects3.br1", EffectsNamed("CLEAN"));
+    WriteFile(before / "snapshot.info", {});
+
+    // Two cards with one label and the same bytes: each keeps its own snapshot.
+    const CardIdentity first {"MICRO_BR 6C75-95FF", "6C75-95FF", {}};
+    const CardIdentity second {"MICRO_BR 1234-ABCD", "1234-ABCD", {}};
+    const TakeResult ofFirst = StoreAt(0).Take(card.EffectsFile(), first);
+    const TakeResult ofSecond = StoreAt(1).Take(card.EffectsFile(), second);
+    ASSERT_EQ(ofFirst.outcome, TakeOutcome::Saved) << ofFirst.error;
+    ASSERT_EQ(ofSecond.outcome, TakeOutcome::Saved) << ofSecond.error;
+    EXPECT_EQ(StoreAt(2).Take(card.EffectsFile(), first).folder, ofFirst.folder);
+
+    const SnapshotList ofCard = StoreAt().ListOf(first.key);
+    ASSERT_EQ(ofCard.snapshots.size(), 1u);
+    EXPECT_EQ(ofCard.snapshots[0].folder, Root() / first.key / Stamp(0));
+    EXPECT_EQ(ofCard.snapshots[0].info.card, first);
+    const SnapshotList old = StoreAt().ListOf("MICRO_BR");
+    ASSERT_EQ(old.snapshots.size(), 1u);
+    EXPECT_EQ(old.snapshots[0].folder, before);
+    EXPECT_EQ(old.snapshots[0].info.card.key, "MICRO_BR");
+    EXPECT_EQ(StoreAt().List().snapshots.size(), 3u);
+}
+
+TEST_F(SnapshotStoreTest, AFileInsideTheStoreIsNotTaken)
+{
+    const TakeResult taken = StoreAt(0).Take(card.EffectsFile(), "BR0");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
+    fs::create_symlink(Root(), store.Path() / "link-to-store");
+    for (const fs::path& file : {taken.folder / "Effects3.br1",
+             store.Path() / "link-to-store" / "BR0" / taken.folder.filename() / "Effects3.br1"}) {
+        const TakeResult again = StoreAt(1).Take(file.string(), "BR0");
+        EXPECT_EQ(again.outcome, TakeOutcome::Failed) << file;
+        EXPECT_EQ(again.error,
+            "cannot take '" + file.string() + "': it lies in the snapshot store '" + Root().string()
+                + "'; take a snapshot of the card or of a copy of its folder");
+    }
+    EXPECT_EQ(StoreAt().List().snapshots.size(), 1u);
 }
 
 TEST_F(SnapshotStoreTest, OnlyAChangeAgainstTheNewestSnapshotMakesANewOne)

@@ -59,8 +59,9 @@ struct DriveAnswers {
 DriveAnswers AskAll(const fs::path& root)
 {
     LinuxDrives drives(root,
-        VolumeProbes {
-            [](const std::string&) { return true; }, [](const std::string&) { return std::optional<std::string>(); }});
+        VolumeProbes {[](const std::string&) { return true; },
+            [](const std::string&) { return std::optional<std::string>(); },
+            [](const std::string&) { return std::optional<std::string>(); }});
     DriveAnswers answers {drives.MountedDrives(), {}, {}};
     for (const std::string& drive : answers.drives) {
         answers.removable.push_back(drives.DriveRemovable(drive));

@@ -89,7 +89,7 @@ TEST(DeepFolder, RelativeNamesOpenWhereAnAbsoluteNameWouldBeTooLong)
     const std::string root = (dir.Path() / "store").string();
     const auto taken = deep.RunInside(kSnapshot, {"--root", root, "."});
     EXPECT_EQ(taken.status, 0) << taken.err;
-    EXPECT_EQ(taken.out.rfind("saved " + root + "/" + kSegment + "/", 0), 0u) << taken.out;
+    EXPECT_EQ(taken.out.rfind("saved " + root + "/" + kSegment + " ", 0), 0u) << taken.out;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "archive/CardIdentity.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
 
@@ -56,7 +57,7 @@ TEST_F(SnapshotProgramTest, SavesOnceThenAnswersUnchangedAndListsNewestFirst)
     const auto first = RunProgram(kProgram, {"--root", Root(), CardFolder().string()});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "");
-    ASSERT_EQ(first.out.rfind("saved " + Root() + "/BR0/", 0), 0u) << first.out;
+    ASSERT_EQ(first.out.rfind("saved " + Root() + "/BR0 ", 0), 0u) << first.out;
     const std::string folder = first.out.substr(6, first.out.size() - 7);
     EXPECT_EQ(first.out, "saved " + folder + "\n");
     EXPECT_TRUE(fs::exists(fs::path(folder) / "Effects3.br1"));
@@ -87,8 +88,10 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
     fs::resize_file(dir.Path() / "huge", (16u << 20) + 1);
     fs::create_directories(dir.Path() / "linked-store");
     fs::create_directories(dir.Path() / "elsewhere");
-    fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "linked-store" / "BR0");
     const std::string card = CardFolder().string();
+    NoDrives noDrives;
+    const std::string key = CardKeyOf(card + "/Effects3.br1", noDrives);
+    fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "linked-store" / key);
     const std::string usage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n";
     const struct {
         const char* what;
@@ -114,7 +117,7 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
                 + "': it holds 100 bytes; an effects file holds 33418\n"},
         {"a link in the store", {"--root", (dir.Path() / "linked-store").string(), card}, 1,
             "sheetlark-snapshot: cannot write the snapshot store '" + (dir.Path() / "linked-store").string() + "': '"
-                + (dir.Path() / "linked-store" / "BR0").string() + "' is a symbolic link, not a folder\n"},
+                + (dir.Path() / "linked-store" / key).string() + "' is a symbolic link, not a folder\n"},
         {"unknown option", {"--bogus", card}, 2, "sheetlark-snapshot: unknown option '--bogus'\n" + usage},
         {"two paths", {card, card}, 2, "sheetlark-snapshot: more than one PATH given\n" + usage},
         {"list with a path", {"--list", card}, 2, "sheetlark-snapshot: --list takes no PATH\n" + usage},
@@ -132,12 +135,89 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
             EXPECT_EQ(run.out, "") << c.what;
         }
     }
-    EXPECT_FALSE(fs::exists(Root() + "/BR0")) << "a failed take left a snapshot";
+    EXPECT_FALSE(fs::exists(Root() + "/" + key)) << "a failed take left a snapshot";
     EXPECT_TRUE(fs::is_empty(dir.Path() / "elsewhere")) << "a snapshot went through the link";
 }
 
-// Rewrites an effects file in place, as a program saving onto the card does (truncate, then write in
-// two parts), alternating between two contents, until the test kills it.
+TEST_F(SnapshotProgramTest, CopiesOnDiskAreCardsOfTheirOwnAndTheStoreIsNoCard)
+{
+    // Two copies of one card's folder, as a new user keeps them: same folder
+    // names, same bytes.
+    for (const char* copy : {"backup", "copy2"})
+        testing::WriteSampleCard(dir.Path() / copy);
+    const auto backup = RunProgram(kProgram, {"--root", Root(), (dir.Path() / "backup/ROLAND/BR0").string()});
+    const auto copy2 = RunProgram(kProgram, {"--root", Root(), (dir.Path() / "copy2/ROLAND/BR0").string()});
+    ASSERT_EQ(backup.status, 0) << backup.err;
+    ASSERT_EQ(copy2.status, 0) << copy2.err;
+    ASSERT_EQ(copy2.out.rfind("saved ", 0), 0u) << "the copy took the other copy's snapshot for its own: " << copy2.out;
+    const fs::path backupFolder = backup.out.substr(6, backup.out.size() - 7);
+    EXPECT_NE(backupFolder.parent_path(), fs::path(copy2.out.substr(6, copy2.out.size() - 7)).parent_path());
+
+    const auto ofSnapshot = RunProgram(kProgram, {"--root", Root(), backupFolder.string()});
+    EXPECT_EQ(ofSnapshot.status, 1);
+    EXPECT_EQ(ofSnapshot.err,
+        "sheetlark-snapshot: cannot take '" + (backupFolder / "Effects3.br1").string()
+            + "': it lies in the snapshot store '" + Root()
+            + "'; take a snapshot of the card or of a copy of its folder\n");
+    EXPECT_EQ(Lines(RunProgram(kProgram, {"--list", "--root", Root()}).out).size(), 2u);
+}
+
+TEST_F(SnapshotProgramTest, PathMayBeTheCardsMountPointInAnyLetterCase)
+{
+    const fs::path mount = dir.Path() / "MICRO_BR";
+    fs::create_directories(mount / "roland" / "br0");
+    testing::WriteFile(mount / "roland/br0/EFFECTS3.BR1", testing::EffectsFileBytes(testing::EmptyBanks()));
+    // A stray effects file at the top of the card is not the recorder's.
+    testing::WriteFile(mount / "Effects3.br1", ReadAll(CardFolder() / "Effects3.br1"));
+    const auto taken = RunProgram(kProgram, {"--root", Root(), mount.string()});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const fs::path folder = taken.out.substr(6, taken.out.size() - 7);
+    EXPECT_TRUE(fs::exists(folder / "EFFECTS3.BR1")) << taken.out;
+    EXPECT_TRUE(folder.parent_path().filename().string().starts_with("br0 ")) << taken.out;
+}
+
+TEST_F(SnapshotProgramTest, RestorePutsTheSnapshotBackAndSaysWhereTheEarlierStateIsKept)
+{
+    const auto taken = RunProgram(kProgram, {"--root", Root(), CardFolder().string()});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const std::string snapshot = taken.out.substr(6, taken.out.size() - 7);
+    const testing::Bytes kept = ReadAll(CardFolder() / "Effects3.br1");
+    testing::WriteFile(CardFolder() / "Effects3.br1", testing::EffectsFileBytes(testing::EmptyBanks()));
+
+    const auto restored = RunProgram(kProgram, {"restore", "--root", Root(), snapshot, (dir.Path() / "card").string()});
+    ASSERT_EQ(restored.status, 0) << restored.err;
+    const std::vector<std::string> lines = Lines(restored.out);
+    ASSERT_EQ(lines.size(), 2u) << restored.out;
+    EXPECT_TRUE(lines[0].starts_with("earlier state kept in '" + fs::path(snapshot).parent_path().string() + "/"))
+        << lines[0];
+    EXPECT_EQ(lines[1],
+        "restored '" + (CardFolder() / "Effects3.br1").string() + "' from '" + snapshot
+            + "/Effects3.br1' (33418 bytes written, read back and compared)");
+    EXPECT_EQ(ReadAll(CardFolder() / "Effects3.br1"), kept);
+
+    const std::string usage = "usage: sheetlark-snapshot restore [--root DIR] SNAPSHOT PATH\n";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"restore", snapshot}, 2, "sheetlark-snapshot: restore takes a SNAPSHOT and a PATH\n" + usage},
+        {{"restore", "--bogus", snapshot, CardFolder().string()}, 2,
+            "sheetlark-snapshot: unknown option '--bogus'\n" + usage},
+        {{"restore", "--root", Root(), snapshot, (dir.Path() / "nowhere").string()}, 1,
+            "sheetlark-snapshot: cannot read '" + (dir.Path() / "nowhere").string() + "': No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunProgram(kProgram, c.args);
+        EXPECT_EQ(run.status, c.status) << c.err;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Rewrites an effects file in place, as a program saving onto the card does
+// (truncate, then write in two parts), alternating between two contents, until
+// the test kills it.
 pid_t StartRewriting(const fs::path& file, const testing::Bytes& a, const testing::Bytes& b)
 {
     const pid_t pid = ::fork();
@@ -228,10 +308,12 @@ TEST_F(SnapshotProgramTest, SnapshotsKilledHalfWayLeaveNothingOnceTheNextOneIsTa
         EXPECT_TRUE(fs::exists(fs::path(folder) / "snapshot.info")) << folder;
 }
 
-// One removable volume mounted at a temporary folder, labelled as given.
+// One removable volume mounted at a temporary folder, labelled as given, with a
+// FAT volume serial.
 class OneCard final : public DriveServices {
 public:
     OneCard(std::string mountPoint, std::string label) : mount_(std::move(mountPoint)), label_(std::move(label)) { }
+    std::optional<std::string> VolumeSerialOf(const std::string&) override { return "6C75-95FF"; }
     std::vector<std::string> MountedDrives() override { return {mount_}; }
     std::string DriveOfPath(const std::string& path) override { return path.starts_with(mount_ + "/") ? mount_ : ""; }
     bool IsDrive(const std::string& drive) override { return drive == mount_; }
@@ -271,14 +353,15 @@ TEST(SnapshotCommand, WithoutPathTakesTheMicroBrCardUnderItsLabel)
     SnapshotSystem withCard {lookup, microBr};
     const SnapshotOutcome empty = RunSnapshotCommand(noArgs, withCard);
     EXPECT_EQ(empty.status, kSnapshotFailed);
-    EXPECT_EQ(empty.err, "sheetlark-snapshot: no Effects3.br1 in '" + br0.string() + "'\n");
+    EXPECT_EQ(
+        empty.err, "sheetlark-snapshot: no Effects3.br1 in '" + card.string() + "' nor in '" + br0.string() + "'\n");
 
     testing::WriteFile(br0 / "EFFECTS3.BR1", testing::EffectsFileBytes(testing::EmptyBanks()));
     const SnapshotOutcome taken = RunSnapshotCommand(noArgs, withCard);
     ASSERT_EQ(taken.status, kSnapshotOk) << taken.err;
     const fs::path folder = taken.out.substr(6, taken.out.size() - 7);
     EXPECT_EQ(taken.out, "saved " + folder.string() + "\n");
-    EXPECT_EQ(folder.parent_path(), dir.Path() / "store" / "MICRO_BR");
+    EXPECT_EQ(folder.parent_path(), dir.Path() / "store" / "MICRO_BR 6C75-95FF");
     EXPECT_TRUE(fs::exists(folder / "EFFECTS3.BR1"));
 }
 

@@ -366,6 +366,42 @@ TEST(LinuxDrives, ProbeOfTheVolumeThatHoldsAFile)
     EXPECT_EQ(discovery.VolumeLabel(), "xxxx");
 }
 
+TEST(LinuxDrives, VolumeSerialFromUdevsLinkItsDatabaseElseBlkid)
+{
+    const struct {
+        const char* what;
+        std::function<void(DriveTree&, FakeVolumes&)> setUp;
+        std::optional<std::string> serial;
+    } cases[] = {
+        {"by-uuid link", [](DriveTree& tree, FakeVolumes&) { tree.AddSerialLink("6C75-95FF", "sdb1"); }, "6C75-95FF"},
+        {"udev database",
+            [](DriveTree& tree, FakeVolumes&) {
+                tree.AddUdevEntry(kSdb1, "E:ID_FS_TYPE=vfat\nE:ID_FS_UUID=6C75-95FF\nE:ID_FS_UUID_ENC=6C75-95FF\n");
+            },
+            "6C75-95FF"},
+        {"udev knows the file system and no serial",
+            [](DriveTree& tree, FakeVolumes& volumes) {
+                tree.AddUdevEntry(kSdb1, "E:ID_FS_TYPE=vfat\n");
+                volumes.blkidSerials["sdb1"] = "NOT-ASKED";
+            },
+            std::nullopt},
+        {"blkid where udev runs not",
+            [](DriveTree&, FakeVolumes& volumes) { volumes.blkidSerials["sdb1"] = "1234-ABCD"; }, "1234-ABCD"},
+        {"nothing readable", [](DriveTree&, FakeVolumes&) {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        DriveTree tree;
+        tree.AddDesktop();
+        AddUsbCard(tree);
+        MountCard(tree);
+        FakeVolumes volumes;
+        c.setUp(tree, volumes);
+        LinuxDrives drives(tree.Root(), volumes.Probes());
+        EXPECT_EQ(drives.VolumeSerialOf(kCardMount), c.serial) << c.what;
+        EXPECT_EQ(drives.VolumeSerialOf("/net/server/share"), std::nullopt) << c.what;
+    }
+}
+
 TEST(LinuxDrives, EachScanReadsTheMountTableAfresh)
 {
     DriveTree tree;

@@ -122,6 +122,11 @@ void DriveTree::AddLabelLink(const std::string& encodedLabel, const std::string&
     Link(Root() / "dev/disk/by-label" / encodedLabel, "../../" + deviceName);
 }
 
+void DriveTree::AddSerialLink(const std::string& serial, const std::string& deviceName)
+{
+    Link(Root() / "dev/disk/by-uuid" / serial, "../../" + deviceName);
+}
+
 void DriveTree::AddUdevLabel(DeviceNumber number, const std::string& encodedLabel)
 {
     AddUdevEntry(number,
@@ -191,6 +196,13 @@ VolumeProbes FakeVolumes::Probes()
             nodesRead.push_back(node);
             const auto found = blkidLabels.find(fs::path(node).filename().string());
             if (found == blkidLabels.end())
+                return std::nullopt;
+            return found->second;
+        },
+        [this](const std::string& node) -> std::optional<std::string> {
+            nodesRead.push_back(node);
+            const auto found = blkidSerials.find(fs::path(node).filename().string());
+            if (found == blkidSerials.end())
                 return std::nullopt;
             return found->second;
         }};

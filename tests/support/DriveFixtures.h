@@ -39,6 +39,8 @@ public:
 
     // A /dev/disk/by-label link, its name written as udev writes it (\xNN escapes).
     void AddLabelLink(const std::string& encodedLabel, const std::string& deviceName);
+    // A /dev/disk/by-uuid link.
+    void AddSerialLink(const std::string& serial, const std::string& deviceName);
     // An ID_FS_LABEL_ENC entry in the udev database.
     void AddUdevLabel(DeviceNumber number, const std::string& encodedLabel);
     // A udev database entry of exactly these lines.
@@ -67,6 +69,7 @@ private:
 struct FakeVolumes {
     std::set<std::string> silent; // mount points that do not answer
     std::map<std::string, std::string> blkidLabels; // kernel name -> label found on the node
+    std::map<std::string, std::string> blkidSerials; // kernel name -> serial found on the node
     std::vector<std::string> answersAsked; // mount points, in order
     std::vector<std::string> nodesRead; // device nodes, in order
 

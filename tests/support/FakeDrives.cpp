@@ -70,4 +70,11 @@ std::optional<std::string> FakeDrives::VolumeLabelOf(const std::string& drive)
     return found ? found->label : std::nullopt;
 }
 
+std::optional<std::string> FakeDrives::VolumeSerialOf(const std::string& drive)
+{
+    questions_.push_back("Serial " + drive);
+    const FakeDrive* found = Find(drive);
+    return found ? found->serial : std::nullopt;
+}
+
 } // namespace sheetlark::testing

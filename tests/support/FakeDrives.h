@@ -16,6 +16,7 @@ struct FakeDrive {
     std::optional<std::string> label; // nothing: the label cannot be read
     bool removable = true;
     bool answers = true;
+    std::optional<std::string> serial = {}; // the file system's serial number, when it has one
 };
 
 // Drives as a test declares them, in mount order; a path belongs to the drive with the longest mount
@@ -31,6 +32,7 @@ public:
     bool DriveAnswers(const std::string& drive) override;
     bool DriveRemovable(const std::string& drive) override;
     std::optional<std::string> VolumeLabelOf(const std::string& drive) override;
+    std::optional<std::string> VolumeSerialOf(const std::string& drive) override;
 
     void AddDrive(FakeDrive drive) { drives_.push_back(std::move(drive)); }
     void RemoveDrive(const std::string& mountPoint)
