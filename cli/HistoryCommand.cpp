@@ -340,7 +340,7 @@ SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSy
     const bool anySnapshot = std::any_of(read.history.states.begin(), read.history.states.end(),
         [](const HistoryState& state) { return !state.label.empty(); });
     if (!anySnapshot && read.error.empty())
-        outcome.err += std::string(kProgram) + ": no snapshot of '" + EscapedName(card.name) + "' is kept in '"
+        outcome.err += std::string(kProgram) + ": no snapshot of '" + EscapedName(card.shownName) + "' is kept in '"
             + EscapedName(root.root.string()) + "' yet\n";
     return outcome;
 }

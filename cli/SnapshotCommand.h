@@ -39,6 +39,7 @@ SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, Snaps
 struct ChosenCard {
     std::string effectsFile;
     std::string name; // the card's key, as SnapshotStore::ListOf takes it
+    std::string shownName; // the name people know the card by: its label, else its folder's name
     CardIdentity identity;
     std::string error;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "archive/CardIdentity.h"
 #include "archive/SnapshotInfo.h"
 #include "tests/archive/ArchiveFixtures.h"
 #include "tests/support/FakeDrives.h"
@@ -48,10 +49,13 @@ protected:
     {
         WriteFile(card.EffectsFile(), EffectsFileBytes(banks));
         const SnapshotStore store(Root(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }});
-        const TakeResult taken = store.Take(card.EffectsFile(), "BR0");
+        const TakeResult taken = store.Take(card.EffectsFile(), CardKey());
         ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
         stamps.push_back(taken.folder.filename().string());
     }
+
+    // What the program keeps this copy's snapshots under.
+    std::string CardKey() { return CardKeyOf(card.EffectsFile(), drives); }
 
     std::string Root() const { return (dir.Path() / "store").string(); }
 
@@ -116,7 +120,7 @@ TEST_F(HistoryCommandTest, BankShowsRenamesAndSwapsAndOnlySnapshotsWhereItChange
 
 TEST_F(HistoryCommandTest, CardLikeTheNewestSnapshotHasNoCardNow)
 {
-    WriteFile(card.EffectsFile(), ReadBytes(dir.Path() / "store" / "BR0" / stamps.back() / "Effects3.br1"));
+    WriteFile(card.EffectsFile(), ReadBytes(dir.Path() / "store" / CardKey() / stamps.back() / "Effects3.br1"));
     const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()});
     EXPECT_TRUE(log.out.starts_with("2026-12-17 04:25:22  BR0\n")) << log.out;
 }
@@ -161,7 +165,7 @@ TEST_F(HistoryCommandTest, JsonGivesEveryVersionNewestFirst)
 
 TEST_F(HistoryCommandTest, UnreadableSnapshotIsTroubleAndTheRestIsShown)
 {
-    const std::string broken = (dir.Path() / "store" / "BR0" / stamps[1] / "Effects3.br1").string();
+    const std::string broken = (dir.Path() / "store" / CardKey() / stamps[1] / "Effects3.br1").string();
     const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()}, [&](const std::string& path) {
         return path == broken ? WholeFile {EIO, {}} : ReadWholeRegularFile(path);
     });
