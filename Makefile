@@ -16,7 +16,7 @@ PREFIX     ?= /usr/local
 PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sample-card
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
-        fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
+        bench-history fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
         deps-web web test-web bench-web layers
 
 all: build
@@ -78,6 +78,11 @@ $(BENCH_BUILD)/build.ninja:
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-programs
 	bench/run-bench $(BENCH_BUILD) docs/PERFORMANCE.md
+
+# Only the patch history's rows (`sheetlark-snapshot log` on 1000 snapshots), rewritten in place.
+bench-history: deps $(BENCH_BUILD)/build.ninja
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target history_bench make-history-store sheetlark-snapshot
+	bench/run-bench --only history $(BENCH_BUILD) docs/PERFORMANCE.md
 	$(MAKE) --no-print-directory bench-web
 
 # The web edition: emscripten builds the engine in $(WEB_BUILD) and writes the single-file page

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/HistoryCommand.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "archive/CardIdentity.h"
 #include "archive/SnapshotInfo.h"
@@ -59,13 +59,13 @@ protected:
 
     std::string Root() const { return (dir.Path() / "store").string(); }
 
-    SnapshotOutcome Log(std::vector<std::string> args, FileReader read = ReadWholeRegularFile)
+    SnapshotOutcome Log(std::vector<std::string> args)
     {
         const std::string root = Root();
         std::vector<std::string_view> views {"log", "--root", root};
         views.insert(views.end(), args.begin(), args.end());
         SnapshotSystem system {[](const char*) { return std::optional<std::string>(); }, drives,
-            StoreSeams {[] { return FixedTime(3600); }, std::move(read)}};
+            StoreSeams {[] { return FixedTime(3600); }}};
         return RunSnapshotCommand(views, system);
     }
 
@@ -163,15 +163,17 @@ TEST_F(HistoryCommandTest, JsonGivesEveryVersionNewestFirst)
         nlohmann::json::array({{{"block", nullptr}, {"parameter", "Name"}, {"old", "MASTER 1"}, {"new", "MASTER 2"}}}));
 }
 
+// A FIFO in place of a kept effects file: the store's reader refuses it without blocking.
 TEST_F(HistoryCommandTest, UnreadableSnapshotIsTroubleAndTheRestIsShown)
 {
-    const std::string broken = (dir.Path() / "store" / CardKey() / stamps[1] / "Effects3.br1").string();
-    const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()}, [&](const std::string& path) {
-        return path == broken ? WholeFile {EIO, {}} : ReadWholeRegularFile(path);
-    });
+    const fs::path broken = dir.Path() / "store" / CardKey() / stamps[1] / "Effects3.br1";
+    fs::remove(broken);
+    ASSERT_EQ(::mkfifo(broken.c_str(), 0600), 0);
+    const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()});
     EXPECT_EQ(log.status, kSnapshotFailed);
     EXPECT_EQ(log.err,
-        "sheetlark-snapshot: snapshot " + stamps[1] + " left out: cannot read '" + broken + "': Input/output error\n");
+        "sheetlark-snapshot: snapshot " + stamps[1] + " left out: cannot read '" + broken.string()
+            + "': not a regular file\n");
     // The snapshot after the one left out holds GT 003's change.
     EXPECT_EQ(log.out,
         "Card now  BR0\n"
