@@ -2,9 +2,9 @@
 // Compare: the shown patch against another patch of this file or of a second effects file, side by
 // side with the differences marked, and the comparison's text as the printer's --diff writes it.
 import { cardFilesAmong } from './card-folder.js';
+import { copyText } from './clipboard.js';
 import { DifferingPatches } from './differing-patches.js';
 import { openCardFiles } from './loading.js';
-import { copyText } from './sheet-view.js';
 
 // mark: the engine's sign and words for the row's kind
 function markCell({ sign, words }) {
@@ -132,7 +132,7 @@ export class Compare {
   // command, where the page's alert may be scrolled out of sight; the comparison shown stays as it
   // was, and a good file takes the problem away.
   async #openOtherFile(files) {
-    const found = cardFilesAmong(files);
+    const found = cardFilesAmong(this.#engine.cardFiles, files);
     if (!found) {
       this.#ui.alert.textContent = this.#engine.messages.noEffectsFileChosen();
       return;
