@@ -17,7 +17,7 @@ PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sampl
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
         fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
-        deps-web web test-web bench-web layers lint-web
+        deps-web web test-web bench-web layers lint-web lint-js format-web format-check-web
 
 all: build
 
@@ -144,12 +144,25 @@ LINT_JOBS ?= 2
 LINT_FOLDERS ?= app|device|sheets|catalog|cli|archive|tools
 APP_SOURCES = $(shell git ls-files 'app/*.cpp')
 
-lint: configure lint-web
+lint: configure lint-web lint-js
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(LINT_JOBS) -quiet '^$(CURDIR)/($(LINT_FOLDERS))/'
 	@cmake --build $(BUILD) --target sheetlark_app_autogen >/dev/null
 	printf '%s\n' $(APP_SOURCES) | xargs -P $(LINT_JOBS) -n 8 \
 	    $(CLAZY) -p $(BUILD) --checks=$(CLAZY_CHECKS) --header-filter='$(CURDIR)/app/' \
 	    --ignore-dirs='$(CURDIR)/$(BUILD)/' -extra-arg=-Werror -extra-arg=-Wno-unknown-warning-option
+
+# ESLint over the page's modules, its build tools, tests and measurements (web/eslint.config.js).
+JS_SOURCES = page tools tests bench playwright.config.js eslint.config.js
+lint-js: web/node_modules/.package-lock.json
+	cd web && node node_modules/eslint/bin/eslint.js $(JS_SOURCES)
+
+# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript, its tools and tests.
+PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js'
+format-web: web/node_modules/.package-lock.json
+	cd web && node node_modules/prettier/bin/prettier.cjs --log-level warn --write $(PRETTIER_FILES)
+
+format-check-web: web/node_modules/.package-lock.json
+	cd web && node node_modules/prettier/bin/prettier.cjs --check $(PRETTIER_FILES)
 
 # The page's engine is not in $(BUILD)'s compile commands: clang-tidy reads it with emscripten's target
 # and sysroot, and RapidJSON through the link that configuring $(WEB_BUILD) makes.

@@ -38,7 +38,6 @@ function rowCells(row, mark, onlyDifferences) {
 
 export class Compare {
   #engine;
-  #notices;
   #ui;
   #file = null; // the open file
   #other = null; // a second file, or null to compare within the open file
@@ -50,9 +49,8 @@ export class Compare {
   #onShow;
 
   // onShow(bank, patch) shows a patch of the open file, as choosing it in its list does.
-  constructor({ engine, notices, ui, onShow }) {
+  constructor({ engine, ui, onShow }) {
     this.#engine = engine;
-    this.#notices = notices;
     this.#ui = ui;
     this.#onShow = onShow;
     this.#differing = new DifferingPatches({
