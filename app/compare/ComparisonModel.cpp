@@ -10,7 +10,7 @@
 namespace sheetlark {
 
 void ComparisonModel::setSheets(
-    SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle)
+    SheetLines oldLines, SheetLines newLines, const SideName& oldTitle, const SideName& newTitle)
 {
     beginResetModel();
     m_old = std::move(oldLines);

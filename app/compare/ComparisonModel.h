@@ -29,8 +29,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    using SideTitle = SideName; // the header of a column and its tooltip
-    void setSheets(SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle);
+    // The titles are the headers of the two columns, with their tooltips.
+    void setSheets(SheetLines oldLines, SheetLines newLines, const SideName& oldTitle, const SideName& newTitle);
     void setOnlyDifferences(bool onlyDifferences);
     void setPalette(const QPalette& palette);
 
@@ -56,7 +56,7 @@ private:
 
     SheetLines m_old;
     SheetLines m_new;
-    SideTitle m_titles[2];
+    SideName m_titles[2];
     std::vector<ComparisonRow> m_rows;
     std::vector<ComparisonHunk> m_hunks;
     std::vector<ShownRow> m_shown;

@@ -191,7 +191,7 @@ void WindowCommands::buildToolBar(QMainWindow& window)
         toolBar->addWidget(button);
         return button;
     };
-    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"), OpenFileIcon());
+    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"Effects3.br1\" file"), OpenFileIcon());
     m_copyButton = addButton(
         Command::CopySheet, "SpeedButtonCopy", QStringLiteral("Copy patch text to the clipboard"), CopyTextIcon());
     m_copyButton->setEnabled(false);

@@ -82,15 +82,16 @@ export class Engine {
     this.songBytes = facts.songBytes;
     // { same|changed|only-first|only-second: { sign, words } }: how the comparison marks its rows
     this.differenceMarks = facts.differenceMarks;
-    // What the page says about the files it is handed; names and the browser's reasons go in.
+    // { effects, song, folder }: the card's file names and the folder that holds them
+    this.cardFiles = facts.cardFiles;
+    // What the page says about the files it is handed, one function for each id the engine words;
+    // names and the browser's reasons go in, and a counted message takes its count first.
     const message = (id) => (first, second) => module.message(id, first ?? '', second ?? '');
+    const counted = (id) => (count, name) => module.countedMessage(id, count, name ?? '');
     this.messages = Object.freeze(Object.fromEntries([
-      'noEffectsFileInFolder', 'noEffectsFileChosen', 'cannotRead', 'folderTooLarge', 'noPatchHoldsIt',
-      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy', 'cardPlace',
-    ].map((id) => [id, message(id)]).concat([
-      ['differingCount', (count) => module.countedMessage('differingCount', count, '')],
-      ['severalCards', (folder, count) => module.countedMessage('severalCards', count, folder)],
-    ])));
+      ...facts.messages.map((id) => [id, message(id)]),
+      ...facts.countedMessages.map((id) => [id, counted(id)]),
+    ]));
   }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the

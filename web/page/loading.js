@@ -70,7 +70,7 @@ export class CardLoader {
     if (!tree) return;
     const load = ++this.#loads;
     this.#showChoice(null);
-    const found = await findCardFiles(tree);
+    const found = await findCardFiles(this.#engine.cardFiles, tree);
     if (load !== this.#loads) return;
     if (found?.cards) {
       this.#notices.clearAlert();
@@ -90,7 +90,7 @@ export class CardLoader {
     if (files.length === 0) return;
     const load = ++this.#loads;
     this.#showChoice(null);
-    const found = cardFilesAmong(files);
+    const found = cardFilesAmong(this.#engine.cardFiles, files);
     if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileChosen());
       return;
@@ -122,7 +122,7 @@ export class CardLoader {
       list.replaceChildren();
       return;
     }
-    message.textContent = this.#engine.messages.severalCards(folderName, cards.length);
+    message.textContent = this.#engine.messages.severalCards(cards.length, folderName);
     list.replaceChildren(...cards.map((card) => {
       const item = document.createElement('li');
       const button = document.createElement('button');

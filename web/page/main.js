@@ -30,7 +30,6 @@ async function start() {
   });
   const compare = new Compare({
     engine,
-    notices,
     ui: {
       toggle: element('compare-toggle'),
       section: element('compare'),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet region: its text content is exactly the sheet as the printer writes it, and Copy puts
 // exactly that text on the clipboard.
+import { copyText } from './clipboard.js';
+
 export class SheetView {
   #region;
   #notices;
@@ -27,15 +29,5 @@ export class SheetView {
       alert: (words) => this.#notices.alert(words),
       messages: this.#messages,
     });
-  }
-}
-
-// confirm(words) says that text was copied, alert(words) that it was not.
-export async function copyText(text, confirmation, { confirm, alert, messages }) {
-  try {
-    await navigator.clipboard.writeText(text);
-    confirm(confirmation);
-  } catch (error) {
-    alert(messages.cannotCopy(error?.message));
   }
 }
