@@ -111,6 +111,11 @@ struct EffectsLoadResult {
 // effects file holds 33418", with quotedName as given; empty for a file of the right size.
 std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize);
 
+// Why a snapshot refuses an effects file of the wrong size, "cannot take 'Effects3.br1': it holds 1000
+// bytes; an effects file holds 33418", with quotedName as given. The snapshot store and the web page's
+// history both refuse with these words.
+std::string CannotTakeWrongSize(std::string_view quotedName, std::uint64_t fileSize);
+
 // Reads an effects file into banks and header. A file that cannot be opened, or is not a regular
 // file, leaves both untouched. An opened file always yields all 130 records; bytes beyond the end
 // of a short file read as zero.
