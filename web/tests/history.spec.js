@@ -43,7 +43,7 @@ async function keptCount(page) {
 
 // Three states of one card, each taken once: [folder of the card copy, ...].
 async function takeThreeStates(page, folder) {
-  const states = ['FIRST', 'SECOND', 'THIRD'];
+  const states = ['ALPHAONE', 'BRAVOTWO', 'CHARLIE3'];
   for (const name of states) {
     const { card } = cardCopy(folder, renamed(name));
     await openCard(page, card);
@@ -62,8 +62,8 @@ test('a state taken twice is kept once, and the history of a patch lists its ver
   expect(await keptCount(page)).toBe(3);
 
   await expect(historyItems(page)).toHaveText([
-    /^\d{4}-\d\d-\d\d \d\d:\d\d {2}Renamed SECOND -> THIRD$/,
-    /^\d{4}-\d\d-\d\d \d\d:\d\d {2}Renamed FIRST -> SECOND$/,
+    /^\d{4}-\d\d-\d\d \d\d:\d\d {2}Renamed BRAVOTWO -> CHARLIE3$/,
+    /^\d{4}-\d\d-\d\d \d\d:\d\d {2}Renamed ALPHAONE -> BRAVOTWO$/,
     /^\d{4}-\d\d-\d\d \d\d:\d\d {2}First kept$/,
   ]);
   // A patch no state changed has only its first version.
@@ -73,33 +73,33 @@ test('a state taken twice is kept once, and the history of a patch lists its ver
   await page.reload();
   await expect(page.locator('body')).toHaveAttribute('data-state', 'ready');
   // The card changed since: the card now comes first, in the engine's words.
-  const { card } = cardCopy(folder, renamed('FOURTH'));
+  const { card } = cardCopy(folder, renamed('DELTAFOR'));
   await openCard(page, card);
   await expect(historyItems(page)).toHaveText([
-    'On the card now: Renamed THIRD -> FOURTH', /Renamed SECOND -> THIRD$/, /Renamed FIRST -> SECOND$/, /First kept$/,
+    'On the card now: Renamed CHARLIE3 -> DELTAFOR', /Renamed BRAVOTWO -> CHARLIE3$/, /Renamed ALPHAONE -> BRAVOTWO$/, /First kept$/,
   ]);
 
   // A version shows its own sheet with the changed line marked; the card now shows the card.
   await historyItems(page).nth(2).click();
-  await expect(sheetRegion(page)).toContainText('SECOND');
-  await expect(sheetRegion(page).locator('mark')).toHaveText([/SECOND/]);
+  await expect(sheetRegion(page)).toContainText('BRAVOTWO');
+  await expect(sheetRegion(page).locator('mark')).toHaveText([/BRAVOTWO/]);
   await expect(sheetRegion(page)).toContainText('(snapshot ');
   await historyItems(page).nth(0).click();
-  await expect(sheetRegion(page)).toContainText('FOURTH');
+  await expect(sheetRegion(page)).toContainText('DELTAFOR');
 });
 
 test('Snapshot each card I open is off until turned on, and is remembered', async ({ page }) => {
   const folder = scratch();
   await openPage(page);
   const choice = page.getByRole('checkbox', { name: 'Snapshot each card I open' });
-  await expect(choice).not.toBeChecked();
   await openCard(page, cardCopy(folder).card);
+  await expect(choice).not.toBeChecked();
   await expect(historyStatus(page)).toHaveText('');
   await choice.check();
   await page.reload();
   await expect(page.locator('body')).toHaveAttribute('data-state', 'ready');
-  await expect(choice).toBeChecked();
   await openCard(page, cardCopy(folder).card);
+  await expect(choice).toBeChecked();
   await expect(historyStatus(page)).toHaveText(/^Snapshot saved: Card\//);
 });
 
@@ -145,8 +145,8 @@ test('the history file holds the store\'s layout, and opening it elsewhere keeps
   await expect(elsewhere.locator('#history-status')).toHaveText('History opened: 3 snapshots added, 0 already kept.');
   await openHistory(elsewhere, zip);
   await expect(elsewhere.locator('#history-status')).toHaveText('History opened: 0 snapshots added, 3 already kept.');
-  await openCard(elsewhere, cardCopy(folder, renamed('THIRD')).card);
-  await expect(historyItems(elsewhere)).toHaveText([/Renamed SECOND -> THIRD$/, /Renamed FIRST -> SECOND$/, /First kept$/]);
+  await openCard(elsewhere, cardCopy(folder, renamed('CHARLIE3')).card);
+  await expect(historyItems(elsewhere)).toHaveText([/Renamed BRAVOTWO -> CHARLIE3$/, /Renamed ALPHAONE -> BRAVOTWO$/, /First kept$/]);
 });
 
 // sheetlark-snapshot's import and export, once the desktop has them.
@@ -181,8 +181,8 @@ test('a history moves from the page to sheetlark-snapshot and back with its true
   await openPage(elsewhere);
   await openHistory(elsewhere, back);
   await expect(elsewhere.locator('#history-status')).toHaveText('History opened: 3 snapshots added, 0 already kept.');
-  await openCard(elsewhere, cardCopy(folder, renamed('THIRD')).card);
-  await expect(historyItems(elsewhere)).toHaveText([/Renamed SECOND -> THIRD$/, /Renamed FIRST -> SECOND$/, /First kept$/]);
+  await openCard(elsewhere, cardCopy(folder, renamed('CHARLIE3')).card);
+  await expect(historyItems(elsewhere)).toHaveText([/Renamed BRAVOTWO -> CHARLIE3$/, /Renamed ALPHAONE -> BRAVOTWO$/, /First kept$/]);
 });
 
 test('a hostile or damaged history file keeps nothing and says why', async ({ page }) => {
@@ -226,7 +226,7 @@ test('storage the browser refuses leaves every other command working', async ({ 
   await openPage(page);
   await expect(page.locator('#storage-note')).toHaveText(/^This browser keeps no history for this page \(The operation is insecure\): /);
   await openCard(page, cardCopy(scratch()).card);
-  await expect(sheetRegion(page)).toContainText('GT 001');
+  await expect(sheetRegion(page)).toContainText('Patch: GT01:');
   await expect(takeSnapshot(page)).toBeDisabled();
 });
 
@@ -246,16 +246,19 @@ test('a full storage keeps no part of the snapshot and says so', async ({ page }
   await page.evaluate(() => { window.storageFull = false; });
   expect(await keptCount(page)).toBe(0);
   await page.getByRole('option', { name: /^002 / }).first().click();
-  await expect(sheetRegion(page)).toContainText('GT 002');
+  await expect(sheetRegion(page)).toContainText('Patch: GT02:');
 });
 
 test('Put Snapshot Back writes exactly the snapshot\'s bytes through the folder handle and keeps the state before', async ({ page }) => {
   const first = [...readFileSync(sampleEffects)];
   const second = [...first];
-  const name = [...Buffer.from('CHANGED ')];
+  const name = [...Buffer.from('CHANGED!')];
   for (let i = 0; i < 8; i++) second[patchOffset(0, 1) + 2 * i] = name[i];
-  await openPage(page);
-  // The card lives in the origin's private file system, which lets the page write as a card folder would.
+  // The card lives in the origin's private file system, which lets the page write as a card folder
+  // would. A page opened from a file has no such system: the page is served at an address of its own.
+  await page.route('https://sheetlark.test/', (route) => route.fulfill({ path: process.env.SHEETLARK_WEB_PAGE, contentType: 'text/html' }));
+  await page.goto('https://sheetlark.test/');
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'ready');
   const pick = async (bytes) => {
     await page.evaluate(async ([effects, song]) => {
       const root = await navigator.storage.getDirectory();
@@ -275,7 +278,7 @@ test('Put Snapshot Back writes exactly the snapshot\'s bytes through the folder 
   await takeSnapshot(page).click();
   await expect(historyStatus(page)).toHaveText(/^Snapshot saved: CARD\//);
   await pick(second);
-  await expect(historyItems(page)).toHaveText([/^On the card now: Renamed .* -> CHANGED$/, /First kept$/]);
+  await expect(historyItems(page)).toHaveText([/^On the card now: Renamed .* -> CHANGED!$/, /First kept$/]);
   await historyItems(page).nth(1).click();
   page.once('dialog', (dialog) => dialog.accept());
   await page.getByRole('button', { name: 'Put Snapshot Back on the Card' }).click();
