@@ -156,10 +156,17 @@ async function measureHistory(browser) {
   const page = await context.newPage();
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.__bench.ready !== undefined);
+  const historyRuns = Math.min(runs, 10);
+  // The same reloads with nothing kept, for the difference the 200 snapshots make.
+  const emptyReady = [];
+  for (let run = 0; run < historyRuns; run++) {
+    await page.reload();
+    await page.waitForFunction(() => window.__bench.ready !== undefined);
+    emptyReady.push(await page.evaluate(() => window.__bench.ready));
+  }
   await page.locator('#history-input').setInputFiles(historyOf200());
   await page.waitForFunction(() => /200 snapshots added/.test(document.getElementById('history-status').textContent));
-  const result = { ready: [], take: [], first: [], next: [] };
-  const historyRuns = Math.min(runs, 10);
+  const result = { emptyReady, ready: [], take: [], first: [], next: [] };
   for (let run = 0; run < historyRuns; run++) {
     await page.reload();
     await page.waitForFunction(() => window.__bench.ready !== undefined);
@@ -271,7 +278,7 @@ const rows = [
   ['&nbsp;&nbsp;the same to the frame that paints it', `${fixed(median(chosenToPainted))} ms (worst ${fixed(Math.max(...chosenToPainted))})`, 'at most 100 ms', median(chosenToPainted) <= 100],
   [`one arrow key to the new sheet in the page: keydown to the sheet's text set, GT 1 to 80, ${keys.length} keys`, `median ${fixed(median(keyShown), 2)} ms, worst ${fixed(Math.max(...keyShown), 2)} ms`, `within one frame (${fixed(FRAME_MS)} ms)`, median(keyShown) <= FRAME_MS],
   ['&nbsp;&nbsp;the same to the frame that paints it', `median ${fixed(median(keyPainted))} ms, worst ${fixed(Math.max(...keyPainted))} ms`, `within one frame (${fixed(FRAME_MS)} ms)`, median(keyPainted) <= FRAME_MS],
-  ['page load to ready with 200 snapshots kept in the browser\'s storage, median of ' + history.ready.length, `${fixed(median(history.ready))} ms (worst ${fixed(Math.max(...history.ready))})`, `(${fixed(median(history.ready) - median(ready))} ms more than without)`, ''],
+  ['page load to ready with 200 snapshots kept in the browser\'s storage (the page reloaded in one browser context), median of ' + history.ready.length, `${fixed(median(history.ready))} ms (worst ${fixed(Math.max(...history.ready))})`, `(${fixed(median(history.emptyReady))} ms with none kept, reloaded the same way)`, ''],
   ['Take Snapshot with 200 kept: the click to "Snapshot saved" in the page, median of ' + history.take.length, `${fixed(median(history.take))} ms (worst ${fixed(Math.max(...history.take))})`, 'at most 100 ms', median(history.take) <= 100],
   ['a patch\'s History with 200 kept, first after opening the card (reads the 200 snapshots into the engine): folder chosen to the painted list, median of ' + history.first.length, `${fixed(median(history.first))} ms (worst ${fixed(Math.max(...history.first))})`, `(the sheet alone: ${fixed(median(chosenToPainted))} ms)`, ''],
   [`&nbsp;&nbsp;then a patch chosen with the arrow key to its painted History, ${history.next.length} keys`, `median ${fixed(median(history.next))} ms, worst ${fixed(Math.max(...history.next))} ms`, `(the sheet alone: ${fixed(median(keyPainted))} ms)`, ''],

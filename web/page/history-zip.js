@@ -40,9 +40,12 @@ export function safeFolderName(name) {
   return safe.startsWith('.') ? `_${safe.slice(1)}` : safe;
 }
 
-// "taken-utc=2026-12-17T08:49:12.345Z\ncard-folder=BR0\n", as the desktop writes it.
+// "taken-utc=2026-12-17T08:49:12.345Z\ncard-folder=BR0\ncard=MICRO_BR\n", as the desktop writes it. The
+// card's key is the name the page keeps it under (the browser tells no volume serial), which is also
+// its folder in the file, so that the desktop files the snapshots under the same card each time.
 export function snapshotInfoText(snapshot) {
-  return `taken-utc=${new Date(snapshot.taken).toISOString()}\ncard-folder=${snapshot.cardFolder ?? ''}\n`;
+  return `taken-utc=${new Date(snapshot.taken).toISOString()}\ncard-folder=${snapshot.cardFolder ?? ''}\n`
+    + `card=${safeFolderName(snapshot.card)}\n`;
 }
 
 // { taken, cardFolder } of a snapshot.info text, or null without a valid taken-utc line; keys this

@@ -86,6 +86,17 @@ test('a state taken twice is kept once, and the history of a patch lists its ver
   await expect(sheetRegion(page)).toContainText('(snapshot ');
   await historyItems(page).nth(0).click();
   await expect(sheetRegion(page)).toContainText('DELTAFOR');
+
+  // Compare With Snapshot: the card against its newest snapshot, patch by patch.
+  await page.getByRole('button', { name: 'Compare With Snapshot' }).click();
+  await expect(page.getByRole('listbox', { name: 'Differing patches' }).getByRole('option')).toHaveText([/^GT 001/]);
+
+  // Open Snapshot opens a kept snapshot as the open file, newest first in the list.
+  await page.getByRole('button', { name: 'Open Snapshot…' }).click();
+  await expect(page.locator('#snapshot-choice option')).toHaveText([/^Card, \d{4}-/, /^Card, /, /^Card, /]);
+  await page.getByRole('button', { name: 'Open', exact: true }).click();
+  await expect(page.locator('#status')).toContainText('(snapshot ');
+  await expect(sheetRegion(page)).toContainText('CHARLIE3');
 });
 
 test('Snapshot each card I open is off until turned on, and is remembered', async ({ page }) => {
@@ -137,6 +148,8 @@ test('the history file holds the store\'s layout, and opening it elsewhere keeps
   const names = listing.trim().split('\n');
   expect(names).toHaveLength(9);
   for (const name of names) expect(name).toMatch(/^Card\/\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\/(Effects3\.br1|SONGINF2\.BR0|snapshot\.info)$/);
+  const info = execFileSync('python3', ['-c', 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); print(z.read([n for n in z.namelist() if n.endswith("snapshot.info")][0]).decode(), end="")', zip], { encoding: 'utf8' });
+  expect(info).toMatch(/^taken-utc=\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z\ncard-folder=BR0\ncard=Card\n$/);
 
   // Another browser: the history arrives whole, and a second time adds nothing.
   const elsewhere = await (await browser.newContext()).newPage();
