@@ -97,6 +97,17 @@ test('a state taken twice is kept once, and the history of a patch lists its ver
   await page.getByRole('button', { name: 'Open', exact: true }).click();
   await expect(page.locator('#status')).toContainText('(snapshot ');
   await expect(sheetRegion(page)).toContainText('CHARLIE3');
+
+  // Delete Snapshot asks first, in the engine's words.
+  await page.getByRole('button', { name: 'Open Snapshot…' }).click();
+  page.once('dialog', (dialog) => {
+    expect(dialog.message()).toMatch(/^Delete the snapshot of “Card” taken \d{4}-\d\d-\d\d \d\d:\d\d from this browser\? It cannot be brought back\.$/);
+    dialog.accept();
+  });
+  await page.getByRole('button', { name: 'Delete Snapshot…' }).click();
+  await expect(page.locator('#snapshot-choice option')).toHaveCount(2);
+  await page.getByRole('button', { name: 'Close' }).click();
+  await expect(historyStatus(page)).toHaveText('Snapshot deleted.');
 });
 
 test('Snapshot each card I open is off until turned on, and is remembered', async ({ page }) => {
