@@ -56,16 +56,17 @@ std::vector<HistoryItem> CardHistory::Patch(int bankIndex, int patchNumber) cons
     const std::vector<PatchVersion>& versions = history.slots.front().versions;
     if (nowDiffers && (versions.empty() || versions.back().state != nowState))
         items.push_back({std::string(kNowKey), "same", HistoryMessage("cardNow", "", "")});
-    for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
-        const std::string summary = VersionSummary(*version);
-        const std::string kind = VersionKindName(version->kind);
-        if (version->state == nowState) {
+    // Newest first, as the list shows them.
+    std::for_each(versions.rbegin(), versions.rend(), [&](const PatchVersion& version) {
+        const std::string summary = VersionSummary(version);
+        const std::string kind = VersionKindName(version.kind);
+        if (version.state == nowState) {
             items.push_back({std::string(kNowKey), kind, HistoryMessage("cardNow", summary, "")});
         } else {
-            const State& state = states_[version->state];
+            const State& state = states_[version.state];
             items.push_back({state.key, kind, TakenText(state.taken) + "  " + summary});
         }
-    }
+    });
     return items;
 }
 
