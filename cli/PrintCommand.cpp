@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PrintCommand.h"
 
-#include <charconv>
 #include <optional>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
 #include "archive/SnapshotRoot.h"
 #include "catalog/ShownDocument.h"
+#include "cli/CommandOptions.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
 #include "device/SongInfo.h"
@@ -73,45 +72,6 @@ PrintOutcome UsageError(const std::string& problem)
     return {kPrintBadUsage, {}, std::string(kProgram) + ": " + problem + "\n" + std::string(kUsage)};
 }
 
-std::optional<int> BankOfCaption(std::string_view name)
-{
-    // The sheets call the MTK bank "MT", so that name is taken as well.
-    if (name.size() == 2 && ::strncasecmp(name.data(), "MT", 2) == 0)
-        return kBankCount - 1;
-    for (std::size_t b = 0; b < kBankCaptions.size(); ++b) {
-        const std::string_view caption = kBankCaptions[b];
-        if (name.size() == caption.size() && ::strncasecmp(name.data(), caption.data(), caption.size()) == 0)
-            return static_cast<int>(b);
-    }
-    return std::nullopt;
-}
-
-std::optional<int> PositiveNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1)
-        return std::nullopt;
-    return value;
-}
-
-// "--bank GT" and "--bank=GT" both give "GT"; nullopt when the option is not this one.
-std::optional<std::string_view> OptionValue(
-    std::span<const std::string_view> args, std::size_t& i, std::string_view option, bool& missing)
-{
-    const std::string_view arg = args[i];
-    if (arg == option) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return std::string_view();
-        }
-        return args[++i];
-    }
-    if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=')
-        return arg.substr(option.size() + 1);
-    return std::nullopt;
-}
-
 std::optional<PrintOutcome> CheckFiles(const Selection& selection)
 {
     const std::size_t wanted = selection.mode == Mode::Diff ? 2 : 1;
@@ -132,14 +92,8 @@ std::optional<PrintOutcome> CheckSelection(const Selection& selection)
         return UsageError("--format writes sheets; --list, --diff and --find take none");
     if (auto problem = CheckFiles(selection))
         return problem;
-    if (selection.patch && !selection.bank)
-        return UsageError("--patch needs --bank");
-    if (selection.patch && selection.bank) {
-        const int count = kPatchCounts[static_cast<std::size_t>(*selection.bank)];
-        if (*selection.patch > count)
-            return UsageError("bank " + std::string(kBankCaptions[static_cast<std::size_t>(*selection.bank)])
-                + " has patches 1 to " + std::to_string(count));
-    }
+    if (auto problem = PatchChoiceProblem(selection.bank, selection.patch))
+        return UsageError(*problem);
     return std::nullopt;
 }
 
