@@ -84,8 +84,8 @@ export class HistoryView {
     ui.snapshotCards.checked = readSetting();
     ui.snapshotCards.addEventListener('change', () => writeSetting(ui.snapshotCards.checked));
     ui.takeButton.addEventListener('click', () => this.takeSnapshot());
-    ui.compareButton.addEventListener('click', () => this.#compare());
-    ui.putBackButton.addEventListener('click', () => this.#putBack());
+    ui.compareButton.addEventListener('click', () => this.#guard(this.#compare()));
+    ui.putBackButton.addEventListener('click', () => this.#guard(this.#putBack()));
     ui.openSnapshotButton.addEventListener('click', () => this.#showSnapshots());
     ui.saveHistoryButton.addEventListener('click', () => this.#saveHistory());
     ui.openHistoryButton.addEventListener('click', () => ui.historyInput.click());
@@ -102,12 +102,18 @@ export class HistoryView {
     });
     ui.list.addEventListener('click', (event) => {
       const option = event.target.closest('[role="option"]');
-      if (option) this.#choose(Number(option.dataset.index));
+      if (option) this.#guard(this.#choose(Number(option.dataset.index)));
     });
     ui.list.addEventListener('keydown', (event) => this.#listKey(event));
-    ui.snapshotOpen.addEventListener('click', () => this.#openChosenSnapshot());
+    ui.snapshotOpen.addEventListener('click', () => this.#guard(this.#openChosenSnapshot()));
     ui.snapshotDelete.addEventListener('click', () => this.#deleteChosenSnapshot());
     ui.snapshotClose.addEventListener('click', () => ui.snapshotDialog.close());
+  }
+
+  // A storage that fails while a command reads it (cleared, or taken away by the browser) is said in
+  // plain words; the page goes on.
+  #guard(work) {
+    work.catch((error) => this.#alert(this.#storageProblemText(error)));
   }
 
   #message(id, first, second) { return this.#engine.historyMessage(id, first, second); }
@@ -234,7 +240,7 @@ export class HistoryView {
     const moves = { ArrowDown: current + 1, ArrowUp: current - 1, Home: 0, End: this.#items.length - 1 };
     if (!(event.key in moves) || this.#items.length === 0) return;
     event.preventDefault();
-    this.#choose(Math.min(Math.max(moves[event.key], 0), this.#items.length - 1));
+    this.#guard(this.#choose(Math.min(Math.max(moves[event.key], 0), this.#items.length - 1)));
   }
 
   #closeVersionFiles() {
