@@ -93,7 +93,7 @@ WEB_PAGE = $(abspath $(BUILD))/web/sheetlark.html
 $(WEB_BUILD)/build.ninja:
 	cmake --preset web -B $(WEB_BUILD) -DSHEETLARK_WEB_PAGE=$(WEB_PAGE) $(WEB_CMAKE_FLAGS)
 
-web: deps-web $(WEB_BUILD)/build.ninja
+web: deps-web web/node_modules/.package-lock.json $(WEB_BUILD)/build.ninja
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The page: $(WEB_PAGE)"
 

@@ -15,7 +15,8 @@ function memo(load) {
 
 export function treeOfDirectoryHandle(handle) {
   if (handle.kind === 'file') {
-    return { name: handle.name, isFolder: false, file: () => handle.getFile() };
+    // The handle stays with the node: Put Snapshot Back writes through it where the browser allows.
+    return { name: handle.name, isFolder: false, handle, file: () => handle.getFile() };
   }
   return {
     name: handle.name,

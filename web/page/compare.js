@@ -99,6 +99,12 @@ export class Compare {
 
   open() { this.#setOpen(true); }
 
+  // Compare With Snapshot: the open file against a snapshot's, which this now owns.
+  withFile(other) {
+    this.#useOtherFile(other);
+    this.#setOpen(true);
+  }
+
   #setOpen(open) {
     this.#ui.section.hidden = !open;
     this.#ui.toggle.setAttribute('aria-expanded', String(open));

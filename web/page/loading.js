@@ -37,7 +37,7 @@ export async function openCardFiles(engine, found) {
       song = null;
     }
   }
-  return engine.open({
+  const opened = engine.open({
     effects: effects.bytes,
     effectsSize: effects.size,
     song,
@@ -45,6 +45,9 @@ export async function openCardFiles(engine, found) {
     folder: found.folder,
     changed: dayOf(effects.lastModified),
   });
+  // What Take Snapshot keeps and Put Snapshot Back writes through.
+  opened.source = { found, effects: effects.bytes, effectsSize: effects.size };
+  return opened;
 }
 
 export class CardLoader {

@@ -19,6 +19,24 @@ export class SheetView {
   }
 
   show(text) { this.#region.textContent = text; }
+  // A version from the history: the lines given (indices from 0) are marked as changed; the text
+  // content stays exactly the sheet's.
+  showMarked(text, lines) {
+    const marked = new Set(lines);
+    const nodes = [];
+    text.split('\n').forEach((line, index, all) => {
+      if (marked.has(index) && line !== '') {
+        const mark = document.createElement('mark');
+        mark.className = 'changed-line';
+        mark.textContent = line;
+        nodes.push(mark);
+      } else {
+        nodes.push(document.createTextNode(line));
+      }
+      if (index < all.length - 1) nodes.push(document.createTextNode('\n'));
+    });
+    this.#region.replaceChildren(...nodes);
+  }
   clear() { this.#region.textContent = ''; }
   get text() { return this.#region.textContent; }
   get ready() { return this.text !== ''; }
