@@ -25,6 +25,27 @@ void NumberPages(std::vector<SheetPage>& pages)
         pages[p].pageNumber = "page " + std::to_string(p + 1) + " of " + total;
 }
 
+// A recorder's song name holds any 8-bit character; in a file name, the blanks that fill it out go,
+// and what a file system or a shell would stumble on becomes "_".
+std::string FileNamePart(std::string_view text)
+{
+    const auto end = text.find_last_not_of(' ');
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    std::string part;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = byte >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '_' || c == '.';
+        part += plain ? c : '_';
+    }
+    return part;
+}
+
+std::string DayText(const SheetsDay& day)
+{
+    return ZeroPadText(day.year, 4) + '-' + ZeroPadText(day.month, 2) + '-' + ZeroPadText(day.day, 2);
+}
+
 } // namespace
 
 SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
@@ -41,6 +62,17 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
 std::string ChosenSheetsFileName(
     std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
 {
+    return CardSheetsFileName(effectsFileName, {}, std::nullopt, selection, extension);
+}
+
+std::string CardSheetsFileName(std::string_view effectsFileName, std::string_view songText,
+    std::optional<SheetsDay> day, const PatchSelection& selection, std::string_view extension)
+{
+    std::vector<std::string> parts;
+    parts.push_back(FileSystemText(FolderName(effectsFileName)));
+    parts.push_back(FileNamePart(songText));
+    if (day)
+        parts.push_back(DayText(*day));
     std::string scope;
     if (selection.bankIndex && *selection.bankIndex >= 0
         && static_cast<std::size_t>(*selection.bankIndex) < kBankNames.size()) {
@@ -48,10 +80,15 @@ std::string ChosenSheetsFileName(
         if (selection.patchNumber)
             scope += ZeroPadText(*selection.patchNumber, 2);
     }
-    std::string name = FileSystemText(FolderName(effectsFileName));
-    if (!name.empty() && !scope.empty())
-        name += '-';
-    name += scope;
+    parts.push_back(scope);
+    std::string name;
+    for (const std::string& part : parts) {
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += '-';
+        name += part;
+    }
     if (name.empty())
         name = "sheets";
     name += extension;

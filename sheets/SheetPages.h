@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ struct SheetPage {
 // file; without a folder (a file directly in "/") "GT03.pdf", "GT.pdf" and "sheets.pdf".
 std::string ChosenSheetsFileName(
     std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension);
+
+// A calendar day, for a proposed file name.
+struct SheetsDay {
+    int year = 0;
+    int month = 1;
+    int day = 1;
+};
+
+// The same name telling which card and when: the folder, the song's name (as SongText gives it; its
+// blanks at the end dropped, and a character a file name should not hold made "_"), the day, then the
+// bank and patch: "BR0-LARKSONG-2026-12-17-GT.pdf". An empty song or no day leaves its part out.
+std::string CardSheetsFileName(std::string_view effectsFileName, std::string_view songText,
+    std::optional<SheetsDay> day, const PatchSelection& selection, std::string_view extension);
 
 // Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
 // instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.

@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "app/window/PixelFont.h"
+#include "app/platform/PixelFont.h"
 
 namespace sheetlark {
 

@@ -10,7 +10,7 @@
 
 #include "app/output/SaveDialog.h"
 #include "app/output/SheetPageRenderer.h"
-#include "app/window/PatchBrowser.h"
+#include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
 
 class QProgressDialog;

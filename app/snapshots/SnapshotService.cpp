@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cards/SnapshotService.h"
+#include "app/snapshots/SnapshotService.h"
 
 #include <filesystem>
 #include <system_error>
@@ -8,7 +8,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/window/DisplayPath.h"
+#include "app/platform/DisplayPath.h"
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
 #include "device/FilePath.h"

@@ -23,9 +23,9 @@
 #include <QTreeWidget>
 
 #include "app/cards/CardArrivals.h"
-#include "app/cards/SnapshotService.h"
 #include "app/compare/ComparisonModel.h"
-#include "app/window/Settings.h"
+#include "app/platform/Settings.h"
+#include "app/snapshots/SnapshotService.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/archive/ArchiveFixtures.h"
