@@ -24,7 +24,6 @@
 
 #include "app/compare/ComparisonModel.h"
 #include "app/compare/Contrast.h"
-#include "app/compare/PatchChanges.h"
 #include "app/window/PatchListBox.h"
 #include "archive/SnapshotStore.h"
 #include "sheets/FileSheets.h"
@@ -61,16 +60,6 @@ protected:
         const std::string name = file.string();
         return PatchSheetLines(SheetContext {bank, patch, song, name},
             banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(patch - 1)]);
-    }
-
-    // The history's words for the changes of a patch between two banks.
-    static std::string Changes(const PatchBanks& from, const PatchBanks& to, int bank, int patch)
-    {
-        EffectsDocument before;
-        before.banks = from;
-        EffectsDocument after;
-        after.banks = to;
-        return PatchChangesText(before, after, {bank, patch});
     }
 
     QWidget& Compare() const
@@ -267,9 +256,9 @@ TEST_F(CompareWindowTest, AnotherFileOpensOnTheFirstDifferenceUnderASummaryOfEac
     ASSERT_TRUE(differing.isVisible());
     ASSERT_EQ(differing.count(), 2);
     const std::string shownRow = CaptionedListRow(kGT, 3, sample[kGT][2]);
-    EXPECT_EQ(differing.item(0)->text().toStdString(), "GT 003  OLDNAME: " + Changes(sample, earlier, kGT, 3))
+    EXPECT_EQ(differing.item(0)->text(), "GT 003  OLDNAME: Name BLUESY -> OLDNAME")
         << "the row as the printer's diff heads it, with the history's words for its changes";
-    EXPECT_EQ(differing.item(1)->text().toStdString(), "MC 002  VOX AIR: " + Changes(sample, earlier, kMC, 2));
+    EXPECT_EQ(differing.item(1)->text(), "MC 002  VOX AIR: Sustain 45 -> 60");
 
     // The window and the main window are on the first patch that differs.
     EXPECT_EQ(differing.currentRow(), 0);
@@ -306,7 +295,7 @@ TEST_F(CompareWindowTest, AnotherFileOpensOnTheFirstDifferenceUnderASummaryOfEac
     ExpectPairShown(Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3));
     EXPECT_TRUE(Title(0).startsWith("Other file: GT 003  OLDNAME\n")) << Title(0).toStdString();
     EXPECT_EQ(Title(1).toStdString(), "This file: " + shownRow + "\nCard now");
-    EXPECT_EQ(differing.item(0)->text().toStdString(), shownRow + ": " + Changes(earlier, sample, kGT, 3));
+    EXPECT_EQ(differing.item(0)->text(), "GT 003  BLUESY: Name OLDNAME -> BLUESY");
     EXPECT_EQ(differing.currentRow(), 0);
     QTest::mouseClick(&Part<QPushButton>("CopyComparison"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),

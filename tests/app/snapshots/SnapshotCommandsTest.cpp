@@ -259,7 +259,7 @@ TEST_F(SnapshotCommandsTest, ACardFoundSaysHowManyPatchesChangedSinceItsSnapshot
     auto* differing = compare->findChild<QListWidget*>(QStringLiteral("DifferingPatches"));
     ASSERT_NE(differing, nullptr);
     ASSERT_EQ(differing->count(), 2);
-    EXPECT_TRUE(differing->item(0)->text().startsWith("GT 002  CHANGED: ")) << differing->item(0)->text().toStdString();
+    EXPECT_EQ(differing->item(0)->text(), "GT 002  CHANGED: Name CRUNCHY -> CHANGED");
     const auto* model = qobject_cast<const ComparisonModel*>(
         compare->findChild<QAbstractItemView*>(QStringLiteral("ComparisonView"))->model());
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(taken.folder / "Effects3.br1"))
