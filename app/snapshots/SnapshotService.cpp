@@ -10,6 +10,7 @@
 
 #include "app/platform/DisplayPath.h"
 #include "archive/SnapshotName.h"
+#include "catalog/ShownDocument.h"
 #include "device/CardFiles.h"
 #include "sheets/DisplayText.h"
 #include "sheets/SheetComparison.h"
