@@ -225,6 +225,8 @@ void MainWindow::connectCommands()
     connect(m_cardArrivals, &CardArrivals::cardToOpen, this, &MainWindow::runOpenDialog);
     connect(m_cardArrivals, &CardArrivals::cardAnnounced, m_statusBar, &SimpleStatusBar::setSimpleText);
     connect(m_cardArrivals, &CardArrivals::cardToSnapshot, m_snapshotCommands, &SnapshotCommands::snapshotCard);
+    connect(m_cardArrivals, &CardArrivals::cardFound, m_snapshotCommands, &SnapshotCommands::lookForChanges);
+    connect(m_snapshotCommands, &SnapshotCommands::cardChanged, this, &MainWindow::showCardChanges);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -352,7 +354,9 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
     m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
     QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
     if (warning.isEmpty()) {
-        m_messageBar->dismiss();
+        // News about a card stays: the file opened is often that card's.
+        if (m_messageBar->kind() != MessageBar::Kind::Information)
+            m_messageBar->dismiss();
         m_recentFiles->add(fileName);
     } else {
         m_messageBar->showMessage(MessageBar::Kind::Warning,
@@ -424,9 +428,7 @@ void MainWindow::comparePatches()
         return;
     CompareWindow& compare = compareWindow();
     compare.compareWithinOpenFile(*chosen);
-    compare.show();
-    compare.raise();
-    compare.activateWindow();
+    compare.present();
 }
 
 // The open file beside a snapshot of it, patch by patch.
@@ -434,10 +436,24 @@ void MainWindow::compareWithSnapshot(const QString& snapshotFile)
 {
     RunGuarded([this, &snapshotFile] {
         CompareWindow& compare = compareWindow();
-        compare.show();
-        compare.raise();
         compare.compareWithFile(snapshotFile, m_browser->chosenPatch().value_or(PatchPosition {}));
+        compare.present();
     });
+}
+
+void MainWindow::showCardChanges(const CardChanges& changes)
+{
+    m_messageBar->showMessage(MessageBar::Kind::Information, CardChangesText(changes), QStringLiteral("&Compare"),
+        [this, changes] { compareCardWithSnapshot(changes); });
+}
+
+// The card's file is opened first when another is shown; one that no longer opens says why instead.
+void MainWindow::compareCardWithSnapshot(const CardChanges& changes)
+{
+    if (m_document.fileName != changes.effectsFile)
+        openNativeFile(changes.effectsFile);
+    if (m_document.fileName == changes.effectsFile)
+        compareWithSnapshot(QFile::decodeName(changes.snapshotFile.c_str()));
 }
 
 void MainWindow::compareWithFile()
@@ -447,8 +463,7 @@ void MainWindow::compareWithFile()
         if (!chosen)
             return;
         CompareWindow& compare = compareWindow();
-        compare.show();
-        compare.raise();
+        compare.present();
         compare.compareWithOtherFile(*chosen);
     });
 }

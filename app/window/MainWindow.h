@@ -13,6 +13,7 @@
 namespace sheetlark {
 
 class CardArrivals;
+struct CardChanges;
 class CompareWindow;
 class FileChangeBar;
 class FindBar;
@@ -82,6 +83,8 @@ private:
     void comparePatches();
     void compareWithFile();
     void compareWithSnapshot(const QString& snapshotFile);
+    void showCardChanges(const CardChanges& changes);
+    void compareCardWithSnapshot(const CardChanges& changes);
     // Which commands the shown document allows.
     void updateActionState();
     void runOpenDialog(const QString& folder);
