@@ -116,6 +116,25 @@ void SheetPane::setStartHint(const QString& hint)
 
 // An extra selection rather than the editor's own, so that the mark shows while the focus is
 // elsewhere and a Copy still copies only what the user selected.
+void SheetPane::markLines(const std::vector<int>& lines)
+{
+    // A tint of the highlight keeps the text's own colour readable on it, in light and dark themes.
+    QColor tint = palette().color(QPalette::Active, QPalette::Highlight);
+    tint.setAlpha(70);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int line : lines) {
+        const QTextBlock block = m_editor->document()->findBlockByNumber(line);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(tint);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    m_editor->setExtraSelections(marks);
+}
+
 void SheetPane::markText(TextMark mark)
 {
     const QTextBlock block = m_editor->document()->findBlockByNumber(mark.line);
