@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/StoreHistory.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "archive/SnapshotInfo.h"
@@ -26,13 +27,14 @@ StoreHistory ReadStoreHistory(const SnapshotStore& store, const StoreHistoryRequ
     result.error = std::move(list.error);
 
     std::vector<std::uint8_t> newest;
-    for (auto snapshot = list.snapshots.rbegin(); snapshot != list.snapshots.rend(); ++snapshot) {
-        const HistoryState state {snapshot->info.takenUtc, snapshot->folder.filename().string(), {}};
-        result.cardFolders.push_back(snapshot->info.cardFolder);
-        const std::optional<std::string> file = FindEffectsFile(snapshot->folder.string());
+    std::reverse(list.snapshots.begin(), list.snapshots.end()); // oldest first
+    for (const Snapshot& snapshot : list.snapshots) {
+        const HistoryState state {snapshot.info.takenUtc, snapshot.folder.filename().string(), {}};
+        result.cardFolders.push_back(snapshot.info.cardFolder);
+        const std::optional<std::string> file = FindEffectsFile(snapshot.folder.string());
         if (!file) {
             builder.Skip(
-                state, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(snapshot->folder.string()) + "'");
+                state, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(snapshot.folder.string()) + "'");
             continue;
         }
         WholeFile read = seams.read(*file);

@@ -26,6 +26,7 @@
 #include "app/platform/DisplayPath.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/PixelFont.h"
+#include "catalog/ShownDocument.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
 

@@ -2,7 +2,7 @@
 #include "app/output/SheetOutput.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +19,8 @@
 #include "app/platform/Application.h"
 #include "app/platform/WaitCursor.h"
 #include "sheets/EffectsDocument.h"
+#include "sheets/OutputFormats.h"
 #include "sheets/SheetPages.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -264,17 +263,16 @@ void SheetOutput::exportPdf()
 
 void SheetOutput::saveSheetsAs()
 {
-    // The types Save Sheets As offers, each with the writer of its document.
-    using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
-    static constexpr std::array<SheetsWriter, 3> kWriters {SheetsDocumentText, SheetsJsonText, SheetsCsvText};
-    const std::vector<SaveFileType> types {
-        {QStringLiteral("Patch sheets (*.txt)"), QStringLiteral("txt")},
-        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
-        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
-    };
-    saveSheets(QStringLiteral("Save Sheets As"), types, [this](const ChosenFile& chosen) {
+    // "Patch sheets (*.txt)", "JSON (*.json)", ...: every output format, in its order.
+    const std::span<const OutputFormat> formats = OutputFormats();
+    std::vector<SaveFileType> types;
+    for (const OutputFormat& format : formats) {
+        const QString extension = Utf8(std::string(format.extension));
+        types.push_back({QStringLiteral("%1 (*%2)").arg(Utf8(std::string(format.label)), extension), extension.mid(1)});
+    }
+    saveSheets(QStringLiteral("Save Sheets As"), types, [this, formats](const ChosenFile& chosen) {
         const WaitCursor wait;
-        return SaveTextFile(chosen.path, kWriters[chosen.type](view(), chosen.sheets.selection));
+        return SaveTextFile(chosen.path, formats[chosen.type].write(view(), chosen.sheets.selection));
     });
 }
 

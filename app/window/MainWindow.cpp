@@ -44,6 +44,7 @@
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowServices.h"
 #include "archive/SnapshotName.h"
+#include "catalog/ShownDocument.h"
 #include "device/FilePath.h"
 #include "sheetlark/Version.h"
 #include "sheets/PatchSheet.h"

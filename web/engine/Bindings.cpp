@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "sheets/OutputFormats.h"
 #include "web/engine/PageFile.h"
 #include "web/engine/PageMessages.h"
 

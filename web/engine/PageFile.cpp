@@ -2,9 +2,8 @@
 #include "web/engine/PageFile.h"
 
 #include "sheets/DisplayText.h"
+#include "sheets/OutputFormats.h"
 #include "sheets/PatchHistory.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 #include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
@@ -12,13 +11,6 @@ namespace sheetlark::web {
 namespace {
 
 using namespace effects_layout;
-
-// Save Sheets As offers these, in this order.
-constexpr std::array kOutputFormats = {
-    OutputFormat {"text", "Text", ".txt", "text/plain;charset=utf-8", SheetsDocumentText},
-    OutputFormat {"json", "JSON", ".json", "application/json", SheetsJsonText},
-    OutputFormat {"csv", "CSV", ".csv", "text/csv;charset=utf-8", SheetsCsvText},
-};
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -29,21 +21,7 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-const OutputFormat* FormatOf(std::string_view id)
-{
-    for (const OutputFormat& format : kOutputFormats) {
-        if (format.id == id)
-            return &format;
-    }
-    return nullptr;
-}
-
 } // namespace
-
-std::span<const OutputFormat> OutputFormats()
-{
-    return kOutputFormats;
-}
 
 PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,
     std::optional<std::span<const std::uint8_t>> song, std::string_view fileName,
@@ -136,13 +114,13 @@ std::string PageFile::CopiedMessage(int bankIndex, int patchNumber) const
 
 std::string PageFile::Document(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
+    const OutputFormat* format = OutputFormatOf(formatId);
     return format ? format->write(View(), selection) : std::string();
 }
 
 std::string PageFile::DocumentFileName(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
+    const OutputFormat* format = OutputFormatOf(formatId);
     return format ? SheetsFileName(format->extension, selection) : std::string();
 }
 

@@ -19,17 +19,6 @@
 
 namespace sheetlark::web {
 
-// A file the page can write the sheets as: Save Sheets As offers every entry of OutputFormats().
-struct OutputFormat {
-    std::string_view id;
-    std::string_view label;
-    std::string_view extension;
-    std::string_view mediaType;
-    std::string (*write)(const EffectsFileView&, PatchSelection);
-};
-
-std::span<const OutputFormat> OutputFormats();
-
 // One patch found: where it is and what the find results show for it: its list row, then each
 // matching line without its leading and trailing blanks.
 struct FoundPatch {
