@@ -8,6 +8,24 @@
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
 
+// Qt's keyword macro "slots" would swallow the engine's member of that name.
+#pragma push_macro("slots")
+#undef slots
+#include "catalog/StoreHistory.h"
+
+namespace sheetlark {
+namespace {
+
+// The versions of the one slot a patch's history was read for; none when no slot was chosen.
+const std::vector<PatchVersion>* OnlySlotVersions(const PatchHistory& history)
+{
+    return history.slots.empty() ? nullptr : &history.slots.front().versions;
+}
+
+} // namespace
+} // namespace sheetlark
+#pragma pop_macro("slots")
+
 namespace sheetlark {
 
 namespace {
@@ -44,9 +62,10 @@ bool HasSnapshot(const StoreHistory& history)
 std::vector<HistoryRow> HistoryRowsOf(const StoreHistory& history, bool onCard)
 {
     std::vector<HistoryRow> rows;
-    if (history.history.slots.empty())
+    const std::vector<PatchVersion>* slotVersions = OnlySlotVersions(history.history);
+    if (!slotVersions)
         return rows;
-    const std::vector<PatchVersion>& versions = history.history.slots.front().versions;
+    const std::vector<PatchVersion>& versions = *slotVersions;
     const QString presentDate = onCard ? QStringLiteral("On the card now") : QStringLiteral("In the file now");
     const std::size_t stateCount = history.history.states.size();
     const bool presentShown = stateCount > 0 && IsPresentState(history, stateCount - 1);

@@ -7,11 +7,12 @@
 
 #include <QString>
 
-#include "catalog/StoreHistory.h"
 #include "device/EffectsFile.h"
 #include "sheets/EffectsDocument.h"
 
 namespace sheetlark {
+
+struct StoreHistory;
 
 // One row of the History panel: a version of the shown patch, or the patch on the card now.
 struct HistoryRow {

@@ -24,6 +24,7 @@
 #include "app/cards/CardLocator.h"
 #include "app/snapshots/HistoryRows.h"
 #include "app/snapshots/SnapshotService.h"
+#include "catalog/ShownDocument.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/archive/ArchiveFixtures.h"
 
@@ -60,14 +61,14 @@ protected:
         return taken.folder;
     }
 
-    // The sample card's GT 003: first kept as it is, then its volume turned up, then renamed; the
-    // card itself has it turned up again since.
+    // The sample card's GT 003: first kept as it is (volume 70), then with its volume turned down to
+    // 40; the card itself has it turned up to 90 since.
     void KeepThreeVersions()
     {
         PatchBanks banks = SampleCardBanks();
         card = WriteCard(banks);
         first = TakeSnapshot(0);
-        SetWord(Gt3(banks), kPreampVolume, 70);
+        SetWord(Gt3(banks), kPreampVolume, 40);
         WriteCard(banks);
         second = TakeSnapshot(3600);
         SetWord(Gt3(banks), kPreampVolume, 90);
@@ -124,8 +125,8 @@ TEST_F(HistoryPanelTest, ListsTheVersionsNewestFirstUnderTheCardNowWithWordsAScr
         QString kind;
         QString summary;
     } expected[] = {
-        {"On the card now", "changed", "Volume 70 -> 90"},
-        {LocalTime(3600), "changed", "Volume 50 -> 70"},
+        {"On the card now", "changed", "Volume 40 -> 90"},
+        {LocalTime(3600), "changed", "Volume 70 -> 40"},
         {LocalTime(0), "first", "First kept"},
     };
     for (int row = 0; row < 3; ++row) {
@@ -164,7 +165,7 @@ TEST_F(HistoryPanelTest, AVersionChosenIsShownWholeWithItsChangesMarkedAndCopied
     EXPECT_TRUE(Pane().contains("(snapshot ")) << "the Folder line names the snapshot";
     const std::vector<int> marked = MarkedLines();
     ASSERT_EQ(marked.size(), 1u);
-    EXPECT_TRUE(Editor().document()->findBlockByNumber(marked.front()).text().contains("Volume: 70"));
+    EXPECT_TRUE(Editor().document()->findBlockByNumber(marked.front()).text().contains("Volume: 40"));
 
     // Copy and the output commands act on the version shown, not on the card's file.
     QGuiApplication::clipboard()->clear();
@@ -177,7 +178,7 @@ TEST_F(HistoryPanelTest, AVersionChosenIsShownWholeWithItsChangesMarkedAndCopied
 
     // The first version marks nothing; the card-now row shows the card's own sheet with its change marked.
     ChooseVersion(2);
-    QTRY_VERIFY(Pane() != QString() && MarkedLines().empty() && Pane().contains("Volume: 50"));
+    QTRY_VERIFY(Pane() != QString() && MarkedLines().empty() && Pane().contains("Volume: 70"));
     ChooseVersion(0);
     QTRY_VERIFY(Pane().contains("Volume: 90"));
     EXPECT_FALSE(Pane().contains("(snapshot "));
