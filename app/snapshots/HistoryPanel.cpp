@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QVBoxLayout>
 
 #include "app/platform/Application.h"
 #include "app/snapshots/SnapshotService.h"
@@ -41,7 +41,8 @@ ReadVersion ReadSnapshotVersion(const std::filesystem::path& root, const std::fi
 {
     const std::optional<std::string> file = FindEffectsFile(folder.string());
     if (!file)
-        return {std::nullopt, QStringLiteral("The snapshot %1 holds no effects file.").arg(QFile::decodeName(folder.c_str()))};
+        return {std::nullopt,
+            QStringLiteral("The snapshot %1 holds no effects file.").arg(QFile::decodeName(folder.c_str()))};
     auto document = std::make_shared<EffectsDocument>();
     const EffectsLoadResult load = LoadShownDocument(root, *file, *document);
     if (!load.opened)
@@ -65,12 +66,16 @@ HistoryPanel::HistoryPanel(SnapshotRootResult root, QWidget* parent)
     setFixedWidth(kPanelWidth);
     m_heading->setObjectName(QStringLiteral("HistoryHeading"));
     m_heading->setWordWrap(true);
+    m_heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_message->setObjectName(QStringLiteral("HistoryMessage"));
+    m_message->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_list->setObjectName(QStringLiteral("HistoryList"));
     m_list->setAccessibleName(QStringLiteral("Versions, newest first"));
     m_list->setWordWrap(true);
+    m_list->setAlternatingRowColors(true);
+    m_list->setSpacing(1);
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_compare->setObjectName(QStringLiteral("HistoryCompare"));
@@ -82,6 +87,8 @@ HistoryPanel::HistoryPanel(SnapshotRootResult root, QWidget* parent)
     column->addWidget(m_heading);
     column->addWidget(m_message);
     column->addWidget(m_list, 1);
+    // Takes the room of the list while there is none, so that the sentences stay under the heading.
+    column->addStretch(0);
     column->addWidget(m_compare);
 
     connect(m_list, &QListWidget::currentRowChanged, this, &HistoryPanel::chooseRow);
@@ -189,8 +196,8 @@ void HistoryPanel::chooseRow()
         watcher->deleteLater();
     });
     const std::filesystem::path folder = m_root.root / SafeFolderName(m_request.cardName) / row->snapshotLabel;
-    watcher->setFuture(QtConcurrent::run(
-        [root = m_root.root, folder, position = m_request.position, before = row->before] {
+    watcher->setFuture(
+        QtConcurrent::run([root = m_root.root, folder, position = m_request.position, before = row->before] {
             return ReadSnapshotVersion(root, folder, position, before);
         }));
 }

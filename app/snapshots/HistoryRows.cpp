@@ -103,10 +103,11 @@ std::vector<int> ChangedLines(const EffectsDocument& document, PatchPosition pos
     const PatchRecord* record = document.Record(position);
     if (!record)
         return {};
-    const SheetContext context {position.bank, position.number, document.song, document.fileName,
-        document.View().folderName};
+    const SheetContext context {
+        position.bank, position.number, document.song, document.fileName, document.View().folderName};
     std::vector<int> lines;
-    for (const ComparisonRow& row : CompareSheets(PatchSheetLines(context, before), PatchSheetLines(context, *record))) {
+    for (const ComparisonRow& row :
+        CompareSheets(PatchSheetLines(context, before), PatchSheetLines(context, *record))) {
         if (row.kind != RowKind::Same && row.second != kNoLine)
             lines.push_back(static_cast<int>(row.second));
     }

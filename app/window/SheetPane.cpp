@@ -23,6 +23,9 @@ namespace sheetlark {
 
 namespace {
 
+// How far a marked line stands apart from the page, as the compare window's changed rows do.
+constexpr double kMarkContrast = 3.0;
+
 // A document's own text keeps U+00A0 and marks the ends of its blocks with U+2029; the sheets' lines
 // end in "\n".
 QString PlainLines(QString raw)

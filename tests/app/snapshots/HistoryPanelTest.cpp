@@ -16,9 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTest>
 #include <QToolButton>
 
 #include "app/cards/CardLocator.h"
@@ -39,7 +39,8 @@ constexpr int kGt3Row = 2;
 
 QString LocalTime(int secondsLater)
 {
-    const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(FixedTime(secondsLater).time_since_epoch());
+    const auto taken
+        = std::chrono::duration_cast<std::chrono::milliseconds>(FixedTime(secondsLater).time_since_epoch());
     return QDateTime::fromMSecsSinceEpoch(taken.count()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -47,7 +48,10 @@ class HistoryPanelTest : public WindowTest {
 protected:
     PatchRecord& Gt3(PatchBanks& banks) { return banks[kGT][2]; }
 
-    fs::path WriteCard(const PatchBanks& banks) { return WriteEffectsFolder(temp.Path() / "ROLAND/BR0", banks, "LARKSONG"); }
+    fs::path WriteCard(const PatchBanks& banks)
+    {
+        return WriteEffectsFolder(temp.Path() / "ROLAND/BR0", banks, "LARKSONG");
+    }
 
     // A snapshot of the card file as it is, taken secondsLater after the fixed time.
     fs::path TakeSnapshot(int secondsLater)
@@ -90,7 +94,8 @@ protected:
     void ChooseVersion(int row)
     {
         QListWidget& list = Versions();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
+        QTest::mouseClick(
+            list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
     }
 
     // The sheet a snapshot's file shows for GT 003, and the lines its changes mark.
