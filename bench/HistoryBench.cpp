@@ -167,7 +167,11 @@ int main(int argc, char** argv)
     });
     HistoryWindow loaded;
     window = &loaded;
+    // The worker thread reads the store: its CPU time counts with the GUI thread's.
     benchmark::RegisterBenchmark("History/OnePatchOf1000Snapshots", BM_HistoryOfOnePatch)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
