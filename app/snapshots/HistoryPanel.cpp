@@ -98,6 +98,7 @@ HistoryPanel::HistoryPanel(SnapshotRootResult root, QWidget* parent)
 void HistoryPanel::showHint(const QString& hint)
 {
     ++m_generation;
+    m_waiting = false;
     m_rows.clear();
     m_list->clear();
     m_list->hide();
@@ -110,21 +111,38 @@ void HistoryPanel::showHint(const QString& hint)
 
 void HistoryPanel::showHistoryOf(const HistoryRequest& request)
 {
-    const std::uint64_t generation = ++m_generation;
+    ++m_generation;
     m_request = request;
     m_heading->setText(QStringLiteral("History of %1").arg(request.patchName));
     if (m_root.root.empty()) {
-        showRows(generation, {});
+        showRows(m_generation, {});
         return;
     }
     m_message->setText(QStringLiteral("Reading the snapshots..."));
     m_message->show();
+    // A read cannot be stopped half-way: while one runs, only the newest request waits for it, so
+    // that a patch walked past with the arrow keys is never read.
+    m_waiting = true;
+    if (!m_reading)
+        startReading();
+}
+
+void HistoryPanel::startReading()
+{
+    m_waiting = false;
+    m_reading = true;
+    const std::uint64_t generation = m_generation;
     auto* watcher = new QFutureWatcher<StoreHistory>(this);
     connect(watcher, &QFutureWatcher<StoreHistory>::finished, this, [this, watcher, generation] {
-        RunGuarded([this, watcher, generation] { showRows(generation, watcher->result()); });
         watcher->deleteLater();
+        m_reading = false;
+        if (m_waiting) {
+            startReading();
+            return;
+        }
+        RunGuarded([this, watcher, generation] { showRows(generation, watcher->result()); });
     });
-    watcher->setFuture(QtConcurrent::run([store = SnapshotStore(m_root.root), request] {
+    watcher->setFuture(QtConcurrent::run([store = SnapshotStore(m_root.root), request = m_request] {
         return ReadStoreHistory(store, {request.cardName, request.position, request.presentFile});
     }));
 }

@@ -41,9 +41,9 @@ struct ShownVersion {
 
 // View > History: the shown patch's versions, newest first, each with its date, its kind and the
 // one line of its changes. The store is read on a worker thread; a request made while one is read
-// replaces it, and the answer of the older one is dropped. Choosing a row asks the window to show
-// that version (a snapshot's is read off the GUI thread first); Compare opens it against the shown
-// file's sheet.
+// waits for it, replacing any that waited before, and the answer of the older one is dropped.
+// Choosing a row asks the window to show that version (a snapshot's is read off the GUI thread
+// first); Compare opens it against the shown file's sheet.
 class HistoryPanel final : public QFrame {
     Q_OBJECT
 
@@ -65,6 +65,7 @@ signals:
     void compareWanted(const QString& snapshotFile);
 
 private:
+    void startReading();
     void showRows(std::uint64_t generation, const StoreHistory& history);
     void chooseRow();
     void compareChosen();
@@ -73,7 +74,9 @@ private:
     SnapshotRootResult m_root;
     HistoryRequest m_request;
     std::vector<HistoryRow> m_rows;
-    std::uint64_t m_generation = 0;
+    std::uint64_t m_generation = 0; // counts the requests, so that an answer to an older one is dropped
+    bool m_reading = false;
+    bool m_waiting = false; // a request came while a read ran: it is read next
     QLabel* m_heading;
     QLabel* m_message;
     QListWidget* m_list;

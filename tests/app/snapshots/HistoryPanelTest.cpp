@@ -151,6 +151,13 @@ TEST_F(HistoryPanelTest, ListsTheVersionsNewestFirstUnderTheCardNowWithWordsAScr
     EXPECT_EQ(Versions().item(0)->data(Qt::AccessibleTextRole).toString(),
         "On the card now: Unchanged since " + LocalTime(0));
     EXPECT_EQ(Versions().item(1)->text(), LocalTime(0) + "  first\nFirst kept");
+
+    // Patches walked past while the store is read: the last one chosen is the one whose history shows.
+    for (int row : {1, 3, 0, kGt3Row})
+        ClickRow(List(kGT), row);
+    QTRY_COMPARE(Versions().count(), 3);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("HistoryHeading"))->text().contains("GT 003"));
+    EXPECT_EQ(Versions().item(0)->text(), "On the card now  changed\nVolume 40 -> 90");
 }
 
 TEST_F(HistoryPanelTest, AVersionChosenIsShownWholeWithItsChangesMarkedAndCopiedAndPrintedAsShown)
