@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/compare/Contrast.h"
 #include "app/platform/PixelFont.h"
 
 namespace sheetlark {
@@ -121,9 +122,10 @@ void SheetPane::setStartHint(const QString& hint)
 // elsewhere and a Copy still copies only what the user selected.
 void SheetPane::markLines(const std::vector<int>& lines)
 {
-    // A tint of the highlight keeps the text's own colour readable on it, in light and dark themes.
-    QColor tint = palette().color(QPalette::Active, QPalette::Highlight);
-    tint.setAlpha(70);
+    // A tint of the highlight that keeps the text's own colour readable on it, in light and dark themes.
+    const QColor tint = ContrastingTint(palette().color(QPalette::Active, QPalette::Highlight),
+        palette().color(QPalette::Active, QPalette::Base), palette().color(QPalette::Active, QPalette::Text),
+        kMarkContrast);
     QList<QTextEdit::ExtraSelection> marks;
     for (const int line : lines) {
         const QTextBlock block = m_editor->document()->findBlockByNumber(line);
