@@ -17,6 +17,7 @@ struct CardChanges;
 class CompareWindow;
 class FileChangeBar;
 class FindBar;
+class HistoryPanel;
 class MessageBar;
 class OpenDialog;
 class PatchBrowser;
@@ -28,6 +29,7 @@ class SimpleStatusBar;
 class SnapshotCommands;
 class UrlOpener;
 class WindowCommands;
+struct ShownVersion;
 struct WindowServices;
 
 // The start size and the size the status bar's double click restores, made to fit into the screen's
@@ -100,6 +102,10 @@ private:
     void choosePatch(PatchPosition position);
     void showFoundPatch(PatchPosition position, TextMark match);
     CompareWindow& compareWindow();
+    void setHistoryShown(bool shown);
+    void refreshHistory();
+    void showVersion(const ShownVersion& version);
+    void showPresent(PatchPosition position, const std::optional<PatchRecord>& before);
 
     CardLocator m_cards;
     OpenDialog& m_openDialog;
@@ -122,6 +128,7 @@ private:
     CardArrivals* m_cardArrivals;
     SnapshotCommands* m_snapshotCommands;
     FileChangeBar* m_fileChangeBar;
+    HistoryPanel* m_history;
 };
 
 } // namespace sheetlark
