@@ -16,8 +16,8 @@ PREFIX     ?= /usr/local
 PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sample-card
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
-        fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
-        deps-web web test-web bench-web layers
+        bench-history fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
+        deps-web web test-web bench-web layers lint-web lint-js format-web format-check-web
 
 all: build
 
@@ -78,6 +78,11 @@ $(BENCH_BUILD)/build.ninja:
 bench: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench-programs
 	bench/run-bench $(BENCH_BUILD) docs/PERFORMANCE.md
+
+# Only the patch history's rows (`sheetlark-snapshot log` on 1000 snapshots), rewritten in place.
+bench-history: deps $(BENCH_BUILD)/build.ninja
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target history_bench make-history-store sheetlark-snapshot
+	bench/run-bench --only history $(BENCH_BUILD) docs/PERFORMANCE.md
 	$(MAKE) --no-print-directory bench-web
 
 # The web edition: emscripten builds the engine in $(WEB_BUILD) and writes the single-file page
@@ -88,7 +93,7 @@ WEB_PAGE = $(abspath $(BUILD))/web/sheetlark.html
 $(WEB_BUILD)/build.ninja:
 	cmake --preset web -B $(WEB_BUILD) -DSHEETLARK_WEB_PAGE=$(WEB_PAGE) $(WEB_CMAKE_FLAGS)
 
-web: deps-web $(WEB_BUILD)/build.ninja
+web: deps-web web/node_modules/.package-lock.json $(WEB_BUILD)/build.ninja
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "The page: $(WEB_PAGE)"
 
@@ -137,18 +142,39 @@ layers:
 # clang-tidy (.clang-tidy) over the product sources, then clazy (Qt's own pitfalls) over the window's,
 # both with the compile commands of $(BUILD).
 RUN_CLANG_TIDY ?= run-clang-tidy-14
+CLANG_TIDY ?= clang-tidy-14
 CLAZY ?= clazy-standalone
 CLAZY_CHECKS ?= level0,level1
 LINT_JOBS ?= 2
 LINT_FOLDERS ?= app|device|sheets|catalog|cli|archive|tools
 APP_SOURCES = $(shell git ls-files 'app/*.cpp')
 
-lint: configure
+lint: configure lint-web lint-js
 	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(LINT_JOBS) -quiet '^$(CURDIR)/($(LINT_FOLDERS))/'
 	@cmake --build $(BUILD) --target sheetlark_app_autogen >/dev/null
 	printf '%s\n' $(APP_SOURCES) | xargs -P $(LINT_JOBS) -n 8 \
 	    $(CLAZY) -p $(BUILD) --checks=$(CLAZY_CHECKS) --header-filter='$(CURDIR)/app/' \
 	    --ignore-dirs='$(CURDIR)/$(BUILD)/' -extra-arg=-Werror -extra-arg=-Wno-unknown-warning-option
+
+# ESLint over the page's modules, its build tools, tests and measurements (web/eslint.config.js).
+JS_SOURCES = page tools tests bench playwright.config.js eslint.config.js
+lint-js: web/node_modules/.package-lock.json
+	cd web && node node_modules/eslint/bin/eslint.js $(JS_SOURCES)
+
+# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript, its tools and tests.
+PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js'
+format-web: web/node_modules/.package-lock.json
+	cd web && node node_modules/prettier/bin/prettier.cjs --log-level warn --write $(PRETTIER_FILES)
+
+format-check-web: web/node_modules/.package-lock.json
+	cd web && node node_modules/prettier/bin/prettier.cjs --check $(PRETTIER_FILES)
+
+# The page's engine is not in $(BUILD)'s compile commands: clang-tidy reads it with emscripten's target
+# and sysroot, and RapidJSON through the link that configuring $(WEB_BUILD) makes.
+lint-web: deps-web $(WEB_BUILD)/build.ninja
+	$(CLANG_TIDY) --quiet $(sort $(wildcard web/engine/*.cpp)) -- -std=c++20 -I. \
+	    -isystem $(WEB_BUILD)/rapidjson/include -target wasm32-unknown-emscripten -D__EMSCRIPTEN__ \
+	    -D_LIBCPP_ABI_VERSION=2 --sysroot=/usr/share/emscripten/cache/sysroot -Xclang -iwithsysroot/include/compat
 
 # PREFIX and DESTDIR apply on every call. A new PREFIX reconfigures first, because the Help menu's
 # Website command opens the manual installed under the prefix the program was built for.

@@ -84,9 +84,7 @@ CardFiles ReadCardFiles(const std::string& effectsFile, const FileReader& read)
     if (effects.error != 0)
         return {{}, ReadError(effectsFile, effects.error)};
     if (effects.bytes.size() != effects_layout::kFileSize)
-        return {{},
-            "cannot take '" + EscapedName(effectsFile) + "': it holds " + std::to_string(effects.bytes.size())
-                + " bytes; an effects file holds " + std::to_string(effects_layout::kFileSize)};
+        return {{}, CannotTakeWrongSize("'" + EscapedName(effectsFile) + "'", effects.bytes.size())};
     card.files.push_back({std::string(LastComponent(effectsFile)), std::move(effects.bytes)});
 
     const std::string songFile = SongInfoPath(effectsFile);

@@ -243,6 +243,29 @@ void BM_CardScan(benchmark::State& state)
 }
 BENCHMARK(BM_CardScan)->Name("CardScan/100Mounts")->Unit(benchmark::kMicrosecond);
 
+// The scan of the machine the benchmark runs on, with its real mount table, sysfs and udev database
+// and the real probes (statvfs, and libblkid for a node whose label udev does not know); and the same
+// scan with the libblkid read left out, which shows what that read costs. With root, a card image on
+// a loop device makes it find a card (tests/e2e/CardScanE2E.cpp checks what it finds).
+void BM_CardScanThisMachine(benchmark::State& state, bool withBlkid)
+{
+    VolumeProbes probes = SystemVolumeProbes();
+    if (!withBlkid)
+        probes.readLabel = [](const std::string&) { return std::optional<std::string>(); };
+    LinuxDrives drives("/", probes);
+    DriveDiscovery discovery(drives);
+    const std::string found = discovery.FindDeviceDrive();
+    for (auto _ : state) {
+        std::string drive = discovery.FindDeviceDrive();
+        benchmark::DoNotOptimize(drive.data());
+    }
+    state.SetLabel(found.empty() ? "no card" : "card at " + found);
+}
+BENCHMARK_CAPTURE(BM_CardScanThisMachine, Full, true)->Name("CardScan/ThisMachine")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CardScanThisMachine, WithoutBlkid, false)
+    ->Name("CardScan/ThisMachineWithoutBlkid")
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "catalog/StoreHistory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "archive/SnapshotInfo.h"
@@ -19,7 +20,7 @@ std::string ReadError(const std::string& path, int error)
 
 } // namespace
 
-StoreHistory ReadStoreHistory(const SnapshotStore& store, const StoreHistoryRequest& request, const StoreSeams& seams)
+StoreHistory ReadStoreHistory(const SnapshotStore& store, const StoreHistoryRequest& request, const HistorySeams& seams)
 {
     StoreHistory result;
     PatchHistoryBuilder builder(request.only);
@@ -31,15 +32,21 @@ StoreHistory ReadStoreHistory(const SnapshotStore& store, const StoreHistoryRequ
     for (const Snapshot& snapshot : list.snapshots) {
         const HistoryState state {snapshot.info.takenUtc, snapshot.folder.filename().string(), {}};
         result.cardFolders.push_back(snapshot.info.cardFolder);
-        const std::optional<std::string> file = FindEffectsFile(snapshot.folder.string());
-        if (!file) {
-            builder.Skip(
-                state, "no " + std::string(kEffectsFileName) + " in '" + EscapedName(snapshot.folder.string()) + "'");
-            continue;
+        // Most snapshots keep the name the recorder writes; only the others need the folder listed.
+        std::string file = (snapshot.folder / kEffectsFileName).string();
+        WholeFile read = seams.readSnapshot(file);
+        if (read.error == ENOENT) {
+            const std::optional<std::string> other = FindEffectsFile(snapshot.folder.string());
+            if (!other) {
+                builder.Skip(state,
+                    "no " + std::string(kEffectsFileName) + " in '" + EscapedName(snapshot.folder.string()) + "'");
+                continue;
+            }
+            file = *other;
+            read = seams.readSnapshot(file);
         }
-        WholeFile read = seams.read(*file);
         if (read.error != 0) {
-            builder.Skip(state, ReadError(*file, read.error));
+            builder.Skip(state, ReadError(file, read.error));
             continue;
         }
         builder.Add({state.taken, state.label, read.bytes});
@@ -47,7 +54,7 @@ StoreHistory ReadStoreHistory(const SnapshotStore& store, const StoreHistoryRequ
     }
 
     if (request.cardFile) {
-        const WholeFile card = seams.read(*request.cardFile);
+        const WholeFile card = seams.readCard(*request.cardFile);
         if (card.error != 0) {
             if (result.error.empty())
                 result.error = ReadError(*request.cardFile, card.error);

@@ -29,11 +29,19 @@ struct StoreHistory {
     std::string error;
 };
 
+// What the history reads with, so that tests can fail a read and fix the time.
+struct HistorySeams {
+    WallClock now = [] { return std::chrono::system_clock::now(); }; // when the card is read
+    // The card may be being written: only a copy of one state of its file counts.
+    FileReader readCard = ReadSteadyRegularFile;
+    // A snapshot never changes once kept: one plain read.
+    FileReader readSnapshot = ReadWholeRegularFile;
+};
+
 // The history of one card's snapshots, oldest first by the true time they were taken, then the card as
-// it is now. One snapshot's effects file is read at a time, through seams.read, and handed to the
-// engine; only the newest one's bytes are kept, to tell whether the card differs from it. The card's
-// state is dated seams.now().
+// it is now. One snapshot's effects file is read at a time and handed to the engine; only the newest
+// one's bytes are kept, to tell whether the card differs from it.
 StoreHistory ReadStoreHistory(
-    const SnapshotStore& store, const StoreHistoryRequest& request, const StoreSeams& seams = {});
+    const SnapshotStore& store, const StoreHistoryRequest& request, const HistorySeams& seams = {});
 
 } // namespace sheetlark

@@ -329,8 +329,8 @@ SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSy
     if (request.bank && request.patch)
         only = PatchPosition {*request.bank, *request.patch};
     // Without PATH the card found is the one shown, and its present state belongs to the log as well.
-    const StoreHistory read
-        = ReadStoreHistory(SnapshotStore(root.root, system.seams), {card.name, only, card.effectsFile}, system.seams);
+    const StoreHistory read = ReadStoreHistory(SnapshotStore(root.root, system.seams),
+        {card.name, only, card.effectsFile}, {system.seams.now, system.seams.read});
 
     SnapshotOutcome outcome;
     outcome.out
@@ -340,7 +340,7 @@ SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSy
     const bool anySnapshot = std::any_of(read.history.states.begin(), read.history.states.end(),
         [](const HistoryState& state) { return !state.label.empty(); });
     if (!anySnapshot && read.error.empty())
-        outcome.err += std::string(kProgram) + ": no snapshot of '" + EscapedName(card.name) + "' is kept in '"
+        outcome.err += std::string(kProgram) + ": no snapshot of '" + EscapedName(card.shownName) + "' is kept in '"
             + EscapedName(root.root.string()) + "' yet\n";
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "archive/CardIdentity.h"
+#include "archive/SnapshotName.h"
 #include "cli/HistoryCommand.h"
 #include "cli/HistoryZipCommand.h"
 #include "cli/RestoreCommand.h"
@@ -141,10 +142,11 @@ ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& dri
 {
     const EffectsFileLookup choice = ChooseEffectsFile(path, drives);
     if (!choice.error.empty())
-        return {{}, {}, choice.error, {}};
-    CardIdentity identity = CardIdentityOf(AbsoluteForDisplay(choice.file), drives);
+        return {{}, {}, {}, {}, choice.error};
+    const std::string absolute = AbsoluteForDisplay(choice.file);
+    CardIdentity identity = CardIdentityOf(absolute, drives);
     std::string key = identity.key;
-    return {choice.file, std::move(key), {}, std::move(identity)};
+    return {choice.file, std::move(key), SnapshotNameOf(absolute, drives), std::move(identity), {}};
 }
 
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system)

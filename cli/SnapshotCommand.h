@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "archive/SnapshotInfo.h"
 #include "archive/SnapshotRoot.h"
 #include "archive/SnapshotStore.h"
 #include "cli/ProgramOutput.h"
@@ -34,14 +33,15 @@ struct SnapshotSystem {
 // args are the command's arguments without the program name.
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system);
 
-// The card a command acts on and the key its snapshots are kept under (CardKeyOf): PATH as
-// EffectsFileOfPath reads it (a file, the card's mount point, a folder holding one), else the first
-// Micro BR card's ROLAND/BR0. error says why there is none.
+// The card a command acts on and the key its snapshots are kept under: PATH as given (a file, a folder
+// holding one, or the card's mount point), else the first Micro BR card's ROLAND/BR0. error says why
+// there is none.
 struct ChosenCard {
     std::string effectsFile;
-    std::string name; // the card's key, what SnapshotStore::ListOf takes
+    std::string name; // the card's key, as SnapshotStore::ListOf takes it
+    std::string shownName; // the name people know the card by: its label, else its folder's name
+    CardIdentity identity;
     std::string error;
-    CardIdentity identity = {}; // what the key was made from, kept in snapshot.info
 };
 ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives);
 

@@ -22,6 +22,12 @@ std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize
         + " bytes; an effects file holds " + std::to_string(kFileSize);
 }
 
+std::string CannotTakeWrongSize(std::string_view quotedName, std::uint64_t fileSize)
+{
+    return "cannot take " + std::string(quotedName) + ": it holds " + std::to_string(fileSize)
+        + " bytes; an effects file holds " + std::to_string(kFileSize);
+}
+
 std::string WrongSizeSentence(std::uint64_t fileSize)
 {
     if (fileSize == kFileSize)

@@ -111,6 +111,11 @@ struct EffectsLoadResult {
 // effects file holds 33418", with quotedName as given; empty for a file of the right size.
 std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize);
 
+// Why a snapshot refuses an effects file of the wrong size, "cannot take 'Effects3.br1': it holds 1000
+// bytes; an effects file holds 33418", with quotedName as given. The snapshot store and the web page's
+// history both refuse with these words.
+std::string CannotTakeWrongSize(std::string_view quotedName, std::uint64_t fileSize);
+
 // The same fact in words for a musician, as the window and the page say it: "This is not a Micro BR
 // effects file: it holds 1221 bytes, and the recorder's holds 33418. The sheets show its bytes as if
 // it were one."; empty for a file of the right size. The printer keeps WrongSizeWarning.

@@ -31,4 +31,8 @@ std::optional<std::string> CheckSongFile(std::span<const std::uint8_t> file, con
 // LinuxDrives with stand-in volume probes.
 std::optional<std::string> CheckDriveTree(std::span<const std::uint8_t> text, const std::filesystem::path& scratch);
 
+// The bytes as two effects files to compare and a text to find in them (one byte n, n bytes of
+// text, then the two files, half of the rest each): every patch's comparison and the finder's matches.
+std::optional<std::string> CheckComparison(std::span<const std::uint8_t> input);
+
 } // namespace sheetlark::fuzzing

@@ -22,7 +22,7 @@ void CardArrivals::lookAtStart()
         const std::optional<FoundCard> card = m_cards.findCard();
         if (!card)
             return;
-        snapshotIfWanted(*card);
+        tellFound(*card);
         // A file named on the command line is what the user asked for; the card can wait for Open.
         if (!m_fileIsOpen())
             emit cardToOpen(card->folder);
@@ -35,7 +35,7 @@ void CardArrivals::lookForNewCard()
         const std::optional<FoundCard> card = m_cards.findNewCard();
         if (!card)
             return;
-        snapshotIfWanted(*card);
+        tellFound(*card);
         if (m_fileIsOpen())
             emit cardAnnounced(QStringLiteral("Micro BR card found at ") + DisplayPath(card->mountPoint));
         else
@@ -43,12 +43,15 @@ void CardArrivals::lookForNewCard()
     });
 }
 
-void CardArrivals::snapshotIfWanted(const FoundCard& card)
+void CardArrivals::tellFound(const FoundCard& card)
 {
-    if (!m_settings.snapshotCardsWhenFound())
+    const std::optional<std::string> effectsFile = FindEffectsFile(QFile::encodeName(card.folder).toStdString());
+    if (!effectsFile)
         return;
-    if (const std::optional<std::string> effectsFile = FindEffectsFile(QFile::encodeName(card.folder).toStdString()))
-        emit cardToSnapshot(QFile::decodeName(effectsFile->c_str()));
+    const QString fileName = QFile::decodeName(effectsFile->c_str());
+    emit cardFound(fileName);
+    if (m_settings.snapshotCardsWhenFound())
+        emit cardToSnapshot(fileName);
 }
 
 } // namespace sheetlark

@@ -14,7 +14,8 @@ struct FoundCard;
 
 // What the window does about a Micro BR card that it finds, at start or when the mount table changes:
 // while no file is open the card's folder is offered for opening, as at start; while one is open the
-// card is announced. A card found is snapshotted first when the user asked for that.
+// card is announced. A card found is told first (cardFound, while its newest snapshot is still the one
+// from before), then snapshotted when the user asked for that.
 class CardArrivals final : public QObject {
     Q_OBJECT
 
@@ -30,10 +31,11 @@ public slots:
 signals:
     void cardToOpen(const QString& folder);
     void cardAnnounced(const QString& text);
+    void cardFound(const QString& effectsFile);
     void cardToSnapshot(const QString& effectsFile);
 
 private:
-    void snapshotIfWanted(const FoundCard& card);
+    void tellFound(const FoundCard& card);
 
     CardLocator& m_cards;
     Settings& m_settings;

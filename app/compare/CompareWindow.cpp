@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/compare/CompareWindow.h"
 
+#include <algorithm>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,12 +20,15 @@
 #include <QMimeData>
 #include <QPoint>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/compare/ComparisonModel.h"
+#include "app/compare/PatchChanges.h"
 #include "app/platform/Application.h"
 #include "app/platform/DisplayPath.h"
 #include "app/platform/OpenDialog.h"
@@ -35,7 +42,10 @@ namespace sheetlark {
 namespace {
 
 constexpr QSize kStartSize(780, 560);
-constexpr int kDifferingListWidth = 190;
+// Room for the window manager's frame and title bar around the client area.
+constexpr QSize kFrameAllowance(16, 48);
+// The summary shows this many differing patches before it scrolls, so that the sides keep their room.
+constexpr int kSummaryRows = 4;
 
 QVariant PositionData(PatchPosition position)
 {
@@ -53,6 +63,21 @@ QString LocalName(const std::string& fileName)
     return QFile::decodeName(QByteArray::fromStdString(fileName));
 }
 
+// A screen reader meets the window as a window (a frame), as it meets the main window, not as a pane
+// of the application. The accessibility cache owns the interface.
+QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("sheetlark::CompareWindow") || !object || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+// "2 patches differ", "1 patch differs".
+QString DifferingCountText(int count)
+{
+    return count == 1 ? QStringLiteral("1 patch differs:") : QStringLiteral("%1 patches differ:").arg(count);
+}
+
 } // namespace
 
 CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDialog, RoleOf roleOf,
@@ -61,13 +86,19 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
       m_snapshotRoot(std::move(snapshotRoot)), m_roleOf(std::move(roleOf)), m_current(document),
       m_model(new ComparisonModel(this)), m_rightPatch(new QComboBox),
       m_otherFileButton(new QPushButton(QStringLiteral("Other File..."))),
-      m_openFileButton(new QPushButton(QStringLiteral("This File"))), m_message(new QLabel),
+      m_openFileButton(new QPushButton(QStringLiteral("This File"))), m_message(new QLabel), m_summary(new QLabel),
       m_differing(new QListWidget), m_view(new QTableView),
       m_onlyDifferences(new QCheckBox(QStringLiteral("&Only differences"))),
-      m_copy(new QPushButton(QStringLiteral("Copy")))
+      m_swap(new QPushButton(QStringLiteral("&Swap Sides"))), m_copy(new QPushButton(QStringLiteral("Copy")))
 {
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(WindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindow)
     setObjectName(QStringLiteral("CompareWindow"));
     setWindowTitle(QStringLiteral("Compare Patches"));
+    setAccessibleName(windowTitle());
     const QFont sheetFont = PixelFont(QStringLiteral("Courier New"), 13);
 
     m_rightPatch->setObjectName(QStringLiteral("RightPatch"));
@@ -79,13 +110,16 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     m_openFileButton->setToolTip(QStringLiteral("Compare with a patch of the open file"));
     m_message->setObjectName(QStringLiteral("CompareMessage"));
     m_message->setWordWrap(true);
+    m_summary->setObjectName(QStringLiteral("CompareSummary"));
     m_differing->setObjectName(QStringLiteral("DifferingPatches"));
+    m_differing->setAccessibleName(QStringLiteral("Differing patches"));
     m_differing->setFont(sheetFont);
-    m_differing->setFixedWidth(kDifferingListWidth);
-    m_differing->setToolTip(QStringLiteral("The patches whose sheets differ"));
+    m_differing->setToolTip(QStringLiteral("The patches whose sheets differ, with their changes"));
+    m_summary->setBuddy(m_differing);
 
     m_model->setPalette(palette());
     m_view->setObjectName(QStringLiteral("ComparisonView"));
+    m_view->setAccessibleName(QStringLiteral("Comparison"));
     m_view->setModel(m_model);
     m_view->setFont(sheetFont);
     m_view->setShowGrid(false);
@@ -93,11 +127,12 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::StrongFocus);
-    m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_onlyDifferences->setObjectName(QStringLiteral("OnlyDifferences"));
+    m_swap->setObjectName(QStringLiteral("SwapSides"));
+    m_swap->setToolTip(QStringLiteral("Put each side in the other's place"));
     m_copy->setObjectName(QStringLiteral("CopyComparison"));
     m_copy->setToolTip(QStringLiteral("Copy the differences as text"));
     auto* close = new QPushButton(QStringLiteral("Close"));
@@ -108,18 +143,18 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     chooser->addWidget(m_rightPatch, 1);
     chooser->addWidget(m_otherFileButton);
     chooser->addWidget(m_openFileButton);
-    auto* sides = new QHBoxLayout;
-    sides->addWidget(m_differing);
-    sides->addWidget(m_view, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_onlyDifferences);
     buttons->addStretch(1);
+    buttons->addWidget(m_swap);
     buttons->addWidget(m_copy);
     buttons->addWidget(close);
     auto* page = new QVBoxLayout(this);
     page->addLayout(chooser);
     page->addWidget(m_message);
-    page->addLayout(sides, 1);
+    page->addWidget(m_summary);
+    page->addWidget(m_differing);
+    page->addWidget(m_view, 1);
     page->addLayout(buttons);
 
     connect(m_rightPatch, &QComboBox::activated, this, &CompareWindow::pickOtherPatch);
@@ -127,6 +162,7 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
     connect(m_openFileButton, &QPushButton::clicked, this, &CompareWindow::returnToOpenFile);
     connect(m_differing, &QListWidget::currentItemChanged, this, &CompareWindow::pickDifferingPatch);
     connect(m_onlyDifferences, &QCheckBox::toggled, m_model, &ComparisonModel::setOnlyDifferences);
+    connect(m_swap, &QPushButton::clicked, this, &CompareWindow::swapSides);
     connect(m_copy, &QPushButton::clicked, this, &CompareWindow::copyComparison);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
@@ -139,6 +175,32 @@ CompareWindow::CompareWindow(const EffectsDocument& document, OpenDialog& openDi
 }
 
 CompareWindow::~CompareWindow() = default;
+
+void CompareWindow::present()
+{
+    if (!isVisible())
+        placeOverParent();
+    show();
+    raise();
+    activateWindow();
+}
+
+// Centred over the main window and kept whole, frame included, inside the screen that one is on: at a
+// large scale a screen may be smaller than the window's start size.
+void CompareWindow::placeOverParent()
+{
+    const QWidget* main = parentWidget();
+    const QScreen* desktop = main ? main->screen() : screen();
+    if (!desktop)
+        return;
+    const QRect available = desktop->availableGeometry();
+    resize(size().boundedTo((available.size() - kFrameAllowance).expandedTo(minimumSizeHint())));
+    QRect frame(QPoint(), size() + kFrameAllowance);
+    frame.moveCenter(main ? main->frameGeometry().center() : available.center());
+    frame.moveLeft(std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width())));
+    frame.moveTop(std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height())));
+    move(frame.topLeft());
+}
 
 void CompareWindow::followChosenPatch(PatchPosition position)
 {
@@ -153,7 +215,7 @@ void CompareWindow::followChosenPatch(PatchPosition position)
 void CompareWindow::compareWithinOpenFile(PatchPosition chosen)
 {
     m_otherFile.reset();
-    m_otherIsOlder = false;
+    m_swapped = false;
     showMessage({});
     readOpenFileAgain();
     m_chosen = chosen;
@@ -178,14 +240,15 @@ void CompareWindow::documentChanged()
     showPair();
 }
 
-// A comparison of two patches names both, old first; one of two files names the patch as the
-// printer's --diff does, by its row in the newer file.
+// A comparison of two patches names both, first side first; one of two files names the patch as the
+// printer's --diff FIRST SECOND does, by its row in the second file.
 QString CompareWindow::comparisonText() const
 {
-    std::string header = m_otherIsOlder ? m_current.CaptionedRow(m_chosen) : otherDocument().CaptionedRow(m_other);
+    const Pair pair = shownPair();
+    std::string header = pair.second.document->CaptionedRow(pair.second.position);
     if (!m_otherFile && !(m_chosen == m_other))
-        header = m_current.CaptionedRow(m_chosen) + " -> " + header;
-    return QString::fromStdString(ComparisonText(header, m_model->oldLines(), m_model->newLines()));
+        header = pair.first.document->CaptionedRow(pair.first.position) + " -> " + header;
+    return QString::fromStdString(ComparisonText(header, m_model->firstLines(), m_model->secondLines()));
 }
 
 // Plain text only, as the pane's Copy gives it.
@@ -196,11 +259,36 @@ void CompareWindow::copyComparison()
     QApplication::clipboard()->setMimeData(copied);
 }
 
+void CompareWindow::swapSides()
+{
+    m_swapped = !m_swapped;
+    fillDifferingPatches();
+    showPair();
+}
+
 void CompareWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
         m_model->setPalette(palette());
     QWidget::changeEvent(event);
+}
+
+CompareWindow::Pair CompareWindow::shownPair() const
+{
+    const Side shown {&m_current, m_chosen, m_otherFile ? m_sides.shownWord : QString()};
+    const Side other {&otherDocument(), m_other, m_otherFile ? m_sides.otherWord : QString()};
+    const bool otherFirst = (m_otherFile && m_sides.otherFirst) != m_swapped;
+    return otherFirst ? Pair {other, shown} : Pair {shown, other};
+}
+
+// "This file: GT 001  CLEAN" over "Card now"; within one file the row alone names the side.
+SideName CompareWindow::sideTitle(const Side& side) const
+{
+    const QString row = QString::fromStdString(side.document->CaptionedRow(side.position));
+    const QString fileName = LocalName(side.document->fileName);
+    const SideName name = SideNameOf(fileName, m_roleOf(fileName));
+    const QString heading = side.word.isEmpty() ? row : side.word + QStringLiteral(": ") + row;
+    return {heading + QLatin1Char('\n') + name.text, name.toolTip};
 }
 
 const EffectsDocument& CompareWindow::otherDocument() const
@@ -254,33 +342,57 @@ void CompareWindow::fillOtherPatches()
     m_openFileButton->setEnabled(m_otherFile.has_value());
 }
 
+// Each differing patch by its row in the second file, with its changes from the first side to the
+// second in the history's words: "GT 001  CLEAN: Volume 70 -> 55".
 void CompareWindow::fillDifferingPatches()
 {
     const QSignalBlocker quiet(m_differing);
     m_differing->clear();
+    m_summary->setVisible(m_otherFile.has_value());
     m_differing->setVisible(m_otherFile.has_value());
     if (!m_otherFile)
         return;
-    const std::vector<FileSheet> openSheets = FileSheets(m_current.View());
-    const std::vector<FileSheet> otherSheets = FileSheets(m_otherFile->View());
-    const std::vector<FileSheet>& newSheets = m_otherIsOlder ? openSheets : otherSheets;
-    for (const std::size_t s : DifferingSheets(openSheets, otherSheets)) {
-        auto* item = new QListWidgetItem(QString::fromStdString(newSheets[s].listRow), m_differing);
-        item->setData(Qt::UserRole, PositionData({newSheets[s].bankIndex, newSheets[s].patchNumber}));
+    const Pair pair = shownPair();
+    const EffectsDocument& first = *pair.first.document;
+    const EffectsDocument& second = *pair.second.document;
+    const std::vector<FileSheet> secondSheets = FileSheets(second.View());
+    for (const std::size_t s : DifferingSheets(FileSheets(first.View()), secondSheets)) {
+        const PatchPosition position {secondSheets[s].bankIndex, secondSheets[s].patchNumber};
+        std::string text = secondSheets[s].listRow;
+        if (const std::string changes = PatchChangesText(first, second, position); !changes.empty())
+            text += ": " + changes;
+        auto* item = new QListWidgetItem(QString::fromStdString(text), m_differing);
+        item->setData(Qt::UserRole, PositionData(position));
+        item->setToolTip(item->text());
     }
+    const int count = m_differing->count();
+    m_summary->setText(count == 0 ? QStringLiteral("No patch of the two files differs.") : DifferingCountText(count));
+    m_differing->setVisible(count > 0);
+    const int rows = std::min(count, kSummaryRows);
+    m_differing->setFixedHeight(rows * m_differing->sizeHintForRow(0) + 2 * m_differing->frameWidth()
+        + m_differing->horizontalScrollBar()->sizeHint().height());
+}
+
+// Against another file the window opens on a difference: the chosen patch when it differs, else the
+// first patch that does.
+void CompareWindow::openOnADifference()
+{
     if (m_differing->count() == 0)
-        showMessage(QStringLiteral("No patch of the two files differs."));
+        return;
+    for (int row = 0; row < m_differing->count(); ++row) {
+        if (PositionOf(m_differing->item(row)->data(Qt::UserRole)) == m_chosen)
+            return;
+    }
+    m_chosen = m_other = PositionOf(m_differing->item(0)->data(Qt::UserRole));
+    showPair();
+    emit patchWanted(m_chosen);
 }
 
 void CompareWindow::showPair()
 {
-    const EffectsDocument& other = otherDocument();
-    if (m_otherIsOlder)
-        m_model->setSheets(other.Sheet(m_other), m_current.Sheet(m_chosen), sideTitle("Old", other, m_other),
-            sideTitle("New", m_current, m_chosen));
-    else
-        m_model->setSheets(m_current.Sheet(m_chosen), other.Sheet(m_other), sideTitle("Old", m_current, m_chosen),
-            sideTitle("New", other, m_other));
+    const Pair pair = shownPair();
+    m_model->setSheets(pair.first.document->Sheet(pair.first.position),
+        pair.second.document->Sheet(pair.second.position), sideTitle(pair.first), sideTitle(pair.second));
     m_copy->setEnabled(m_model->sheetsDiffer());
 
     const QSignalBlocker quietCombo(m_rightPatch);
@@ -337,13 +449,14 @@ void CompareWindow::compareWithFile(const QString& fileName, PatchPosition chose
     const QString quoted = QLatin1Char('"') + DisplayPath(fileName) + QLatin1Char('"');
     if (const std::string warning = WrongSizeWarning(quoted.toStdString(), load.fileSize); !warning.empty())
         showMessage(Capitalised(QString::fromStdString(warning)) + QLatin1Char('.'));
-    const QString openName = LocalName(m_current.fileName);
-    m_otherIsOlder = IsOlderState(fileName, m_roleOf(fileName), openName, m_roleOf(openName));
+    m_sides = ArrangeFileSides(m_roleOf(LocalName(m_current.fileName)), m_roleOf(fileName));
+    m_swapped = false;
     m_otherFile = std::move(other);
     m_other = m_chosen;
     fillOtherPatches();
     fillDifferingPatches();
     showPair();
+    openOnADifference();
 }
 
 void CompareWindow::returnToOpenFile()
@@ -355,13 +468,6 @@ void CompareWindow::showMessage(const QString& message)
 {
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
-}
-
-SideName CompareWindow::sideTitle(const char* side, const EffectsDocument& document, PatchPosition position) const
-{
-    const QString row = QString::fromStdString(document.CaptionedRow(position));
-    const SideName name = SideNameOf(LocalName(document.fileName), m_roleOf(LocalName(document.fileName)));
-    return {QString::fromLatin1(side) + QStringLiteral(": ") + row + QLatin1Char('\n') + name.text, name.toolTip};
 }
 
 } // namespace sheetlark

@@ -9,16 +9,26 @@
 
 namespace sheetlark {
 
+namespace {
+
+// What a differing row says beside its tint.
+QString ChangedWord()
+{
+    return QStringLiteral("changed");
+}
+
+} // namespace
+
 void ComparisonModel::setSheets(
-    SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle)
+    SheetLines firstLines, SheetLines secondLines, const SideName& firstTitle, const SideName& secondTitle)
 {
     beginResetModel();
-    m_old = std::move(oldLines);
-    m_new = std::move(newLines);
-    m_titles[OldColumn] = oldTitle;
-    m_titles[NewColumn] = newTitle;
-    m_rows = CompareSheets(m_old, m_new);
-    m_hunks = ComparisonHunks(m_rows, m_old, m_new);
+    m_first = std::move(firstLines);
+    m_second = std::move(secondLines);
+    m_titles[FirstColumn] = firstTitle;
+    m_titles[SecondColumn] = secondTitle;
+    m_rows = CompareSheets(m_first, m_second);
+    m_hunks = ComparisonHunks(m_rows, m_first, m_second);
     chooseShownRows();
     endResetModel();
 }
@@ -65,11 +75,11 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const ShownRow& shown = m_shown[static_cast<std::size_t>(index.row())];
-    const bool isOld = index.column() == OldColumn;
+    const bool isFirst = index.column() == FirstColumn;
     if (shown.hunk) {
         switch (role) {
         case Qt::DisplayRole:
-            return isOld ? QStringLiteral("@@ ") + QString::fromStdString(shown.hunk->label) : QString();
+            return isFirst ? QString::fromStdString(shown.hunk->label) : QString();
         case kKindRole:
             return kHunkHeader;
         case Qt::FontRole: {
@@ -82,13 +92,15 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
         }
     }
     const ComparisonRow& row = m_rows[shown.row];
-    const std::size_t line = isOld ? row.first : row.second;
+    const std::size_t line = isFirst ? row.first : row.second;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         if (line == kNoLine)
             return QString();
-        return QString::fromStdString(isOld ? m_old[line] : m_new[line]);
+        return QString::fromStdString(isFirst ? m_first[line] : m_second[line]);
+    case Qt::AccessibleDescriptionRole:
+        return row.kind == RowKind::Same ? QVariant() : QVariant(ChangedWord());
     case Qt::BackgroundRole:
         return background(row.kind, index.column());
     case kKindRole:
@@ -100,13 +112,26 @@ QVariant ComparisonModel::data(const QModelIndex& index, int role) const
 
 QVariant ComparisonModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section > 1)
+    if (orientation == Qt::Vertical)
+        return rowHeader(section, role);
+    if (section < 0 || section > 1)
         return {};
     if (role == Qt::DisplayRole)
         return m_titles[section].text;
     if (role == Qt::ToolTipRole)
         return m_titles[section].toolTip;
     return {};
+}
+
+// The row header says "changed" beside a row that differs and nothing beside the others.
+QVariant ComparisonModel::rowHeader(int row, int role) const
+{
+    if (role != Qt::DisplayRole || row < 0 || row >= rowCount())
+        return {};
+    const ShownRow& shown = m_shown[static_cast<std::size_t>(row)];
+    if (shown.hunk || m_rows[shown.row].kind == RowKind::Same)
+        return QString();
+    return ChangedWord();
 }
 
 void ComparisonModel::chooseShownRows()
@@ -138,7 +163,7 @@ QVariant ComparisonModel::background(RowKind kind, int column) const
         return QBrush(ContrastingTint(highlight, base, text, kTintContrast));
     case RowKind::OnlyInFirst:
     case RowKind::OnlyInSecond: {
-        const bool holdsLine = (kind == RowKind::OnlyInFirst) == (column == OldColumn);
+        const bool holdsLine = (kind == RowKind::OnlyInFirst) == (column == FirstColumn);
         const QColor shade = holdsLine ? highlight : m_palette.color(QPalette::Active, QPalette::Mid);
         return QBrush(ContrastingTint(shade, base, text, kTintContrast));
     }

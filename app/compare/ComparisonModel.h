@@ -13,15 +13,16 @@
 
 namespace sheetlark {
 
-// Two patch sheets side by side, row for row as the comparison aligns them: column 0 the old sheet,
-// column 1 the new. Rows that differ are tinted with colours taken from the palette and made to stand
-// apart from its base by at least kTintContrast, in a dark theme as in a light one. With only the
-// differences shown, the rows are the printer's hunks, each after a row "@@ " and its block's label.
+// Two patch sheets side by side, row for row as the comparison aligns them: column 0 the first sheet,
+// column 1 the second. Rows that differ are tinted with colours taken from the palette and made to
+// stand apart from its base by at least kTintContrast, in a dark theme as in a light one, and say
+// "changed" in their row header, for those who cannot tell the tint or do not see it. With only the
+// differences shown, the rows are the printer's hunks, each under a heading row that names its block.
 class ComparisonModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { OldColumn = 0, NewColumn = 1 };
+    enum Column { FirstColumn = 0, SecondColumn = 1 };
     // The RowKind of a row, as an int, or kHunkHeader.
     static constexpr int kKindRole = Qt::UserRole;
     static constexpr int kHunkHeader = -1;
@@ -29,13 +30,14 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    using SideTitle = SideName; // the header of a column and its tooltip
-    void setSheets(SheetLines oldLines, SheetLines newLines, const SideTitle& oldTitle, const SideTitle& newTitle);
+    // The titles are the headers of the two columns, with their tooltips.
+    void setSheets(
+        SheetLines firstLines, SheetLines secondLines, const SideName& firstTitle, const SideName& secondTitle);
     void setOnlyDifferences(bool onlyDifferences);
     void setPalette(const QPalette& palette);
 
-    const SheetLines& oldLines() const { return m_old; }
-    const SheetLines& newLines() const { return m_new; }
+    const SheetLines& firstLines() const { return m_first; }
+    const SheetLines& secondLines() const { return m_second; }
     bool sheetsDiffer() const;
     bool isHunkHeader(int row) const;
 
@@ -47,6 +49,7 @@ public:
 private:
     void chooseShownRows();
     QVariant background(RowKind kind, int column) const;
+    QVariant rowHeader(int row, int role) const;
 
     // A shown row: a row of the comparison, or the header of a hunk.
     struct ShownRow {
@@ -54,9 +57,9 @@ private:
         const ComparisonHunk* hunk = nullptr; // for a hunk's header row
     };
 
-    SheetLines m_old;
-    SheetLines m_new;
-    SideTitle m_titles[2];
+    SheetLines m_first;
+    SheetLines m_second;
+    SideName m_titles[2];
     std::vector<ComparisonRow> m_rows;
     std::vector<ComparisonHunk> m_hunks;
     std::vector<ShownRow> m_shown;

@@ -37,13 +37,16 @@ SideName SideNameOf(const QString& fileName, const FileRole& role)
         toolTip};
 }
 
-bool IsOlderState(const QString& first, const FileRole& firstRole, const QString& second, const FileRole& secondRole)
+FileSides ArrangeFileSides(const FileRole& shown, const FileRole& other)
 {
-    if (firstRole.snapshot && secondRole.snapshot)
-        return firstRole.snapshot->stamp < secondRole.snapshot->stamp;
-    if (firstRole.snapshot || secondRole.snapshot)
-        return firstRole.snapshot.has_value();
-    return QFileInfo(first).lastModified() < QFileInfo(second).lastModified();
+    const QString oldWord = QStringLiteral("Old");
+    const QString newWord = QStringLiteral("New");
+    if (!shown.snapshot && !other.snapshot)
+        return {false, QStringLiteral("This file"), QStringLiteral("Other file")};
+    const bool otherIsOld = other.snapshot && (!shown.snapshot || other.snapshot->stamp <= shown.snapshot->stamp);
+    if (otherIsOld)
+        return {true, newWord, oldWord};
+    return {false, oldWord, newWord};
 }
 
 } // namespace sheetlark

@@ -24,8 +24,17 @@ struct SideName {
 };
 SideName SideNameOf(const QString& fileName, const FileRole& role);
 
-// The file at its time, to put the older state on the Old side: a snapshot's time of taking, or else
-// the file's modification time; a snapshot is older than a file that is not one.
-bool IsOlderState(const QString& first, const FileRole& firstRole, const QString& second, const FileRole& secondRole);
+// Where the shown file and another file stand in a comparison, and the word that heads each side.
+struct FileSides {
+    bool otherFirst = false; // the other file takes the first (left) side
+    QString shownWord; // "This file", "Old", "New"
+    QString otherWord; // "Other file", "Old", "New"
+};
+
+// A snapshot is a past state: beside a file that is not one it is Old and comes first, the file New;
+// of two snapshots the one taken earlier is Old (the other file, when both were taken at once). Two
+// files that are not snapshots are "This file", the one shown, first, and "Other file": when a file
+// was last written says nothing of which state came first, since copying or touching it changes that.
+FileSides ArrangeFileSides(const FileRole& shown, const FileRole& other);
 
 } // namespace sheetlark

@@ -66,7 +66,7 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 
 SheetOutput::SheetOutput(
     const EffectsDocument& document, ChosenPatch chosenPatch, SheetOutputDialogs dialogs, QWidget& window)
-    : QObject(&window), m_document(document), m_chosenPatch(std::move(chosenPatch)), m_window(window),
+    : QObject(&window), m_fileDocument(document), m_chosenPatch(std::move(chosenPatch)), m_window(window),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("SheetOutput"));
@@ -76,14 +76,24 @@ SheetOutput::~SheetOutput() = default;
 
 bool SheetOutput::hasSheets() const
 {
-    return !m_document.fileName.empty()
+    return !document().fileName.empty()
         && std::any_of(
-            m_document.banks.begin(), m_document.banks.end(), [](const auto& bank) { return !bank.empty(); });
+            document().banks.begin(), document().banks.end(), [](const auto& bank) { return !bank.empty(); });
+}
+
+void SheetOutput::setShownVersion(std::shared_ptr<const EffectsDocument> version)
+{
+    m_version = std::move(version);
+}
+
+const EffectsDocument& SheetOutput::document() const
+{
+    return m_version ? *m_version : m_fileDocument;
 }
 
 EffectsFileView SheetOutput::view() const
 {
-    return m_document.View();
+    return document().View();
 }
 
 std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& title) const
@@ -92,14 +102,14 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
         return std::nullopt;
     SheetChoiceOffer offer;
     offer.title = title;
-    for (const auto& bank : m_document.banks)
+    for (const auto& bank : document().banks)
         offer.fileSheets += static_cast<int>(bank.size());
     if (const std::optional<PatchPosition> patch = m_chosenPatch()) {
-        if (const PatchRecord* record = m_document.Record(*patch)) {
+        if (const PatchRecord* record = document().Record(*patch)) {
             offer.bankIndex = patch->bank;
             offer.patchNumber = patch->number;
             offer.patchRow = Utf8(CaptionedListRow(patch->bank, patch->number, *record));
-            offer.bankSheets = static_cast<int>(m_document.banks[static_cast<std::size_t>(patch->bank)].size());
+            offer.bankSheets = static_cast<int>(document().banks[static_cast<std::size_t>(patch->bank)].size());
         }
     }
     const std::optional<PatchSelection> selection = m_dialogs.choice.choose(&m_window, offer);
@@ -129,7 +139,7 @@ std::optional<SaveChoice> SheetOutput::chooseTarget(
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
     request.fileName
-        = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + types.front().suffix).toStdString()));
+        = Utf8(ChosenSheetsFileName(document().fileName, selection, ("." + types.front().suffix).toStdString()));
     request.types = types;
     std::optional<SaveChoice> choice = m_dialogs.save.chooseFile(&m_window, request);
     if (choice && choice->type >= types.size())
@@ -191,8 +201,8 @@ void SheetOutput::printSheets()
         if (!chosen)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
-        const int pages = SheetPageCount(printer, chosen->sheets, m_document.fileName, m_layout);
+        PreparePrinter(printer, Utf8(FolderAndFileName(document().fileName)));
+        const int pages = SheetPageCount(printer, chosen->sheets, document().fileName, m_layout);
         if (!m_dialogs.print.choosePrinter(printer, pages, &m_window))
             return;
         PageRange range;
@@ -205,7 +215,7 @@ void SheetOutput::printSheets()
         const PageProgress showProgress = progressOver(progress);
         // A cancelled job must not reach the printer: it is aborted while its pages are still open.
         const RenderOutcome outcome = PaintSheetPages(
-            printer, chosen->sheets, m_document.fileName,
+            printer, chosen->sheets, document().fileName,
             [&](int done, int total) {
                 if (showProgress(done, total))
                     return true;
@@ -226,12 +236,12 @@ void SheetOutput::previewSheets()
         if (!chosen)
             return;
         QPrinter printer(QPrinter::HighResolution);
-        PreparePrinter(printer, Utf8(FolderAndFileName(m_document.fileName)));
+        PreparePrinter(printer, Utf8(FolderAndFileName(document().fileName)));
         m_dialogs.print.preview(
             printer,
             [&](QPrinter* target) {
                 const WaitCursor wait;
-                PaintSheetPages(*target, chosen->sheets, m_document.fileName, {}, {}, m_layout);
+                PaintSheetPages(*target, chosen->sheets, document().fileName, {}, {}, m_layout);
             },
             &m_window);
     });
@@ -245,9 +255,9 @@ void SheetOutput::exportPdf()
                 static_cast<int>(chosen.sheets.sheets.size()), &m_window);
             PrepareProgress(progress);
             const QString pdfTitle
-                = QStringLiteral("Patch sheets of %1").arg(Utf8(FolderAndFileName(m_document.fileName)));
+                = QStringLiteral("Patch sheets of %1").arg(Utf8(FolderAndFileName(document().fileName)));
             return SavePdfFile(
-                chosen.path, pdfTitle, chosen.sheets.sheets, m_document.fileName, progressOver(progress), m_layout);
+                chosen.path, pdfTitle, chosen.sheets.sheets, document().fileName, progressOver(progress), m_layout);
         });
 }
 

@@ -57,6 +57,10 @@ public:
     // How the sheets are laid out on paper and in PDF; one sheet a page at first.
     void setLayout(SheetLayout layout);
 
+    // A snapshot's file that the window shows in place of its own (a version of its History), which
+    // the commands then act on; none for the window's file.
+    void setShownVersion(std::shared_ptr<const EffectsDocument> version);
+
 signals:
     // A file of sheets was written whole at path.
     void saved(const QString& path);
@@ -89,8 +93,10 @@ private:
     static PageProgress progressOver(QProgressDialog& dialog);
     void reportSaveFailure(const QString& title, const QString& path, const QString& reason) const;
     EffectsFileView view() const;
+    const EffectsDocument& document() const;
 
-    const EffectsDocument& m_document;
+    const EffectsDocument& m_fileDocument;
+    std::shared_ptr<const EffectsDocument> m_version;
     ChosenPatch m_chosenPatch;
     QWidget& m_window;
     SheetOutputDialogs m_dialogs;

@@ -35,6 +35,17 @@ void SnapshotCommands::snapshotCard(const QString& effectsFile)
     RunGuarded([this, &effectsFile] { snapshotEffectsFile(QFile::encodeName(effectsFile).toStdString()); });
 }
 
+void SnapshotCommands::lookForChanges(const QString& effectsFile)
+{
+    RunGuarded([this, &effectsFile] {
+        const std::string file = QFile::encodeName(effectsFile).toStdString();
+        if (const std::optional<CardChanges> changes
+            = m_snapshots->changesSinceNewest(file, m_cards.snapshotNameOf(file));
+            changes && changes->changedPatches > 0)
+            emit cardChanged(*changes);
+    });
+}
+
 void SnapshotCommands::setSnapshotCardsWhenFound(bool enabled)
 {
     m_settings.setSnapshotCardsWhenFound(enabled);

@@ -14,6 +14,7 @@ class CardLocator;
 class Settings;
 class SnapshotPicker;
 class SnapshotService;
+struct CardChanges;
 struct EffectsDocument;
 struct SnapshotRootResult;
 
@@ -39,6 +40,8 @@ public slots:
     void compareWithSnapshot();
     // A card found while Snapshot Cards When Found is on.
     void snapshotCard(const QString& effectsFile);
+    // A card found: what changed on it since its newest snapshot, when anything did.
+    void lookForChanges(const QString& effectsFile);
     void setSnapshotCardsWhenFound(bool enabled);
 
 signals:
@@ -46,6 +49,7 @@ signals:
     void fileChosen(const QString& effectsFile);
     void browseWanted(const QString& folder);
     void compareWanted(const QString& snapshotFile);
+    void cardChanged(const sheetlark::CardChanges& changes);
 
 private:
     void snapshotEffectsFile(const std::string& effectsFile);

@@ -10,8 +10,10 @@
 
 #include "app/platform/DisplayPath.h"
 #include "archive/SnapshotName.h"
+#include "catalog/ShownDocument.h"
 #include "device/CardFiles.h"
 #include "sheets/DisplayText.h"
+#include "sheets/SheetComparison.h"
 
 namespace sheetlark {
 
@@ -71,6 +73,15 @@ std::vector<ListedSnapshot> ListedSnapshots(const fs::path& root)
     return listed;
 }
 
+QString CardChangesText(const CardChanges& changes)
+{
+    const QString patches = changes.changedPatches == 1 ? QStringLiteral("1 patch")
+                                                        : QStringLiteral("%1 patches").arg(changes.changedPatches);
+    return QStringLiteral("%1 changed on the card %2 since its snapshot of %3.")
+        .arg(patches, QString::fromStdString(FileSystemText(changes.snapshot.name)),
+            SnapshotTimeText(changes.snapshot.stamp));
+}
+
 SnapshotService::SnapshotService(SnapshotRootResult root, QObject* parent)
     : QObject(parent), m_root(std::move(root)) { }
 
@@ -115,6 +126,22 @@ std::optional<std::string> SnapshotService::newestFileOf(const std::string& name
     if (m_root.root.empty())
         return std::nullopt;
     return NewestSnapshotFile(SnapshotStore(m_root.root), name);
+}
+
+std::optional<CardChanges> SnapshotService::changesSinceNewest(
+    const std::string& effectsFile, const std::string& name) const
+{
+    const std::optional<std::string> snapshotFile = newestFileOf(name);
+    if (!snapshotFile)
+        return std::nullopt;
+    const std::optional<SnapshotOrigin> origin = SnapshotOriginIn(m_root.root, *snapshotFile);
+    EffectsDocument card;
+    EffectsDocument snapshot;
+    if (!origin || !LoadShownDocument(m_root.root, effectsFile, card).opened
+        || !LoadShownDocument(m_root.root, *snapshotFile, snapshot).opened)
+        return std::nullopt;
+    return CardChanges {card.fileName, snapshot.fileName, *origin,
+        DifferingSheets(FileSheets(snapshot.View()), FileSheets(card.View())).size()};
 }
 
 std::vector<ListedSnapshot> SnapshotService::listed() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,17 @@ struct ListedSnapshot {
 };
 std::vector<ListedSnapshot> ListedSnapshots(const std::filesystem::path& root);
 
+// What changed on a card since the newest snapshot kept under its name.
+struct CardChanges {
+    std::string effectsFile; // the card's
+    std::string snapshotFile; // the effects file of the snapshot
+    SnapshotOrigin snapshot;
+    std::size_t changedPatches = 0; // the patches whose sheets differ, as the compare window lists them
+};
+
+// "3 patches changed on the card MICRO_BR since its snapshot of 2026-12-17 08:49."
+QString CardChangesText(const CardChanges& changes);
+
 // The window's way to the snapshot store at the root it was given. Taking a snapshot reads the card and syncs the
 // store, which can take long on a slow card, so it runs on a worker thread and its outcome comes back as a signal.
 class SnapshotService final : public QObject {
@@ -57,6 +69,10 @@ public:
 
     // The effects file of the newest snapshot under name, or nothing.
     std::optional<std::string> newestFileOf(const std::string& name) const;
+
+    // The card's effects file beside the newest snapshot kept under name; nothing when there is none,
+    // or when either file cannot be read.
+    std::optional<CardChanges> changesSinceNewest(const std::string& effectsFile, const std::string& name) const;
 
     // The store's snapshots, newest first.
     std::vector<ListedSnapshot> listed() const;

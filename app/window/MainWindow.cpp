@@ -30,6 +30,7 @@
 #include "app/platform/PixelFont.h"
 #include "app/platform/Settings.h"
 #include "app/platform/UrlOpener.h"
+#include "app/snapshots/HistoryPanel.h"
 #include "app/snapshots/SnapshotCommands.h"
 #include "app/snapshots/SnapshotService.h"
 #include "app/window/AboutBox.h"
@@ -108,7 +109,7 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
       m_cardArrivals(new CardArrivals(
           m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
       m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, services.snapshotRoot, *this)),
-      m_fileChangeBar(new FileChangeBar)
+      m_fileChangeBar(new FileChangeBar), m_history(new HistoryPanel(services.snapshotRoot))
 {
     setObjectName(QStringLiteral("Form1"));
     // The program gives the application its icon, which every window shows; drawing it again for
@@ -140,6 +141,8 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     sheetColumn->addWidget(m_fileChangeBar);
     sheetColumn->addWidget(m_pane, 1);
     row->addLayout(sheetColumn, 1);
+    m_history->hide();
+    row->addWidget(m_history);
     setCentralWidget(client);
 
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -189,6 +192,11 @@ void MainWindow::connectCommands()
     connect(this, &MainWindow::documentChanged, this, &MainWindow::updateActionState);
     connect(this, &MainWindow::documentChanged, m_findBar, &FindBar::documentChanged);
     on(Command::Exit, this, &QWidget::close);
+    on(Command::History, this, &MainWindow::setHistoryShown);
+    connect(this, &MainWindow::documentChanged, this, &MainWindow::refreshHistory);
+    connect(m_history, &HistoryPanel::versionChosen, this, &MainWindow::showVersion);
+    connect(m_history, &HistoryPanel::presentChosen, this, &MainWindow::showPresent);
+    connect(m_history, &HistoryPanel::compareWanted, this, &MainWindow::compareWithSnapshot);
 
     on(Command::Print, m_output, &SheetOutput::printSheets);
     on(Command::PrintPreview, m_output, &SheetOutput::previewSheets);
@@ -225,6 +233,8 @@ void MainWindow::connectCommands()
     connect(m_cardArrivals, &CardArrivals::cardToOpen, this, &MainWindow::runOpenDialog);
     connect(m_cardArrivals, &CardArrivals::cardAnnounced, m_statusBar, &SimpleStatusBar::setSimpleText);
     connect(m_cardArrivals, &CardArrivals::cardToSnapshot, m_snapshotCommands, &SnapshotCommands::snapshotCard);
+    connect(m_cardArrivals, &CardArrivals::cardFound, m_snapshotCommands, &SnapshotCommands::lookForChanges);
+    connect(m_snapshotCommands, &SnapshotCommands::cardChanged, this, &MainWindow::showCardChanges);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -352,7 +362,9 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
     m_fileChangeBar->watch(isOnAnsweringVolume(fileName) ? fileName : QString());
     QString warning = QString::fromStdString(WrongSizeWarning(Quoted(fileName).toStdString(), fileSize));
     if (warning.isEmpty()) {
-        m_messageBar->dismiss();
+        // News about a card stays: the file opened is often that card's.
+        if (m_messageBar->kind() != MessageBar::Kind::Information)
+            m_messageBar->dismiss();
         m_recentFiles->add(fileName);
     } else {
         m_messageBar->showMessage(MessageBar::Kind::Warning,
@@ -394,7 +406,9 @@ void MainWindow::showChosenPatch()
 
 void MainWindow::showPatch(PatchPosition position)
 {
+    m_output->setShownVersion({});
     m_pane->showSheet(m_document.Sheet(position));
+    refreshHistory();
     m_commands->setCompareEnabled(true);
     if (m_compareWindow)
         m_compareWindow->followChosenPatch(position);
@@ -424,9 +438,7 @@ void MainWindow::comparePatches()
         return;
     CompareWindow& compare = compareWindow();
     compare.compareWithinOpenFile(*chosen);
-    compare.show();
-    compare.raise();
-    compare.activateWindow();
+    compare.present();
 }
 
 // The open file beside a snapshot of it, patch by patch.
@@ -434,10 +446,24 @@ void MainWindow::compareWithSnapshot(const QString& snapshotFile)
 {
     RunGuarded([this, &snapshotFile] {
         CompareWindow& compare = compareWindow();
-        compare.show();
-        compare.raise();
         compare.compareWithFile(snapshotFile, m_browser->chosenPatch().value_or(PatchPosition {}));
+        compare.present();
     });
+}
+
+void MainWindow::showCardChanges(const CardChanges& changes)
+{
+    m_messageBar->showMessage(MessageBar::Kind::Information, CardChangesText(changes), QStringLiteral("&Compare"),
+        [this, changes] { compareCardWithSnapshot(changes); });
+}
+
+// The card's file is opened first when another is shown; one that no longer opens says why instead.
+void MainWindow::compareCardWithSnapshot(const CardChanges& changes)
+{
+    if (m_document.fileName != changes.effectsFile)
+        openNativeFile(changes.effectsFile);
+    if (m_document.fileName == changes.effectsFile)
+        compareWithSnapshot(QFile::decodeName(changes.snapshotFile.c_str()));
 }
 
 void MainWindow::compareWithFile()
@@ -447,10 +473,74 @@ void MainWindow::compareWithFile()
         if (!chosen)
             return;
         CompareWindow& compare = compareWindow();
-        compare.show();
-        compare.raise();
+        compare.present();
         compare.compareWithOtherFile(*chosen);
     });
+}
+
+// The History beside the sheet; the window grows by its width where the screen has room, so that the
+// sheet keeps its own.
+void MainWindow::setHistoryShown(bool shown)
+{
+    if (shown == !m_history->isHidden())
+        return;
+    const int panelWidth = m_history->width();
+    m_history->setVisible(shown);
+    if (shown) {
+        const QScreen* desktop = screen();
+        const int room = desktop ? desktop->availableGeometry().width() - kFrameAllowance.width() : width();
+        resize(std::min(width() + panelWidth, std::max(room, width())), height());
+        refreshHistory();
+    } else {
+        resize(std::max(width() - panelWidth, minimumWidth()), height());
+        if (const std::optional<PatchPosition> chosen = m_browser->chosenPatch())
+            showPatch(*chosen);
+    }
+}
+
+// The chosen patch's history, read again whenever another patch or file is shown while it is open.
+void MainWindow::refreshHistory()
+{
+    if (m_history->isHidden())
+        return;
+    RunGuarded([this] {
+        const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+        if (m_document.fileName.empty() || !chosen || !m_document.Record(*chosen)) {
+            m_history->showHint(QStringLiteral("Open an effects file and choose a patch: its versions in the "
+                                               "card's snapshots show here, newest first."));
+            return;
+        }
+        HistoryRequest request;
+        request.position = *chosen;
+        request.patchName = QString::fromStdString(m_document.CaptionedRow(*chosen));
+        if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
+            request.cardName = snapshot->name;
+        } else {
+            request.cardName = m_cards.snapshotNameOf(m_document.fileName);
+            request.presentFile = m_document.fileName;
+            request.onCard = m_cards.isOnCard(QFile::decodeName(m_document.fileName.c_str()));
+        }
+        m_history->showHistoryOf(request);
+    });
+}
+
+// A snapshot's version in place of the file's sheet; Copy, Print and Save Sheets As act on it until
+// another patch or file is shown.
+void MainWindow::showVersion(const ShownVersion& version)
+{
+    m_output->setShownVersion(version.document);
+    m_pane->showSheet(version.document->Sheet(version.position));
+    m_pane->markLines(version.changedLines);
+    m_commands->setSheetOutputEnabled(m_output->hasSheets());
+}
+
+void MainWindow::showPresent(PatchPosition position, const std::optional<PatchRecord>& before)
+{
+    m_output->setShownVersion({});
+    m_pane->showSheet(m_document.Sheet(position));
+    if (before)
+        m_pane->markLines(ChangedLines(m_document, position, *before));
+    m_commands->setSheetOutputEnabled(m_output->hasSheets());
 }
 
 CompareWindow& MainWindow::compareWindow()

@@ -13,9 +13,11 @@
 namespace sheetlark {
 
 class CardArrivals;
+struct CardChanges;
 class CompareWindow;
 class FileChangeBar;
 class FindBar;
+class HistoryPanel;
 class MessageBar;
 class OpenDialog;
 class PatchBrowser;
@@ -27,6 +29,7 @@ class SimpleStatusBar;
 class SnapshotCommands;
 class UrlOpener;
 class WindowCommands;
+struct ShownVersion;
 struct WindowServices;
 
 // The start size and the size the status bar's double click restores, made to fit into the screen's
@@ -82,6 +85,8 @@ private:
     void comparePatches();
     void compareWithFile();
     void compareWithSnapshot(const QString& snapshotFile);
+    void showCardChanges(const CardChanges& changes);
+    void compareCardWithSnapshot(const CardChanges& changes);
     // Which commands the shown document allows.
     void updateActionState();
     void runOpenDialog(const QString& folder);
@@ -97,6 +102,10 @@ private:
     void choosePatch(PatchPosition position);
     void showFoundPatch(PatchPosition position, TextMark match);
     CompareWindow& compareWindow();
+    void setHistoryShown(bool shown);
+    void refreshHistory();
+    void showVersion(const ShownVersion& version);
+    void showPresent(PatchPosition position, const std::optional<PatchRecord>& before);
 
     CardLocator m_cards;
     OpenDialog& m_openDialog;
@@ -119,6 +128,7 @@ private:
     CardArrivals* m_cardArrivals;
     SnapshotCommands* m_snapshotCommands;
     FileChangeBar* m_fileChangeBar;
+    HistoryPanel* m_history;
 };
 
 } // namespace sheetlark

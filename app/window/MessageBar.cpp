@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
@@ -27,7 +28,8 @@ QColor Tint(const QColor& background, const QColor& kindColour)
 } // namespace
 
 MessageBar::MessageBar(QWidget* parent)
-    : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_close(new QToolButton(this))
+    : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_action(new QPushButton(this)),
+      m_close(new QToolButton(this))
 {
     setObjectName(QStringLiteral("MessageBar"));
     setFrameShape(QFrame::StyledPanel);
@@ -36,6 +38,8 @@ MessageBar::MessageBar(QWidget* parent)
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_action->setObjectName(QStringLiteral("MessageBarAction"));
+    m_action->hide();
     m_close->setObjectName(QStringLiteral("MessageBarClose"));
     m_close->setAutoRaise(true);
     m_close->setToolTip(QStringLiteral("Close"));
@@ -44,14 +48,30 @@ MessageBar::MessageBar(QWidget* parent)
     row->setContentsMargins(4, 4, 4, 4);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
+    row->addWidget(m_action, 0, Qt::AlignTop);
     row->addWidget(m_close, 0, Qt::AlignTop);
     connect(m_close, &QToolButton::clicked, this, &MessageBar::dismiss);
+    // The action may show another message in this bar: the bar closes first.
+    connect(m_action, &QPushButton::clicked, this, [this] {
+        const std::function<void()> run = m_run;
+        dismiss();
+        if (run)
+            run();
+    });
     hide();
 }
 
 void MessageBar::showMessage(Kind kind, const QString& text)
 {
+    showMessage(kind, text, {}, {});
+}
+
+void MessageBar::showMessage(Kind kind, const QString& text, const QString& actionText, std::function<void()> action)
+{
     m_kind = kind;
+    m_run = std::move(action);
+    m_action->setText(actionText);
+    m_action->setVisible(!actionText.isEmpty());
     // The style's icon is looked up when the bar is first needed, not while the window starts.
     if (m_close->icon().isNull())
         m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
@@ -80,11 +100,17 @@ void MessageBar::changeEvent(QEvent* event)
 
 void MessageBar::paintKind()
 {
-    const bool error = m_kind == Kind::Error;
-    const QStyle::StandardPixmap icon = error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxWarning;
+    QColor kindColour(246, 116, 0);
+    if (m_kind == Kind::Error) {
+        icon = QStyle::SP_MessageBoxCritical;
+        kindColour = QColor(218, 68, 83);
+    } else if (m_kind == Kind::Information) {
+        icon = QStyle::SP_MessageBoxInformation;
+        kindColour = QColor(61, 174, 233);
+    }
     m_icon->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
     QPalette tinted = palette();
-    const QColor kindColour = error ? QColor(218, 68, 83) : QColor(246, 116, 0);
     tinted.setColor(QPalette::Window,
         Tint(parentWidget() ? parentWidget()->palette().color(QPalette::Window) : tinted.color(QPalette::Window),
             kindColour));

@@ -17,11 +17,15 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/compare/Contrast.h"
 #include "app/platform/PixelFont.h"
 
 namespace sheetlark {
 
 namespace {
+
+// How far a marked line stands apart from the page, as the compare window's changed rows do.
+constexpr double kMarkContrast = 3.0;
 
 // A document's own text keeps U+00A0 and marks the ends of its blocks with U+2029; the sheets' lines
 // end in "\n".
@@ -116,6 +120,26 @@ void SheetPane::setStartHint(const QString& hint)
 
 // An extra selection rather than the editor's own, so that the mark shows while the focus is
 // elsewhere and a Copy still copies only what the user selected.
+void SheetPane::markLines(const std::vector<int>& lines)
+{
+    // A tint of the highlight that keeps the text's own colour readable on it, in light and dark themes.
+    const QColor tint = ContrastingTint(palette().color(QPalette::Active, QPalette::Highlight),
+        palette().color(QPalette::Active, QPalette::Base), palette().color(QPalette::Active, QPalette::Text),
+        kMarkContrast);
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const int line : lines) {
+        const QTextBlock block = m_editor->document()->findBlockByNumber(line);
+        if (!block.isValid())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.format.setBackground(tint);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks << mark;
+    }
+    m_editor->setExtraSelections(marks);
+}
+
 void SheetPane::markText(TextMark mark)
 {
     const QTextBlock block = m_editor->document()->findBlockByNumber(mark.line);

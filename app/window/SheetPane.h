@@ -37,6 +37,9 @@ public:
     // Marks found text in the shown sheet and scrolls to it; the next sheet clears the mark.
     void markText(TextMark mark);
 
+    // Marks whole lines of the shown sheet (a version's changes); the next sheet clears the marks.
+    void markLines(const std::vector<int>& lines);
+
     // The text exactly as shown: lines joined by "\n", no-break spaces kept.
     QString text() const;
     bool hasText() const;

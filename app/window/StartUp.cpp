@@ -2,6 +2,7 @@
 #include "app/window/StartUp.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 
@@ -29,6 +30,47 @@ void WatchMountsForCards(MainWindow& window)
 namespace {
 
 constexpr int kBadUsage = 2;
+
+// The options the application object takes out of the arguments (QGuiApplication's, QApplication's and
+// those of the X11 platform), with one dash or two; an option of the first list takes the next argument
+// as its value unless it has one after "=".
+constexpr std::array kQtOptionsWithValue
+    = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+        "session", "display", "geometry", "title", "name", "style", "stylesheet", "visual", "ncols", "fn", "font", "bg",
+        "background", "fg", "foreground", "btn", "button", "qmljsdebugger"};
+constexpr std::array kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap", "testability"};
+
+template <std::size_t N> bool IsAmong(const QString& name, const std::array<const char*, N>& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const char* known) { return name == QLatin1String(known); });
+}
+
+// The arguments as the application object leaves them, so that they can be judged before it exists.
+QStringList WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            left << arguments.mid(i);
+            break;
+        }
+        if (i == 0 || !argument.startsWith(QLatin1Char('-'))) {
+            left << argument;
+            continue;
+        }
+        const QString option = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QString name = option.section(QLatin1Char('='), 0, 0);
+        if (IsAmong(name, kQtOptionsWithValue)) {
+            if (!option.contains(QLatin1Char('=')))
+                ++i;
+            continue;
+        }
+        if (!IsAmong(name, kQtFlags))
+            left << argument;
+    }
+    return left;
+}
 
 void Print(std::FILE* stream, const QString& text)
 {
@@ -79,12 +121,10 @@ std::optional<WindowArguments> HelpOrVersion(const QCommandLineParser& parser, c
 
 std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments)
 {
-    QCommandLineParser parser;
-    const WindowOptions options;
-    DescribeOptions(parser, options);
-    // Qt's own options are not known here and make parse() fail; --help and --version are found anyway.
-    parser.parse(arguments);
-    return HelpOrVersion(parser, options);
+    WindowArguments asked = ParseWindowArguments(WithoutQtOptions(arguments));
+    if (!asked.exitStatus)
+        return std::nullopt;
+    return asked;
 }
 
 WindowArguments ParseWindowArguments(const QStringList& arguments, const std::vector<std::string>& nativeArguments)
@@ -123,7 +163,8 @@ int RunWindowProgram(int& argc, char** argv, const std::function<void(MainWindow
         Print(stderr, asked.error);
         return *asked.exitStatus;
     };
-    // --help and --version are answered before the application object exists, which needs a display.
+    // --help, --version and bad usage are answered before the application object exists, which needs a
+    // display.
     QStringList early;
     for (int i = 0; i < argc; ++i)
         early << QString::fromLocal8Bit(argv[i]);

@@ -31,7 +31,8 @@ struct WindowArguments {
 WindowArguments ParseWindowArguments(
     const QStringList& arguments, const std::vector<std::string>& nativeArguments = {});
 
-// --help or --version among arguments that may still hold Qt's own options, or nothing.
+// --help, --version or bad usage, judged among arguments that may still hold Qt's own options, or
+// nothing when the window is to start.
 std::optional<WindowArguments> ParseHelpOrVersion(const QStringList& arguments);
 
 // The window program from start to end: the command line, then the application object titled

@@ -49,6 +49,9 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::ZoomOut, "ZoomOut", QStringLiteral("Zoom &Out"))->setShortcut(QKeySequence::ZoomOut);
     makeAction(Command::ZoomReset, "ZoomReset", QStringLiteral("&Normal Size"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    makeAction(Command::History, "ActionHistory", QStringLiteral("&History"))->setShortcut(Qt::CTRL | Qt::Key_H);
+    action(Command::History)->setCheckable(true);
+    action(Command::History)->setStatusTip(QStringLiteral("The shown patch's versions in the card's snapshots"));
     makeAction(Command::Manual, "Website", QStringLiteral("&Website"))->setShortcut(QKeySequence::HelpContents);
     makeAction(Command::About, "About1", QStringLiteral("&About"));
     makeAction(Command::Find, "ActionFind", QStringLiteral("&Find..."))->setShortcut(Qt::CTRL | Qt::Key_F);
@@ -152,6 +155,8 @@ void WindowCommands::buildMenus(QMainWindow& window)
     view->addAction(action(Command::ZoomIn));
     view->addAction(action(Command::ZoomOut));
     view->addAction(action(Command::ZoomReset));
+    view->addSeparator();
+    view->addAction(action(Command::History));
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     tools->addAction(action(Command::Find));
@@ -191,7 +196,7 @@ void WindowCommands::buildToolBar(QMainWindow& window)
         toolBar->addWidget(button);
         return button;
     };
-    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"EFFECTS3.BR1\" file"), OpenFileIcon());
+    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"Effects3.br1\" file"), OpenFileIcon());
     m_copyButton = addButton(
         Command::CopySheet, "SpeedButtonCopy", QStringLiteral("Copy patch text to the clipboard"), CopyTextIcon());
     m_copyButton->setEnabled(false);

@@ -40,6 +40,7 @@ public:
         ZoomIn,
         ZoomOut,
         ZoomReset,
+        History, // checkable: the shown patch's versions beside the sheet
         Find,
         ComparePatches,
         CompareWithFile,

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "device/LinuxDrives.h"
@@ -28,21 +29,28 @@ testing::Bytes ReadBytes(const fs::path& path)
     return testing::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Each file under fuzz/regressions/<target>/ is named after the fault it once showed.
+// Each file under fuzz/regressions/<target>/ is named after the fault it once showed. A folder of a
+// target without a check here would be skipped without a word, so it fails.
 TEST(FuzzRegressions, EveryKeptInputPassesItsTargetsCheck)
 {
     const std::map<std::string, Check> checks = {
         {"fuzz_effects", [](auto bytes, const fs::path&) { return fuzzing::CheckEffectsFile(bytes); }},
         {"fuzz_song", fuzzing::CheckSongFile},
         {"fuzz_mounts", fuzzing::CheckDriveTree},
+        {"fuzz_compare", [](auto bytes, const fs::path&) { return fuzzing::CheckComparison(bytes); }},
     };
     TempDir scratch;
     int replayed = 0;
-    for (const auto& [target, check] : checks) {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(fs::path(SHEETLARK_FUZZ_REGRESSIONS) / target, error)) {
+    for (const auto& folder : fs::directory_iterator(SHEETLARK_FUZZ_REGRESSIONS)) {
+        const std::string target = folder.path().filename().string();
+        const auto check = checks.find(target);
+        if (check == checks.end()) {
+            ADD_FAILURE() << folder.path().string() << " is no fuzz target's folder: its inputs would never run";
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
             SCOPED_TRACE(entry.path().string());
-            EXPECT_EQ(check(ReadBytes(entry.path()), scratch.Path() / target), std::nullopt);
+            EXPECT_EQ(check->second(ReadBytes(entry.path()), scratch.Path() / target), std::nullopt);
             ++replayed;
         }
     }

@@ -36,7 +36,7 @@ protected:
 
     StoreHistory Read(std::optional<std::string> cardFile = {}, FileReader read = ReadWholeRegularFile) const
     {
-        const StoreSeams seams {[] { return FixedTime(3600); }, std::move(read)};
+        const HistorySeams seams {[] { return FixedTime(3600); }, read, read};
         return ReadStoreHistory(SnapshotStore(Root()), {"MICRO_BR", kGt1, std::move(cardFile)}, seams);
     }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/HistoryCommand.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "archive/CardIdentity.h"
 #include "archive/SnapshotInfo.h"
@@ -48,28 +48,24 @@ protected:
     void Take(const PatchBanks& banks, int secondsLater)
     {
         WriteFile(card.EffectsFile(), EffectsFileBytes(banks));
-        const SnapshotStore store(Root(),
-            StoreSeams {[secondsLater] { return FixedTime(secondsLater); }, ReadSteadyRegularFile, SettledAlready()});
-        const TakeResult taken = store.Take(card.EffectsFile(), Key());
+        const SnapshotStore store(Root(), StoreSeams {[secondsLater] { return FixedTime(secondsLater); }});
+        const TakeResult taken = store.Take(card.EffectsFile(), CardKey());
         ASSERT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
         stamps.push_back(taken.folder.filename().string());
     }
 
-    std::string Root() const { return (dir.Path() / "store").string(); }
-    // The card's key, which log finds it by: a folder on disk is known by its path.
-    std::string Key() const
-    {
-        NoDrives noDrives;
-        return CardKeyOf(card.EffectsFile(), noDrives);
-    }
+    // What the program keeps this copy's snapshots under.
+    std::string CardKey() { return CardKeyOf(card.EffectsFile(), drives); }
 
-    SnapshotOutcome Log(std::vector<std::string> args, FileReader read = ReadWholeRegularFile)
+    std::string Root() const { return (dir.Path() / "store").string(); }
+
+    SnapshotOutcome Log(std::vector<std::string> args)
     {
         const std::string root = Root();
         std::vector<std::string_view> views {"log", "--root", root};
         views.insert(views.end(), args.begin(), args.end());
         SnapshotSystem system {[](const char*) { return std::optional<std::string>(); }, drives,
-            StoreSeams {[] { return FixedTime(3600); }, std::move(read)}};
+            StoreSeams {[] { return FixedTime(3600); }}};
         return RunSnapshotCommand(views, system);
     }
 
@@ -124,7 +120,7 @@ TEST_F(HistoryCommandTest, BankShowsRenamesAndSwapsAndOnlySnapshotsWhereItChange
 
 TEST_F(HistoryCommandTest, CardLikeTheNewestSnapshotHasNoCardNow)
 {
-    WriteFile(card.EffectsFile(), ReadBytes(dir.Path() / "store" / Key() / stamps.back() / "Effects3.br1"));
+    WriteFile(card.EffectsFile(), ReadBytes(dir.Path() / "store" / CardKey() / stamps.back() / "Effects3.br1"));
     const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()});
     EXPECT_TRUE(log.out.starts_with("2026-12-17 04:25:22  BR0\n")) << log.out;
 }
@@ -167,15 +163,17 @@ TEST_F(HistoryCommandTest, JsonGivesEveryVersionNewestFirst)
         nlohmann::json::array({{{"block", nullptr}, {"parameter", "Name"}, {"old", "MASTER 1"}, {"new", "MASTER 2"}}}));
 }
 
+// A FIFO in place of a kept effects file: the store's reader refuses it without blocking.
 TEST_F(HistoryCommandTest, UnreadableSnapshotIsTroubleAndTheRestIsShown)
 {
-    const std::string broken = (dir.Path() / "store" / Key() / stamps[1] / "Effects3.br1").string();
-    const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()}, [&](const std::string& path) {
-        return path == broken ? WholeFile {EIO, {}} : ReadWholeRegularFile(path);
-    });
+    const fs::path broken = dir.Path() / "store" / CardKey() / stamps[1] / "Effects3.br1";
+    fs::remove(broken);
+    ASSERT_EQ(::mkfifo(broken.c_str(), 0600), 0);
+    const SnapshotOutcome log = Log({"--bank", "GT", "--patch", "3", card.EffectsFile()});
     EXPECT_EQ(log.status, kSnapshotFailed);
     EXPECT_EQ(log.err,
-        "sheetlark-snapshot: snapshot " + stamps[1] + " left out: cannot read '" + broken + "': Input/output error\n");
+        "sheetlark-snapshot: snapshot " + stamps[1] + " left out: cannot read '" + broken.string()
+            + "': not a regular file\n");
     // The snapshot after the one left out holds GT 003's change.
     EXPECT_EQ(log.out,
         "Card now  BR0\n"
@@ -205,9 +203,8 @@ TEST_F(HistoryCommandTest, CardWithoutSnapshotsSaysSo)
     const SnapshotOutcome log = Log({"--root", (dir.Path() / "empty").string(), "--bank", "MTK", card.EffectsFile()});
     EXPECT_EQ(log.status, kSnapshotOk);
     EXPECT_TRUE(log.out.starts_with("Card now  BR0\nMTK 001 WIDE  first\n")) << log.out;
-    EXPECT_EQ(log.err,
-        "sheetlark-snapshot: no snapshot of '" + Key() + "' is kept in '" + (dir.Path() / "empty").string()
-            + "' yet\n");
+    EXPECT_EQ(
+        log.err, "sheetlark-snapshot: no snapshot of 'BR0' is kept in '" + (dir.Path() / "empty").string() + "' yet\n");
 }
 
 TEST_F(HistoryCommandTest, MissingCardIsTrouble)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End to end, as root: a FAT card image labelled MICRO_BR, attached to a loop device and mounted,
 // is what the real LinuxDrives finds, while a FUSE mount whose daemon is stopped sits earlier in the
-// mount table. Exit status 77 (skipped) where root, loop devices or FUSE are missing.
-#include <algorithm>
+// mount table. Exit status 77 (skipped) where root, loop devices or FUSE are missing. How long the scan
+// takes is measured in bench/SheetBench.cpp, not here.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -21,16 +21,7 @@ namespace sheetlark::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kScanRounds = 200;
 constexpr auto kWatchdog = std::chrono::seconds(30);
-
-struct Timings {
-    double first = 0;
-    double median = 0;
-    double worst = 0;
-};
 
 struct ScanResult {
     std::string drive;
@@ -38,26 +29,7 @@ struct ScanResult {
     DeviceKind kind = DeviceKind::Unknown;
     std::string driveOfFile;
     std::string labelOfFile;
-    Timings full; // as the window runs it
-    Timings withoutBlkid; // the same scan, the label read from the device node left out
 };
-
-Timings TimeScans(DriveServices& drives)
-{
-    DriveDiscovery discovery(drives);
-    std::vector<double> times;
-    for (int round = 0; round < kScanRounds; ++round) {
-        const auto start = Clock::now();
-        discovery.FindDeviceDrive();
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    }
-    Timings timings;
-    timings.first = times.front();
-    std::sort(times.begin(), times.end());
-    timings.median = times[times.size() / 2];
-    timings.worst = times.back();
-    return timings;
-}
 
 ScanResult ScanWithRealDrives(const fs::path& effectsFile)
 {
@@ -72,12 +44,6 @@ ScanResult ScanWithRealDrives(const fs::path& effectsFile)
     DriveDiscovery probe(drives);
     probe.ProbeDrive(result.driveOfFile);
     result.labelOfFile = probe.VolumeLabel();
-
-    result.full = TimeScans(drives);
-    VolumeProbes noBlkid = SystemVolumeProbes();
-    noBlkid.readLabel = [](const std::string&) { return std::optional<std::string>(); };
-    LinuxDrives drivesWithoutBlkid("/", noBlkid);
-    result.withoutBlkid = TimeScans(drivesWithoutBlkid);
     return result;
 }
 
@@ -109,11 +75,12 @@ int RunCardScan()
     // without a block device.
     const TmpfsMounts tmpfs(work.Path() / "many", 40);
     std::optional<StoppableFuseMount> stopped;
+    std::string noStoppedMount;
     MakeCardImage(work.Path() / "other.img", "OTHER", work.Path());
     try {
         stopped.emplace(work.Path() / "other.img", media / "stopped");
     } catch (const Unavailable& missing) {
-        std::printf("note: no stopped FUSE mount in this run: %s\n", missing.reason.c_str());
+        noStoppedMount = missing.reason;
     }
 
     MakeCardImage(work.Path() / "card.img", "MICRO_BR", work.Path());
@@ -130,7 +97,13 @@ int RunCardScan()
     if (!returned && stopped)
         stopped->Resume(); // lets the blocked scan finish so that the test can clean up
     const ScanResult result = scan.get();
-    Expect(returned, "the scan returns while a FUSE daemon is stopped");
+    if (stopped)
+        Expect(returned, "the scan returns while a FUSE daemon is stopped");
+    else
+        std::printf("skipped: the scan returns while a FUSE daemon is stopped: no FUSE daemon could be stopped "
+                    "here (%s)\n",
+            noStoppedMount.c_str());
+    Expect(returned, "the scan returns");
 
     Expect(result.drive == mountPoint.string(),
         "FindDeviceDrive gives the card's mount point (got '" + result.drive + "')");
@@ -140,12 +113,8 @@ int RunCardScan()
         "DriveOfPath of the effects file (got '" + result.driveOfFile + "')");
     Expect(result.labelOfFile == "MICRO_BR", "ProbeDrive of the file's drive (got '" + result.labelOfFile + "')");
     Expect(fs::exists(mountPoint / "ROLAND/BR0"), "the card holds ROLAND/BR0");
-    std::printf("%zu mounts (%zu tmpfs added)%s; %d scans each:\n", MountCount(), tmpfs.Count(),
-        stopped ? ", one FUSE daemon stopped" : "", kScanRounds);
-    std::printf("  full scan:                 first %6.0f us, median %6.0f us, worst %6.0f us\n", result.full.first,
-        result.full.median, result.full.worst);
-    std::printf("  without the libblkid read: first %6.0f us, median %6.0f us, worst %6.0f us\n",
-        result.withoutBlkid.first, result.withoutBlkid.median, result.withoutBlkid.worst);
+    std::printf(
+        "%zu mounts (%zu tmpfs added)%s\n", MountCount(), tmpfs.Count(), stopped ? ", one FUSE daemon stopped" : "");
     return failures == 0 ? 0 : 1;
 }
 

@@ -5,12 +5,13 @@
 // usage: node web/bench/run-bench.mjs BUILD_DIR OUTPUT_MD
 // Environment: WEB_BENCH_RUNS (page loads and folder openings, default 25), WEB_BENCH_WALKS (walks
 // through the 80 GT patches with the arrow key, default 3).
-import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from '@playwright/test';
+import { zipSync } from 'fflate';
 import { chromiumArgs } from '../playwright.config.js';
 
 const [buildArg, outputArg] = process.argv.slice(2);
@@ -79,6 +80,113 @@ function probes() {
       }
     }).observe(document.getElementById('sheet'), { childList: true, characterData: true, subtree: true });
   });
+}
+
+// 200 states of the sample card, GT 001's name counting up, as one history file.
+function historyOf200() {
+  const effects = readFileSync(join(card, 'ROLAND', 'BR0', 'Effects3.br1'));
+  const song = readFileSync(join(card, 'ROLAND', 'BR0', 'SONGINF2.BR0'));
+  const entries = {};
+  const start = Date.UTC(2026, 0, 1);
+  for (let n = 0; n < 200; n++) {
+    const bytes = new Uint8Array(effects);
+    const name = `V${String(n).padStart(3, '0')}    `;
+    for (let i = 0; i < 8; i++) { bytes[114 + 2 * i] = name.charCodeAt(i); bytes[115 + 2 * i] = 0; }
+    const taken = new Date(start + n * 3_600_000);
+    const stamp = taken.toISOString().slice(0, 19).replace('T', '_').replaceAll(':', '-');
+    entries[`Card/${stamp}/Effects3.br1`] = bytes;
+    entries[`Card/${stamp}/SONGINF2.BR0`] = new Uint8Array(song);
+    entries[`Card/${stamp}/snapshot.info`] = new TextEncoder().encode(`taken-utc=${taken.toISOString()}\ncard-folder=BR0\n`);
+  }
+  const path = join(scratch, 'history-200.zip');
+  writeFileSync(path, zipSync(entries, { level: 0 }));
+  return path;
+}
+
+// A copy of the sample card under scratch/<name>/Card whose GT 001 is named name.
+function cardNamed(name) {
+  const br0 = join(scratch, name, 'Card', 'ROLAND', 'BR0');
+  mkdirSync(br0, { recursive: true });
+  const bytes = readFileSync(join(card, 'ROLAND', 'BR0', 'Effects3.br1'));
+  for (let i = 0; i < 8; i++) { bytes[114 + 2 * i] = name.charCodeAt(i); bytes[115 + 2 * i] = 0; }
+  writeFileSync(join(br0, 'Effects3.br1'), bytes);
+  copyFileSync(join(card, 'ROLAND', 'BR0', 'SONGINF2.BR0'), join(br0, 'SONGINF2.BR0'));
+  return join(scratch, name, 'Card');
+}
+
+function historyProbes() {
+  const afterPaint = (record) => requestAnimationFrame(() => setTimeout(() => record(performance.now()), 0));
+  const marks = {};
+  window.__history = marks;
+  document.addEventListener('click', (event) => {
+    if (event.target.id === 'take-snapshot') marks.take = performance.now();
+  }, true);
+  document.addEventListener('change', (event) => {
+    if (event.target.id === 'folder-input') marks.chosen = performance.now();
+  }, true);
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'ArrowDown' && event.target.getAttribute('role') === 'listbox') marks.key = performance.now();
+  }, true);
+  addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(() => {
+      if (/^Snapshot saved/.test(document.getElementById('history-status').textContent) && marks.take !== undefined) {
+        marks.saved = performance.now() - marks.take;
+        marks.take = undefined;
+      }
+    }).observe(document.getElementById('history-status'), { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => {
+      if (document.getElementById('history-list').children.length === 0) return;
+      if (marks.chosen !== undefined) {
+        const chosen = marks.chosen;
+        marks.chosen = undefined;
+        afterPaint((t) => { marks.first = t - chosen; });
+      } else if (marks.key !== undefined) {
+        const key = marks.key;
+        marks.key = undefined;
+        afterPaint((t) => { (marks.next ??= []).push(t - key); });
+      }
+    }).observe(document.getElementById('history-list'), { childList: true });
+  });
+}
+
+async function measureHistory(browser) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  await context.addInitScript(probes);
+  await context.addInitScript(historyProbes);
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.__bench.ready !== undefined);
+  const historyRuns = Math.min(runs, 10);
+  // The same reloads with nothing kept, for the difference the 200 snapshots make.
+  const emptyReady = [];
+  for (let run = 0; run < historyRuns; run++) {
+    await page.reload();
+    await page.waitForFunction(() => window.__bench.ready !== undefined);
+    emptyReady.push(await page.evaluate(() => window.__bench.ready));
+  }
+  await page.locator('#history-input').setInputFiles(historyOf200());
+  await page.waitForFunction(() => /200 snapshots added/.test(document.getElementById('history-status').textContent));
+  const result = { emptyReady, ready: [], take: [], first: [], next: [] };
+  for (let run = 0; run < historyRuns; run++) {
+    await page.reload();
+    await page.waitForFunction(() => window.__bench.ready !== undefined);
+    result.ready.push(await page.evaluate(() => window.__bench.ready));
+    await page.locator('#folder-input').setInputFiles(cardNamed(`RUN${String(run).padStart(3, '0')}`));
+    await page.waitForFunction(() => window.__history.first !== undefined);
+    result.first.push(await page.evaluate(() => window.__history.first));
+    await page.getByRole('button', { name: 'Take Snapshot' }).click();
+    await page.waitForFunction(() => window.__history.saved !== undefined);
+    result.take.push(await page.evaluate(() => window.__history.saved));
+    const list = page.getByRole('listbox', { name: 'GT patches' });
+    await list.focus();
+    for (let key = 0; key < 5; key++) {
+      await page.keyboard.press('ArrowDown');
+      await page.waitForFunction((n) => (window.__history.next ?? []).length > n, key);
+    }
+    result.next.push(...await page.evaluate(() => window.__history.next));
+  }
+  await context.close();
+  return result;
 }
 
 function median(values) {
@@ -154,6 +262,8 @@ for (let round = 0; round < 3; round++) {
 }
 const finds = (await page.evaluate(() => window.__bench.finds)).filter((t) => t > 0 || t === 0);
 await context.close();
+// The history with 200 snapshots kept: one context keeps them in its storage across the loads.
+const history = await measureHistory(browser);
 const loadAverageAfter = loadavg();
 await browser.close();
 rmSync(scratch, { recursive: true, force: true });
@@ -168,6 +278,10 @@ const rows = [
   ['&nbsp;&nbsp;the same to the frame that paints it', `${fixed(median(chosenToPainted))} ms (worst ${fixed(Math.max(...chosenToPainted))})`, 'at most 100 ms', median(chosenToPainted) <= 100],
   [`one arrow key to the new sheet in the page: keydown to the sheet's text set, GT 1 to 80, ${keys.length} keys`, `median ${fixed(median(keyShown), 2)} ms, worst ${fixed(Math.max(...keyShown), 2)} ms`, `within one frame (${fixed(FRAME_MS)} ms)`, median(keyShown) <= FRAME_MS],
   ['&nbsp;&nbsp;the same to the frame that paints it', `median ${fixed(median(keyPainted))} ms, worst ${fixed(Math.max(...keyPainted))} ms`, `within one frame (${fixed(FRAME_MS)} ms)`, median(keyPainted) <= FRAME_MS],
+  ['page load to ready with 200 snapshots kept in the browser\'s storage (the page reloaded in one browser context), median of ' + history.ready.length, `${fixed(median(history.ready))} ms (worst ${fixed(Math.max(...history.ready))})`, `(${fixed(median(history.emptyReady))} ms with none kept, reloaded the same way)`, ''],
+  ['Take Snapshot with 200 kept: the click to "Snapshot saved" in the page, median of ' + history.take.length, `${fixed(median(history.take))} ms (worst ${fixed(Math.max(...history.take))})`, 'at most 100 ms', median(history.take) <= 100],
+  ['a patch\'s History with 200 kept, first after opening the card (reads the 200 snapshots into the engine): folder chosen to the painted list, median of ' + history.first.length, `${fixed(median(history.first))} ms (worst ${fixed(Math.max(...history.first))})`, `(the sheet alone: ${fixed(median(chosenToPainted))} ms)`, ''],
+  [`&nbsp;&nbsp;then a patch chosen with the arrow key to its painted History, ${history.next.length} keys`, `median ${fixed(median(history.next))} ms, worst ${fixed(Math.max(...history.next))} ms`, `(the sheet alone: ${fixed(median(keyPainted))} ms)`, ''],
   [`find per keystroke: the find field's input handler (engine search of 130 sheets and the results list), ${finds.length} keystrokes`, `median ${fixed(median(finds), 2)} ms, worst ${fixed(Math.max(...finds), 2)} ms`, 'under 2 ms', median(finds) < 2],
 ];
 

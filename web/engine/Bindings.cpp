@@ -3,8 +3,16 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "device/CardFiles.h"
 #include "sheets/OutputFormats.h"
 #include "web/engine/PageFile.h"
 #include "web/engine/PageMessages.h"
@@ -227,93 +235,132 @@ val Compare(const PageFile& firstFile, int firstBank, int firstPatch, const Page
     return result;
 }
 
-// Constant texts of this file only: none holds a control character.
-void AppendJsonString(std::string& json, std::string_view text)
+// The page's messages by id: JavaScript hands over the id, and the names and the browser's reasons
+// the message holds (first, second); the ids reach the page with its facts, so that none is missed.
+struct PageMessage {
+    std::string_view id;
+    std::string (*text)(const std::string& first, const std::string& second);
+};
+
+constexpr std::array kPageMessages = {
+    PageMessage {"noEffectsFileInFolder",
+        [](const std::string& folder, const std::string&) { return NoEffectsFileInFolder(folder); }},
+    PageMessage {"noEffectsFileChosen", [](const std::string&, const std::string&) { return NoEffectsFileChosen(); }},
+    PageMessage {
+        "cannotRead", [](const std::string& file, const std::string& reason) { return CannotRead(file, reason); }},
+    PageMessage {
+        "folderTooLarge", [](const std::string& folder, const std::string&) { return FolderTooLarge(folder); }},
+    PageMessage {"noPatchHoldsIt", [](const std::string&, const std::string&) { return NoPatchHoldsIt(); }},
+    PageMessage {"sheetsDoNotDiffer", [](const std::string&, const std::string&) { return SheetsDoNotDiffer(); }},
+    PageMessage {"otherFileHeading",
+        [](const std::string& row, const std::string& file) { return OtherFileHeading(row, file); }},
+    PageMessage {"copied", [](const std::string&, const std::string&) { return Copied(); }},
+    PageMessage {"cannotCopy", [](const std::string& reason, const std::string&) { return CannotCopy(reason); }},
+    PageMessage {"cardPlace", [](const std::string& path, const std::string&) { return CardPlace(path); }},
+};
+
+// The messages that count something, with the name they hold.
+struct CountedPageMessage {
+    std::string_view id;
+    std::string (*text)(std::size_t count, const std::string& name);
+};
+
+constexpr std::array kCountedPageMessages = {
+    CountedPageMessage {"differingCount", [](std::size_t count, const std::string&) { return DifferingCount(count); }},
+    CountedPageMessage {
+        "severalCards", [](std::size_t count, const std::string& folder) { return SeveralCards(folder, count); }},
+};
+
+template <typename Writer> void WriteString(Writer& writer, std::string_view text)
 {
-    json += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            json += '\\';
-        json += c;
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+// An object whose members are all texts: {"id": "json", "label": "JSON", ...}.
+template <typename Writer>
+void WriteTexts(Writer& writer, std::initializer_list<std::pair<std::string_view, std::string_view>> members)
+{
+    writer.StartObject();
+    for (const auto& [key, text] : members) {
+        WriteString(writer, key);
+        WriteString(writer, text);
     }
-    json += '"';
+    writer.EndObject();
+}
+
+template <typename Writer, typename Messages>
+void WriteIds(Writer& writer, std::string_view key, const Messages& messages)
+{
+    WriteString(writer, key);
+    writer.StartArray();
+    for (const auto& message : messages)
+        WriteString(writer, message.id);
+    writer.EndArray();
 }
 
 // What the page needs before a file is open, as one JSON text: the banks in tab order, the output
-// formats, the marks of a comparison's rows by kind, and how much of each file the engine reads (the
-// page reads no more). One text crosses into JavaScript far faster than objects built field by field.
+// formats, the marks of a comparison's rows by kind, how much of each file the engine reads (the page
+// reads no more), the card's file names and the ids of the page's messages. One text crosses into
+// JavaScript far faster than objects built field by field.
 std::string PageFacts()
 {
-    std::string json = "{\"banks\":[";
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    WriteString(writer, "banks");
+    writer.StartArray();
     for (std::size_t b = 0; b < effects_layout::kBankCaptions.size(); ++b) {
-        json += b == 0 ? "{\"caption\":" : ",{\"caption\":";
-        AppendJsonString(json, effects_layout::kBankCaptions[b]);
-        json += ",\"patches\":" + std::to_string(effects_layout::kPatchCounts[b]) + '}';
+        writer.StartObject();
+        WriteString(writer, "caption");
+        WriteString(writer, effects_layout::kBankCaptions[b]);
+        WriteString(writer, "patches");
+        writer.Int(effects_layout::kPatchCounts[b]);
+        writer.EndObject();
     }
-    json += ']';
-    json += ",\"formats\":[";
+    writer.EndArray();
+    WriteString(writer, "formats");
+    writer.StartArray();
     for (const OutputFormat& format : OutputFormats()) {
-        json += json.back() == '[' ? "{\"id\":" : ",{\"id\":";
-        AppendJsonString(json, format.id);
-        json += ",\"label\":";
-        AppendJsonString(json, format.label);
-        json += ",\"extension\":";
-        AppendJsonString(json, format.extension);
-        json += ",\"mediaType\":";
-        AppendJsonString(json, format.mediaType);
-        json += '}';
+        WriteTexts(writer,
+            {{"id", format.id}, {"label", format.label}, {"extension", format.extension},
+                {"mediaType", format.mediaType}});
     }
-    json += ']';
-    json += ",\"differenceMarks\":{";
+    writer.EndArray();
+    WriteString(writer, "differenceMarks");
+    writer.StartObject();
     for (const RowKind kind : {RowKind::Same, RowKind::Changed, RowKind::OnlyInFirst, RowKind::OnlyInSecond}) {
         const DifferenceMark mark = MarkOf(kind);
-        if (json.back() != '{')
-            json += ',';
-        AppendJsonString(json, RowKindName(kind));
-        json += ":{\"sign\":";
-        AppendJsonString(json, mark.sign);
-        json += ",\"words\":";
-        AppendJsonString(json, mark.words);
-        json += '}';
+        WriteString(writer, RowKindName(kind));
+        WriteTexts(writer, {{"sign", mark.sign}, {"words", mark.words}});
     }
-    json += "},\"effectsBytes\":" + std::to_string(effects_layout::kFileSize);
-    json += ",\"songBytes\":" + std::to_string(song_layout::kHeadSize + song_layout::kRecordSize) + '}';
-    return json;
+    writer.EndObject();
+    WriteString(writer, "effectsBytes");
+    writer.Uint64(effects_layout::kFileSize);
+    WriteString(writer, "songBytes");
+    writer.Uint64(song_layout::kHeadSize + song_layout::kRecordSize);
+    WriteString(writer, "cardFiles");
+    WriteTexts(writer, {{"effects", kEffectsFileName}, {"song", kSongInfoFileName}, {"folder", kCardFolder}});
+    WriteIds(writer, "messages", kPageMessages);
+    WriteIds(writer, "countedMessages", kCountedPageMessages);
+    writer.EndObject();
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
-// The page's messages by name; JavaScript hands over the names and the browser's reasons they hold.
 std::string Message(const std::string& id, const std::string& first, const std::string& second)
 {
-    if (id == "noEffectsFileInFolder")
-        return NoEffectsFileInFolder(first);
-    if (id == "noEffectsFileChosen")
-        return NoEffectsFileChosen();
-    if (id == "cannotRead")
-        return CannotRead(first, second);
-    if (id == "folderTooLarge")
-        return FolderTooLarge(first);
-    if (id == "noPatchHoldsIt")
-        return NoPatchHoldsIt();
-    if (id == "sheetsDoNotDiffer")
-        return SheetsDoNotDiffer();
-    if (id == "otherFileHeading")
-        return OtherFileHeading(first, second);
-    if (id == "copied")
-        return Copied();
-    if (id == "cannotCopy")
-        return CannotCopy(first);
-    if (id == "cardPlace")
-        return CardPlace(first);
+    for (const PageMessage& message : kPageMessages) {
+        if (message.id == id)
+            return message.text(first, second);
+    }
     return {};
 }
 
 std::string CountedMessage(const std::string& id, int count, const std::string& name)
 {
-    const auto counted = static_cast<std::size_t>(std::max(count, 0));
-    if (id == "differingCount")
-        return DifferingCount(counted);
-    if (id == "severalCards")
-        return SeveralCards(name, counted);
+    for (const CountedPageMessage& message : kCountedPageMessages) {
+        if (message.id == id)
+            return message.text(static_cast<std::size_t>(std::max(count, 0)), name);
+    }
     return {};
 }
 

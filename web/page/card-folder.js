@@ -3,9 +3,8 @@
 // A folder arrives in one of three shapes (a directory handle, a dropped entry, or the flat file list
 // of a folder input); each becomes the same small tree of nodes:
 //   { name, isFolder, children(): Promise<node[]>, file(): Promise<File> }
+// The names come from the engine (Engine.cardFiles): { effects, song, folder }, folder "ROLAND/BR0".
 
-const EFFECTS_NAME = 'effects3.br1';
-const SONG_NAME = 'SONGINF2.BR0';
 // Looking through a whole disk by mistake should end, not hang the page.
 const MOST_FOLDERS = 5000;
 
@@ -16,7 +15,8 @@ function memo(load) {
 
 export function treeOfDirectoryHandle(handle) {
   if (handle.kind === 'file') {
-    return { name: handle.name, isFolder: false, file: () => handle.getFile() };
+    // The handle stays with the node: Put Snapshot Back writes through it where the browser allows.
+    return { name: handle.name, isFolder: false, handle, file: () => handle.getFile() };
   }
   return {
     name: handle.name,
@@ -83,14 +83,14 @@ export function treeOfFileList(files) {
   return root ? finish(root) : null;
 }
 
-function isEffectsName(name) {
-  return name.toLowerCase() === EFFECTS_NAME;
+function isEffectsName(names, name) {
+  return name.toLowerCase() === names.effects.toLowerCase();
 }
 
 // The song file beside the effects file: that exact name, else one that matches it in any letter case.
-export function songAmong(nodes) {
-  return nodes.find((n) => !n.isFolder && n.name === SONG_NAME)
-    ?? nodes.find((n) => !n.isFolder && n.name.toUpperCase() === SONG_NAME) ?? null;
+function songAmong(names, nodes) {
+  return nodes.find((n) => !n.isFolder && n.name === names.song)
+    ?? nodes.find((n) => !n.isFolder && n.name.toUpperCase() === names.song.toUpperCase()) ?? null;
 }
 
 // A folder below the chosen one that the browser cannot list (a system folder on a card that Windows
@@ -103,34 +103,39 @@ async function childrenOf(folder) {
   }
 }
 
-async function effectsIn(folder) {
+async function effectsIn(names, folder) {
   const nodes = await childrenOf(folder);
-  const effects = nodes.find((n) => !n.isFolder && isEffectsName(n.name));
-  return effects ? { effects, song: songAmong(nodes), folder: folder.name } : null;
+  const effects = nodes.find((n) => !n.isFolder && isEffectsName(names, n.name));
+  return effects ? { effects, song: songAmong(names, nodes), folder: folder.name } : null;
 }
 
 async function childFolder(folder, name) {
   return (await childrenOf(folder)).find((n) => n.isFolder && n.name.toLowerCase() === name) ?? null;
 }
 
-// The chosen folder itself, then its ROLAND/BR0, then every folder below, the shallowest first.
+// The chosen folder itself, then its card folder (ROLAND/BR0), then every folder below, the shallowest first.
 // Returns { effects, song, folder, place } (nodes, the name of the folder that holds the effects file
 // and its folders' names from the chosen one, apart by "/"), null when there is none,
 // { cards: [found, ...] } when folders below hold more than one, { tooLarge: true }, or
 // { unreadable: reason } when the chosen folder itself cannot be listed.
-export async function findCardFiles(root) {
+export async function findCardFiles(names, root) {
   try {
     await root.children();
   } catch (error) {
     return { unreadable: error?.message ?? '' };
   }
   const placed = (found, path) => found && { ...found, place: path.join('/') };
-  const inRoot = placed(await effectsIn(root), [root.name]);
+  const inRoot = placed(await effectsIn(names, root), [root.name]);
   if (inRoot) return inRoot;
-  const roland = await childFolder(root, 'roland');
-  const br0 = roland && await childFolder(roland, 'br0');
+  // The card folder, each of its names in any letter case.
+  let br0 = root;
+  const cardPath = [root.name];
+  for (const name of names.folder.toLowerCase().split('/')) {
+    br0 = br0 && await childFolder(br0, name);
+    if (br0) cardPath.push(br0.name);
+  }
   if (br0) {
-    const inBr0 = placed(await effectsIn(br0), [root.name, roland.name, br0.name]);
+    const inBr0 = placed(await effectsIn(names, br0), cardPath);
     if (inBr0) return inBr0;
   }
   // Every card below is found, so that the user can choose among them; the folders below a card's
@@ -145,7 +150,7 @@ export async function findCardFiles(root) {
       return { tooLarge: true };
     }
     if (folder !== root && folder !== br0) {
-      const found = placed(await effectsIn(folder), path);
+      const found = placed(await effectsIn(names, folder), path);
       if (found) {
         cards.push(found);
         continue;
@@ -161,10 +166,10 @@ export async function findCardFiles(root) {
 
 // Chosen files, not a folder: the one named Effects3.br1 (any letter case), or the only file chosen
 // when it is not the song file; the song file when it was chosen too.
-export function cardFilesAmong(files) {
+export function cardFilesAmong(names, files) {
   const nodes = [...files].map((file) => ({ name: file.name, isFolder: false, file: async () => file }));
-  const song = songAmong(nodes);
-  const effects = nodes.find((n) => isEffectsName(n.name))
+  const song = songAmong(names, nodes);
+  const effects = nodes.find((n) => isEffectsName(names, n.name))
     ?? (nodes.length === 1 && nodes[0] !== song ? nodes[0] : null);
   return effects ? { effects, song: song === effects ? null : song, folder: null } : null;
 }

@@ -2,9 +2,9 @@
 // Compare: the shown patch against another patch of this file or of a second effects file, side by
 // side with the differences marked, and the comparison's text as the printer's --diff writes it.
 import { cardFilesAmong } from './card-folder.js';
+import { copyText } from './clipboard.js';
 import { DifferingPatches } from './differing-patches.js';
 import { openCardFiles } from './loading.js';
-import { copyText } from './sheet-view.js';
 
 // mark: the engine's sign and words for the row's kind
 function markCell({ sign, words }) {
@@ -38,7 +38,6 @@ function rowCells(row, mark, onlyDifferences) {
 
 export class Compare {
   #engine;
-  #notices;
   #ui;
   #file = null; // the open file
   #other = null; // a second file, or null to compare within the open file
@@ -50,9 +49,8 @@ export class Compare {
   #onShow;
 
   // onShow(bank, patch) shows a patch of the open file, as choosing it in its list does.
-  constructor({ engine, notices, ui, onShow }) {
+  constructor({ engine, ui, onShow }) {
     this.#engine = engine;
-    this.#notices = notices;
     this.#ui = ui;
     this.#onShow = onShow;
     this.#differing = new DifferingPatches({
@@ -101,6 +99,12 @@ export class Compare {
 
   open() { this.#setOpen(true); }
 
+  // Compare With Snapshot: the open file against a snapshot's, which this now owns.
+  withFile(other) {
+    this.#useOtherFile(other);
+    this.#setOpen(true);
+  }
+
   #setOpen(open) {
     this.#ui.section.hidden = !open;
     this.#ui.toggle.setAttribute('aria-expanded', String(open));
@@ -132,7 +136,7 @@ export class Compare {
   // command, where the page's alert may be scrolled out of sight; the comparison shown stays as it
   // was, and a good file takes the problem away.
   async #openOtherFile(files) {
-    const found = cardFilesAmong(files);
+    const found = cardFilesAmong(this.#engine.cardFiles, files);
     if (!found) {
       this.#ui.alert.textContent = this.#engine.messages.noEffectsFileChosen();
       return;

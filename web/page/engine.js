@@ -66,7 +66,32 @@ class OpenedFile {
       return { bank: Number(bank), patch: Number(patch), row, changes };
     });
   }
+  // For the engine's functions over two files.
+  get engineFile() { return this.#file; }
   close() { this.#file.delete(); }
+}
+
+// The kept snapshots of one card, held in the engine, and each patch's versions in its words. It owns
+// memory inside the engine: close() gives it back.
+class CardHistory {
+  #history;
+
+  constructor(history) { this.#history = history; }
+
+  // taken: the true time in milliseconds since 1970; key: the page's name of the snapshot.
+  add(taken, key, effects) { this.#history.add(taken, String(key), effects); }
+  remove(key) { this.#history.remove(String(key)); }
+  // The open card's effects file, or null when the open file is no card.
+  setNow(effects) { this.#history.setNow(effects); }
+  get size() { return this.#history.size(); }
+  // [{ key, kind, text }] newest first; key "now" for the card as it is now.
+  patch(bank, patch) {
+    return this.#history.patch(bank, patch).split('\n').slice(0, -1).map((item) => {
+      const [key, kind, text] = item.split('\t');
+      return { key, kind, text };
+    });
+  }
+  close() { this.#history.delete(); }
 }
 
 export class Engine {
@@ -82,16 +107,31 @@ export class Engine {
     this.songBytes = facts.songBytes;
     // { same|changed|only-first|only-second: { sign, words } }: how the comparison marks its rows
     this.differenceMarks = facts.differenceMarks;
-    // What the page says about the files it is handed; names and the browser's reasons go in.
+    // { effects, song, folder }: the card's file names and the folder that holds them
+    this.cardFiles = facts.cardFiles;
+    // What the page says about the files it is handed, one function for each id the engine words;
+    // names and the browser's reasons go in, and a counted message takes its count first.
     const message = (id) => (first, second) => module.message(id, first ?? '', second ?? '');
+    const counted = (id) => (count, name) => module.countedMessage(id, count, name ?? '');
     this.messages = Object.freeze(Object.fromEntries([
-      'noEffectsFileInFolder', 'noEffectsFileChosen', 'cannotRead', 'folderTooLarge', 'noPatchHoldsIt',
-      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy', 'cardPlace',
-    ].map((id) => [id, message(id)]).concat([
-      ['differingCount', (count) => module.countedMessage('differingCount', count, '')],
-      ['severalCards', (folder, count) => module.countedMessage('severalCards', count, folder)],
-    ])));
+      ...facts.messages.map((id) => [id, message(id)]),
+      ...facts.countedMessages.map((id) => [id, counted(id)]),
+    ]));
   }
+
+  newCardHistory() { return new CardHistory(this.#module.newCardHistory()); }
+  // The lines of after's sheet that differ from before's: indices from 0.
+  changedLines(before, beforeBank, beforePatch, after, afterBank, afterPatch) {
+    const list = this.#module.changedLines(before.engineFile, beforeBank, beforePatch, after.engineFile, afterBank, afterPatch);
+    return list === '' ? [] : list.split(',').map(Number);
+  }
+  // "2026-12-17 08:49" and "2026-12-17_08-49-12" of a time in milliseconds, in local time.
+  takenText(taken) { return this.#module.takenText(taken); }
+  stampText(taken) { return this.#module.stampText(taken); }
+  // "BR0 (snapshot 2026-12-17 08:49)": the Folder line of a snapshot's sheets.
+  snapshotFolderText(cardFolder, card, takenText) { return this.#module.snapshotFolderText(cardFolder, card, takenText); }
+  // What the page says about its snapshots and history, by the engine's name for the message.
+  historyMessage(id, first, second) { return this.#module.historyMessage(id, String(first ?? ''), String(second ?? '')); }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the
   // effects file's whole size; folder is null when the browser did not tell it; changed is the day

@@ -37,7 +37,7 @@ export async function openCardFiles(engine, found) {
       song = null;
     }
   }
-  return engine.open({
+  const opened = engine.open({
     effects: effects.bytes,
     effectsSize: effects.size,
     song,
@@ -45,6 +45,9 @@ export async function openCardFiles(engine, found) {
     folder: found.folder,
     changed: dayOf(effects.lastModified),
   });
+  // What Take Snapshot keeps and Put Snapshot Back writes through.
+  opened.source = { found, effects: effects.bytes, effectsSize: effects.size };
+  return opened;
 }
 
 export class CardLoader {
@@ -70,7 +73,7 @@ export class CardLoader {
     if (!tree) return;
     const load = ++this.#loads;
     this.#showChoice(null);
-    const found = await findCardFiles(tree);
+    const found = await findCardFiles(this.#engine.cardFiles, tree);
     if (load !== this.#loads) return;
     if (found?.cards) {
       this.#notices.clearAlert();
@@ -90,7 +93,7 @@ export class CardLoader {
     if (files.length === 0) return;
     const load = ++this.#loads;
     this.#showChoice(null);
-    const found = cardFilesAmong(files);
+    const found = cardFilesAmong(this.#engine.cardFiles, files);
     if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileChosen());
       return;
@@ -122,7 +125,7 @@ export class CardLoader {
       list.replaceChildren();
       return;
     }
-    message.textContent = this.#engine.messages.severalCards(folderName, cards.length);
+    message.textContent = this.#engine.messages.severalCards(cards.length, folderName);
     list.replaceChildren(...cards.map((card) => {
       const item = document.createElement('li');
       const button = document.createElement('button');

@@ -4,6 +4,7 @@
 import { Compare } from './compare.js';
 import { loadEngine } from './engine.js';
 import { Find } from './find.js';
+import { HistoryView } from './history-view.js';
 import { connectKeys } from './keyboard.js';
 import { CardLoader } from './loading.js';
 import { Notices } from './messages.js';
@@ -30,7 +31,6 @@ async function start() {
   });
   const compare = new Compare({
     engine,
-    notices,
     ui: {
       toggle: element('compare-toggle'),
       section: element('compare'),
@@ -56,7 +56,9 @@ async function start() {
     banks: engine.banks,
     onChoose: (bank, patch) => {
       sheet.show(file.sheetText(bank, patch));
+      output.setFile(file);
       compare.setCurrent(bank, patch);
+      history.setCurrent(bank, patch);
     },
   });
   const find = new Find({
@@ -81,22 +83,56 @@ async function start() {
     },
   });
 
+  const showFile = (opened) => {
+    file?.close();
+    file = opened;
+    element('workspace').hidden = false;
+    notices.status(file.status);
+    if (file.warning) notices.alert(file.warning);
+    compare.setFile(file);
+    output.setFile(file);
+    history.setFile(file);
+    browser.show(file);
+    find.setFile(file);
+    document.body.dataset.state = 'opened';
+  };
+  const history = new HistoryView({
+    engine,
+    sheet,
+    // Copy, Print and Save Sheets As act on a version chosen in the History, else on the open file.
+    onVersion: (version) => output.setFile(version ?? file),
+    onCompare: (snapshot) => compare.withFile(snapshot),
+    onOpenSnapshot: showFile,
+    ui: {
+      takeButton: element('take-snapshot'),
+      compareButton: element('compare-snapshot'),
+      putBackButton: element('put-back'),
+      snapshotCards: element('snapshot-cards'),
+      openSnapshotButton: element('open-snapshot'),
+      openHistoryButton: element('open-history'),
+      openStoreButton: element('open-history-folder'),
+      saveHistoryButton: element('save-history'),
+      historyInput: element('history-input'),
+      storeInput: element('history-folder-input'),
+      alert: element('history-alert'),
+      status: element('history-status'),
+      empty: element('history-empty'),
+      list: element('history-list'),
+      note: element('storage-note'),
+      snapshotDialog: element('snapshot-dialog'),
+      snapshotChoice: element('snapshot-choice'),
+      snapshotEmpty: element('snapshot-empty'),
+      snapshotOpen: element('snapshot-open'),
+      snapshotDelete: element('snapshot-delete'),
+      snapshotClose: element('snapshot-close'),
+    },
+  });
+
   const loader = new CardLoader({
     engine,
     notices,
     choice: { section: element('card-choice'), message: element('card-choice-message'), list: element('card-choice-list') },
-    onOpened: (opened) => {
-      file?.close();
-      file = opened;
-      element('workspace').hidden = false;
-      notices.status(file.status);
-      if (file.warning) notices.alert(file.warning);
-      compare.setFile(file);
-      output.setFile(file);
-      browser.show(file);
-      find.setFile(file);
-      document.body.dataset.state = 'opened';
-    },
+    onOpened: showFile,
   });
   loader.connect({
     folderButton: element('open-folder'),
@@ -106,6 +142,7 @@ async function start() {
     dropHint: element('drop-hint'),
   });
   connectKeys({ find, output, sheet });
+  await history.start();
   document.body.dataset.state = 'ready';
 }
 

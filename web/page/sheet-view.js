@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet region: its text content is exactly the sheet as the printer writes it, and Copy puts
 // exactly that text on the clipboard.
+import { copyText } from './clipboard.js';
+
 export class SheetView {
   #region;
   #notices;
@@ -17,6 +19,24 @@ export class SheetView {
   }
 
   show(text) { this.#region.textContent = text; }
+  // A version from the history: the lines given (indices from 0) are marked as changed; the text
+  // content stays exactly the sheet's.
+  showMarked(text, lines) {
+    const marked = new Set(lines);
+    const nodes = [];
+    text.split('\n').forEach((line, index, all) => {
+      if (marked.has(index) && line !== '') {
+        const mark = document.createElement('mark');
+        mark.className = 'changed-line';
+        mark.textContent = line;
+        nodes.push(mark);
+      } else {
+        nodes.push(document.createTextNode(line));
+      }
+      if (index < all.length - 1) nodes.push(document.createTextNode('\n'));
+    });
+    this.#region.replaceChildren(...nodes);
+  }
   clear() { this.#region.textContent = ''; }
   get text() { return this.#region.textContent; }
   get ready() { return this.text !== ''; }
@@ -27,15 +47,5 @@ export class SheetView {
       alert: (words) => this.#notices.alert(words),
       messages: this.#messages,
     });
-  }
-}
-
-// confirm(words) says that text was copied, alert(words) that it was not.
-export async function copyText(text, confirmation, { confirm, alert, messages }) {
-  try {
-    await navigator.clipboard.writeText(text);
-    confirm(confirmation);
-  } catch (error) {
-    alert(messages.cannotCopy(error?.message));
   }
 }

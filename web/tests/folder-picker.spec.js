@@ -13,7 +13,11 @@ const songBytes = [...readFileSync(sampleSong)];
 function installPicker(tree) {
   const handleOf = ([name, content]) => {
     if (Array.isArray(content) && typeof content[0] === 'number') {
-      return { kind: 'file', name, getFile: async () => new File([new Uint8Array(content)], name) };
+      const getFile = async () => {
+        window.filesRead = [...(window.filesRead ?? []), name];
+        return new File([new Uint8Array(content)], name);
+      };
+      return { kind: 'file', name, getFile };
     }
     const children = async function* () {
       if (content === 'unreadable') throw new DOMException('The request is not allowed.', 'NotAllowedError');
@@ -138,7 +142,17 @@ test('a folder still being looked through when another card opens does not repla
     window.listingDone = new Promise((resolve) => { window.finishListing = resolve; });
     window.showDirectoryPicker = async () => {
       const drive = await pick();
-      return { ...drive, async* values() { await window.listingDone; yield* drive.values(); } };
+      return {
+        ...drive,
+        async* values() {
+          await window.listingDone;
+          try {
+            yield* drive.values();
+          } finally {
+            window.listingRead = true;
+          }
+        },
+      };
     };
   });
   await page.getByRole('button', { name: 'Open Card Folder' }).click();
@@ -148,12 +162,14 @@ test('a folder still being looked through when another card opens does not repla
   const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
   expect(await sheetText(page)).toBe(printed);
 
-  // The late answer comes, and is left alone: the card chosen after it stays, unscolded. The page
-  // is given time to read and open the late file, had it gone on to do so.
-  await page.evaluate(() => {
-    window.finishListing();
-    return new Promise((resolve) => { setTimeout(resolve, 300); });
-  });
+  // The late answer comes, and is left alone: its file is never read, and the card chosen after it
+  // stays, unscolded. From the end of the listing to reading the file the page waits for nothing
+  // but the stand-in's promises, so a task after the listing was read it has read the file, had it
+  // gone on to open it.
+  await page.evaluate(() => window.finishListing());
+  await expect.poll(() => page.evaluate(() => window.listingRead)).toBe(true);
+  await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 0); }));
+  expect(await page.evaluate(() => window.filesRead ?? [])).toEqual([]);
   expect(await sheetText(page)).toBe(printed);
   await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');
   await expect(page.locator('#alert')).toHaveText('');

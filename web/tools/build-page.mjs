@@ -4,10 +4,15 @@
 // Content-Security-Policy that names the hashes of exactly those two inline texts and allows no
 // connection at all.
 //
+// fflate (npm, MIT License), the zip reader and writer of Save History As and Open History, is bundled
+// in by esbuild, only the functions the page imports; esbuild then minifies the whole script, which
+// keeps the page within its size.
+//
 // The page's modules follow a small discipline that keeps this folding simple: imports name their
 // bindings on one line (`import { a, b } from './x.js';` or `import x from './x.mjs';`), exports are
 // `export function|async function|class|const NAME` or `export default NAME;`, and nothing is
 // exported under another name.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
@@ -19,10 +24,12 @@ const { values: options } = parseArgs({
     engine: { type: 'string' },
     wasm: { type: 'string' },
     version: { type: 'string' },
+    'node-modules': { type: 'string' },
+    esbuild: { type: 'string' },
     out: { type: 'string' },
   },
 });
-for (const name of ['page', 'engine', 'wasm', 'version', 'out']) {
+for (const name of ['page', 'engine', 'wasm', 'version', 'node-modules', 'esbuild', 'out']) {
   if (!options[name]) {
     console.error(`build-page: --${name} is missing`);
     process.exit(2);
@@ -35,6 +42,9 @@ const engineSpecifier = './sheetlark-engine.mjs';
 // and its WebAssembly by this one, a module whose one export is the WebAssembly as base64. The engine
 // is handed the bytes, so it never fetches them (a fetch, even of a data: address, is a connection).
 const wasmSpecifier = './sheetlark-engine-wasm.js';
+
+// The page imports the zip library by its package name.
+const fflateSpecifier = 'fflate';
 
 const importLine = /^import\s+(?:\{([^}]*)\}|([A-Za-z_$][\w$]*))\s+from\s+'([^']+)';\s*$/;
 const exportDeclaration = /^export\s+((?:async\s+)?function\*?|class|const|let)\s+([A-Za-z_$][\w$]*)/;
@@ -58,6 +68,24 @@ function foldWasm() {
   return variable;
 }
 
+function esbuild(args, input, cwd) {
+  return execFileSync(options.esbuild, args, { input, cwd, encoding: 'utf8', maxBuffer: 64 << 20 });
+}
+
+// names: the import's bindings, "zipSync, unzipSync".
+function foldFflate(names) {
+  if (modules.has(fflateSpecifier)) throw new Error('the page imports fflate in one module only');
+  const variable = moduleVariable('fflate');
+  const bundled = esbuild(['--bundle', '--minify', '--format=iife', `--global-name=${variable}_exports`, '--log-level=warning'],
+    `export { ${names} } from 'fflate';\n`, dirname(resolve(options['node-modules'])));
+  const code = `const ${variable} = (() => {\n// fflate, MIT License, Copyright (c) 2023 Arjun Barrett\n`
+    + `${bundled}\nreturn ${variable}_exports;\n})();`;
+  const module = { variable, code };
+  modules.set(fflateSpecifier, module);
+  ordered.push(module);
+  return variable;
+}
+
 function fold(path) {
   if (modules.has(path)) return modules.get(path).variable;
   const variable = moduleVariable(path);
@@ -69,6 +97,7 @@ function fold(path) {
     if (imported) {
       const [, named, defaultName, specifier] = imported;
       const source = specifier === wasmSpecifier ? foldWasm()
+        : specifier === fflateSpecifier ? foldFflate(named)
         : fold(specifier === engineSpecifier ? resolve(options.engine) : resolve(dirname(path), specifier));
       body.push(named !== undefined
         ? `const {${named.replace(/\bas\b/g, ':')}} = ${source};`
@@ -102,7 +131,7 @@ function inlineScript(html) {
   const found = tag.exec(html);
   if (!found) throw new Error('the page has no module script to fold in');
   fold(resolve(pageDir, found[1]));
-  const script = ordered.map((m) => m.code).join('\n');
+  const script = esbuild(['--minify', '--format=esm', '--log-level=warning'], ordered.map((m) => m.code).join('\n'));
   if (/<\/script/i.test(script)) throw new Error('a script module holds "</script", which would end the inline script');
   return { html: html.replace(tag, () => '<script type="module">%SCRIPT%</script>'), script };
 }

@@ -28,27 +28,49 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSkipped = 77;
-// How long a signal that should come may take, and how long one that should not come is awaited.
+// How long a signal that should come may take.
 constexpr int kSignalWaitMs = 5000;
-constexpr int kQuietWaitMs = 300;
 
+// The test's own folders that are mount points now, as the mount table says.
+std::string MountedNow(const std::vector<fs::path>& folders)
+{
+    std::ifstream table("/proc/self/mountinfo");
+    const std::string text {std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()};
+    std::string mounted;
+    for (const MountLine& mount : ParseMountTable(text)) {
+        for (const fs::path& folder : folders) {
+            if (mount.mountPoint == folder.string())
+                mounted += (mounted.empty() ? "" : " ") + folder.filename().string();
+        }
+    }
+    return mounted.empty() ? "none" : mounted;
+}
+
+// Each signal notes the table it announces. A signal without a change, or a second one for the same
+// change, shows as a note that repeats the one before; the last change (a mount of its own) comes
+// after all the others in the table's order, so once its signal is in, every earlier one is too.
 TEST(MountWatch, EveryMountAndUnmountSignalsOnceAndNothingElseDoes)
 {
     const testing::TempDir dir;
+    const fs::path card = dir.Path() / "card";
+    const fs::path last = dir.Path() / "last";
+    fs::create_directories(card);
+    fs::create_directories(last);
     MountWatch watch;
     ASSERT_TRUE(watch.isWatching());
+    std::vector<std::string> notes;
+    QObject::connect(&watch, &MountWatch::mountsChanged, [&] { notes.push_back(MountedNow({card, last})); });
     QSignalSpy changes(&watch, &MountWatch::mountsChanged);
 
-    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "signals without a change";
-
-    ASSERT_EQ(::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount("tmpfs", card.c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
     EXPECT_TRUE(changes.wait(kSignalWaitMs)) << "a mount went unnoticed";
-    EXPECT_FALSE(changes.wait(kQuietWaitMs)) << "one change signalled more than once";
-    EXPECT_EQ(changes.count(), 1);
-
-    ASSERT_EQ(::umount2(dir.Path().c_str(), 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::umount2(card.c_str(), 0), 0) << std::strerror(errno);
     EXPECT_TRUE(changes.wait(kSignalWaitMs)) << "the unmount after it went unnoticed";
-    EXPECT_EQ(changes.count(), 2);
+    ASSERT_EQ(::mount("tmpfs", last.c_str(), "tmpfs", 0, "size=16k"), 0) << std::strerror(errno);
+    while ((notes.empty() || notes.back() != "last") && changes.wait(kSignalWaitMs)) { }
+    ::umount2(last.c_str(), 0);
+
+    EXPECT_EQ(notes, (std::vector<std::string> {"card", "none", "last"}));
 }
 
 TEST(MountWatch, ATableThatCannotBeOpenedIsNotWatched)
@@ -60,7 +82,7 @@ TEST(MountWatch, ATableThatCannotBeOpenedIsNotWatched)
 // The namespace starts as a copy of the machine's mounts, among them the small file systems that
 // other tests running at the same time mounted in their temporary folders. When such a test removes
 // its folder, the kernel takes the copy out of this namespace as well: a real change of this table,
-// which the quiet waits above would count as ours. Those copies are detached before watching.
+// which the test above would count as ours. Those copies are detached before watching.
 void DetachTemporaryMounts()
 {
     const std::string temporaryFolder = fs::temp_directory_path().string() + "/";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,9 +25,11 @@
 #include "app/compare/ComparisonModel.h"
 #include "app/compare/Contrast.h"
 #include "app/window/PatchListBox.h"
+#include "archive/SnapshotStore.h"
 #include "sheets/FileSheets.h"
 #include "sheets/SheetComparison.h"
 #include "tests/app/WindowFixture.h"
+#include "tests/archive/ArchiveFixtures.h"
 
 namespace sheetlark::testing {
 namespace {
@@ -79,26 +82,41 @@ protected:
     }
 
     // The view holds the engine's rows of the pair, each line on its side, and tints exactly the rows
-    // that differ.
-    void ExpectPairShown(const SheetLines& oldLines, const SheetLines& newLines) const
+    // that differ, which also say "changed" in words.
+    void ExpectPairShown(const SheetLines& firstLines, const SheetLines& secondLines) const
     {
         const ComparisonModel& model = Model();
-        ASSERT_EQ(model.oldLines(), oldLines);
-        ASSERT_EQ(model.newLines(), newLines);
-        const std::vector<ComparisonRow> rows = CompareSheets(oldLines, newLines);
+        ASSERT_EQ(model.firstLines(), firstLines);
+        ASSERT_EQ(model.secondLines(), secondLines);
+        const std::vector<ComparisonRow> rows = CompareSheets(firstLines, secondLines);
         ASSERT_EQ(model.rowCount(), static_cast<int>(rows.size()));
         for (int r = 0; r < model.rowCount(); ++r) {
             const ComparisonRow& row = rows[static_cast<std::size_t>(r)];
             const auto text = [](const SheetLines& lines, std::size_t line) {
                 return line == kNoLine ? QString() : QString::fromStdString(lines[line]);
             };
-            EXPECT_EQ(model.index(r, 0).data().toString(), text(oldLines, row.first)) << r;
-            EXPECT_EQ(model.index(r, 1).data().toString(), text(newLines, row.second)) << r;
+            EXPECT_EQ(model.index(r, 0).data().toString(), text(firstLines, row.first)) << r;
+            EXPECT_EQ(model.index(r, 1).data().toString(), text(secondLines, row.second)) << r;
             EXPECT_EQ(model.index(r, 0).data(ComparisonModel::kKindRole).toInt(), static_cast<int>(row.kind)) << r;
-            for (int column = 0; column < 2; ++column)
+            const QString said = row.kind == RowKind::Same ? QString() : QStringLiteral("changed");
+            EXPECT_EQ(model.headerData(r, Qt::Vertical).toString(), said) << r;
+            for (int column = 0; column < 2; ++column) {
                 EXPECT_EQ(model.index(r, column).data(Qt::BackgroundRole).isValid(), row.kind != RowKind::Same)
                     << r << ' ' << column;
+                EXPECT_EQ(model.index(r, column).data(Qt::AccessibleDescriptionRole).toString(), said) << r;
+            }
         }
+    }
+
+    QString Title(int side, int role = Qt::DisplayRole) const
+    {
+        return Model().headerData(side, Qt::Horizontal, role).toString();
+    }
+
+    void CompareWithFile(const fs::path& other)
+    {
+        dialog.respond = AcceptFile(QString::fromStdString(other.string()));
+        WindowAction(*window, "ActionCompareWithFile").trigger();
     }
 
     void ChooseDifferingPatch(int row)
@@ -128,18 +146,24 @@ TEST_F(CompareWindowTest, CtrlDOpensOnTheFirstDifferingPatchRemembersTheOtherSid
     PressKey(Qt::Key_D, Qt::ControlModifier);
     ASSERT_TRUE(Compare().isVisible());
     EXPECT_TRUE(Compare().isWindow());
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(&Compare());
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->role(), QAccessible::Window);
+    EXPECT_EQ(named->text(QAccessible::Name), "Compare Patches") << "a screen reader names the window";
     ExpectPairShown(Lines(sample, card, kGT, 4), Lines(sample, card, kGT, 1));
     EXPECT_TRUE(Part<QPushButton>("CopyComparison").isEnabled());
-    EXPECT_EQ(Model().headerData(0, Qt::Horizontal).toString(), "Old: GT 004  LEADTONE\nCard now");
-    EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString::fromStdString(card.string()));
+    // Two patches of one file: each side is named by its row.
+    EXPECT_EQ(Title(0), "GT 004  LEADTONE\nCard now");
+    EXPECT_EQ(Title(0, Qt::ToolTipRole), QString::fromStdString(card.string()));
     EXPECT_TRUE(Part<QListWidget>("DifferingPatches").isHidden());
+    EXPECT_TRUE(Part<QLabel>("CompareSummary").isHidden());
 
     // The last patch of the file: another algorithm, so lines of one side only as well as changed ones.
     auto& chooser = Part<QComboBox>("RightPatch");
     EXPECT_EQ(chooser.count(), effects_layout::kTotalPatches);
     QTest::keyClick(&chooser, Qt::Key_End);
     ExpectPairShown(Lines(sample, card, kGT, 4), Lines(sample, card, kMTK, 10));
-    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "New: MTK 010  MASTER 1\nCard now");
+    EXPECT_EQ(Title(1), "MTK 010  MASTER 1\nCard now");
 
     QTest::keyClick(&Part<QTableView>("ComparisonView"), Qt::Key_Escape);
     EXPECT_FALSE(Compare().isVisible());
@@ -151,7 +175,7 @@ TEST_F(CompareWindowTest, CtrlDOpensOnTheFirstDifferingPatchRemembersTheOtherSid
     ExpectPairShown(Lines(sample, card, kGT, 1), Lines(sample, card, kMTK, 10));
 }
 
-TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockLabel)
+TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockNamedInWords)
 {
     // The first patch of the file whose differences from GT 1 fall into several hunks.
     const SheetLines oldLines = Lines(sample, card, kGT, 1);
@@ -170,7 +194,7 @@ TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockL
     QTest::keyClick(&chooser, Qt::Key_Home);
     for (auto s = sheets.begin(); s != several; ++s)
         QTest::keyClick(&chooser, Qt::Key_Down);
-    ASSERT_EQ(Model().newLines(), newLines);
+    ASSERT_EQ(Model().secondLines(), newLines);
 
     auto& toggle = Part<QCheckBox>("OnlyDifferences");
     QTest::mouseClick(&toggle, Qt::LeftButton);
@@ -178,7 +202,7 @@ TEST_F(CompareWindowTest, OnlyDifferencesShowsThePrintersHunksEachUnderItsBlockL
     int shown = 0;
     for (const ComparisonHunk& hunk : hunks) {
         ASSERT_LT(shown, Model().rowCount());
-        EXPECT_EQ(Model().index(shown, 0).data().toString().toStdString(), "@@ " + hunk.label) << shown;
+        EXPECT_EQ(Model().index(shown, 0).data().toString().toStdString(), hunk.label) << "a heading, not @@";
         EXPECT_EQ(Model().index(shown, 0).data(ComparisonModel::kKindRole).toInt(), ComparisonModel::kHunkHeader);
         EXPECT_EQ(view.columnSpan(shown, 0), 2) << "the label heads both sides";
         ++shown;
@@ -218,53 +242,134 @@ TEST_F(CompareWindowTest, LeftSideFollowsTheMainSelectionAndTheChosenRightSideSt
     EXPECT_EQ(Pane(), ExpectedSheet(sample, kMC, 5, card, kSampleSongName)) << "the main window goes on browsing";
 }
 
-TEST_F(CompareWindowTest, AnotherFileListsTheDifferingPatchesAndPickingOneChoosesItInTheMainWindow)
+TEST_F(CompareWindowTest, AnotherFileOpensOnTheFirstDifferenceUnderASummaryOfEachDifferingPatch)
 {
-    // A copy kept from before the changes: its modification time makes it the older state, so it is
-    // the Old side although the open file was opened first.
+    // GT 1 is shown and is the same in both files; GT 3 and MC 2 differ.
     const PatchBanks earlier = EarlierBanks();
     const fs::path copy = WriteEffectsFolder(temp.Path() / "backup" / "BR0", earlier, kSampleSongName);
-    fs::last_write_time(copy, fs::last_write_time(card) - std::chrono::hours(1));
-    dialog.respond = AcceptFile(QString::fromStdString(copy.string()));
-    WindowAction(*window, "ActionCompareWithFile").trigger();
+    CompareWithFile(copy);
 
     ASSERT_FALSE(dialog.requests.empty());
     EXPECT_EQ(dialog.requests.back().initialDir, QString::fromStdString(card.parent_path().string()));
+    EXPECT_EQ(Part<QLabel>("CompareSummary").text(), "2 patches differ:");
     auto& differing = Part<QListWidget>("DifferingPatches");
     ASSERT_TRUE(differing.isVisible());
     ASSERT_EQ(differing.count(), 2);
-    const std::string renamed = CaptionedListRow(kGT, 3, sample[kGT][2]);
-    EXPECT_EQ(differing.item(0)->text().toStdString(), renamed) << "rows as the printer's diff heads them";
-    EXPECT_EQ(differing.item(1)->text(), "MC 002  VOX AIR");
-    ExpectPairShown(Lines(earlier, copy, kGT, 1), Lines(sample, card, kGT, 1));
+    const std::string shownRow = CaptionedListRow(kGT, 3, sample[kGT][2]);
+    EXPECT_EQ(differing.item(0)->text(), "GT 003  OLDNAME: Name BLUESY -> OLDNAME")
+        << "the row as the printer's diff heads it, with the history's words for its changes";
+    EXPECT_EQ(differing.item(1)->text(), "MC 002  VOX AIR: Sustain 45 -> 60");
+
+    // The window and the main window are on the first patch that differs.
+    EXPECT_EQ(differing.currentRow(), 0);
+    EXPECT_EQ(List(kGT).selectedRow(), 2);
+    EXPECT_EQ(Pane(), ExpectedSheet(sample, kGT, 3, card, kSampleSongName));
+    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(earlier, copy, kGT, 3));
+    EXPECT_TRUE(Part<QPushButton>("CopyComparison").isEnabled());
+    // Both folders are named BR0: the sides are told apart by what they are, the full paths by tooltips.
+    EXPECT_EQ(Title(0).toStdString(), "This file: " + shownRow + "\nCard now");
+    EXPECT_EQ(Title(0, Qt::ToolTipRole), QString::fromStdString(card.string()));
+    EXPECT_TRUE(Title(1).startsWith("Other file: GT 003  OLDNAME\nEffects3.br1 in ")) << Title(1).toStdString();
+    EXPECT_TRUE(Title(1).endsWith("/backup/BR0")) << Title(1).toStdString();
+    EXPECT_EQ(Title(1, Qt::ToolTipRole), QString::fromStdString(copy.string()));
 
     ChooseDifferingPatch(1);
     EXPECT_EQ(Tabs().currentIndex(), kMC);
     EXPECT_EQ(List(kMC).selectedRow(), 1);
     EXPECT_EQ(Pane(), ExpectedSheet(sample, kMC, 2, card, kSampleSongName));
-    ExpectPairShown(Lines(earlier, copy, kMC, 2), Lines(sample, card, kMC, 2));
-    // Both folders are named BR0: the sides are told apart by their roles, the full paths by tooltips.
-    const QString oldTitle = Model().headerData(0, Qt::Horizontal).toString();
-    EXPECT_TRUE(oldTitle.startsWith("Old: MC 002  VOX AIR\nEffects3.br1 in ")) << oldTitle.toStdString();
-    EXPECT_TRUE(oldTitle.endsWith("/backup/BR0")) << oldTitle.toStdString();
-    EXPECT_EQ(Model().headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), QString::fromStdString(copy.string()));
-    EXPECT_EQ(Model().headerData(1, Qt::Horizontal).toString(), "New: MC 002  VOX AIR\nCard now");
+    ExpectPairShown(Lines(sample, card, kMC, 2), Lines(earlier, copy, kMC, 2));
 
     // Against another file the other side follows the main selection to the same patch.
     ClickTab(kGT);
     ClickRow(List(kGT), 2);
-    ExpectPairShown(Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3));
+    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(earlier, copy, kGT, 3));
     EXPECT_EQ(differing.currentRow(), 0);
-
     QApplication::clipboard()->clear();
     QTest::mouseClick(&Part<QPushButton>("CopyComparison"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
-        ComparisonText(renamed, Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3)))
-        << "as sheetlark-print --diff OLD NEW heads it";
+        ComparisonText("GT 003  OLDNAME", Lines(sample, card, kGT, 3), Lines(earlier, copy, kGT, 3)))
+        << "as sheetlark-print --diff THIS OTHER heads it";
+
+    // Swapped, the other file comes first, and the changes read the other way.
+    QTest::mouseClick(&Part<QPushButton>("SwapSides"), Qt::LeftButton);
+    ExpectPairShown(Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3));
+    EXPECT_TRUE(Title(0).startsWith("Other file: GT 003  OLDNAME\n")) << Title(0).toStdString();
+    EXPECT_EQ(Title(1).toStdString(), "This file: " + shownRow + "\nCard now");
+    EXPECT_EQ(differing.item(0)->text(), "GT 003  BLUESY: Name OLDNAME -> BLUESY");
+    EXPECT_EQ(differing.currentRow(), 0);
+    QTest::mouseClick(&Part<QPushButton>("CopyComparison"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+        ComparisonText(shownRow, Lines(earlier, copy, kGT, 3), Lines(sample, card, kGT, 3)));
+
+    // A copy that holds the same patches says so, and the shown patch stays.
+    const fs::path same = WriteEffectsFolder(temp.Path() / "same" / "BR0", sample, kSampleSongName);
+    dialog.respond = AcceptFile(QString::fromStdString(same.string()));
+    QTest::mouseClick(&Part<QPushButton>("OtherFileButton"), Qt::LeftButton);
+    EXPECT_EQ(Part<QLabel>("CompareSummary").text(), "No patch of the two files differs.");
+    EXPECT_TRUE(differing.isHidden());
+    ExpectPairShown(Lines(sample, card, kGT, 3), Lines(sample, same, kGT, 3));
+    EXPECT_FALSE(Part<QPushButton>("CopyComparison").isEnabled());
 
     QTest::mouseClick(&Part<QPushButton>("OpenFileButton"), Qt::LeftButton);
     EXPECT_TRUE(differing.isHidden());
+    EXPECT_TRUE(Part<QLabel>("CompareSummary").isHidden());
     ExpectPairShown(Lines(sample, card, kGT, 3), Lines(sample, card, kGT, 1));
+}
+
+// Which file is on which side and what heads it, in the cases where a rule of modification times, or
+// of snapshots first, would disagree with the one the window keeps: a snapshot is Old beside a file,
+// the earlier taken of two snapshots is Old, and two plain files are This file and Other file, in
+// that order, however they were written.
+TEST_F(CompareWindowTest, SidesAreNamedByWhatTheFilesAreNotByWhenTheyWereWritten)
+{
+    const fs::path copy = WriteEffectsFolder(temp.Path() / "backup" / "BR0", EarlierBanks(), kSampleSongName);
+    int second = 0;
+    const SnapshotStore store(doubles.snapshotRoot, {[&second] { return FixedTime(second); }});
+    const auto snapshotOf = [&](const fs::path& file, int at) {
+        second = at;
+        const TakeResult taken = store.Take(file.string(), "MYCARD");
+        EXPECT_EQ(taken.outcome, TakeOutcome::Saved);
+        return taken.folder / "Effects3.br1";
+    };
+    const fs::path earlierSnapshot = snapshotOf(card, 0);
+    const fs::path laterSnapshot = snapshotOf(copy, 3600);
+    const auto cardTime = fs::last_write_time(card);
+    const auto writtenAt = [](const fs::path& file, fs::file_time_type time) { fs::last_write_time(file, time); };
+
+    const struct {
+        const char* name;
+        fs::path shown;
+        fs::path other;
+        fs::file_time_type otherWritten;
+        const char* firstWord;
+        const fs::path* first;
+        const char* secondWord;
+    } cases[] = {
+        {"a copy written later", card, copy, cardTime + std::chrono::hours(1), "This file", &card, "Other file"},
+        {"a copy written earlier, as touch leaves it", card, copy, cardTime - std::chrono::hours(1), "This file", &card,
+            "Other file"},
+        {"a copy written at the same time", card, copy, cardTime, "This file", &card, "Other file"},
+        {"a snapshot written after the card's file", card, laterSnapshot, cardTime + std::chrono::hours(2), "Old",
+            &laterSnapshot, "New"},
+        {"the shown snapshot beside a newer file", earlierSnapshot, copy, cardTime + std::chrono::hours(3), "Old",
+            &earlierSnapshot, "New"},
+        {"two snapshots by the time they were taken, the later shown", laterSnapshot, earlierSnapshot,
+            cardTime + std::chrono::hours(4), "Old", &earlierSnapshot, "New"},
+        {"two snapshots, the earlier shown and written last", earlierSnapshot, laterSnapshot,
+            cardTime - std::chrono::hours(4), "Old", &earlierSnapshot, "New"},
+    };
+    for (const auto& c : cases) {
+        writtenAt(c.other, c.otherWritten);
+        OpenAccepting(c.shown);
+        CompareWithFile(c.other);
+        const fs::path& secondFile = *c.first == c.shown ? c.other : c.shown;
+        EXPECT_TRUE(Title(0).startsWith(QString::fromLatin1(c.firstWord) + ": "))
+            << c.name << ": " << Title(0).toStdString();
+        EXPECT_EQ(Title(0, Qt::ToolTipRole).toStdString(), c.first->string()) << c.name;
+        EXPECT_TRUE(Title(1).startsWith(QString::fromLatin1(c.secondWord) + ": "))
+            << c.name << ": " << Title(1).toStdString();
+        EXPECT_EQ(Title(1, Qt::ToolTipRole).toStdString(), secondFile.string()) << c.name;
+    }
 }
 
 TEST_F(CompareWindowTest, AFileThatDoesNotOpenOrACancelKeepsTheRightSide)
@@ -326,7 +431,7 @@ TEST_F(CompareWindowTest, TintsStandApartFromTheBaseAndKeepTheTextReadableInLigh
                 kinds.insert(cell.data(ComparisonModel::kKindRole).toInt());
                 const QColor tint = background.value<QBrush>().color();
                 EXPECT_EQ(tint.alpha(), 255) << entry.name;
-                EXPECT_GE(ContrastRatio(tint, base), ComparisonModel::kTintContrast) << entry.name << " row " << r;
+                EXPECT_GE(ContrastRatio(tint, base), 3.0) << entry.name << " row " << r;
                 if (!cell.data().toString().isEmpty()) {
                     EXPECT_GE(ContrastRatio(text, tint), 4.5) << entry.name << " row " << r;
                 }
@@ -334,6 +439,26 @@ TEST_F(CompareWindowTest, TintsStandApartFromTheBaseAndKeepTheTextReadableInLigh
         }
         EXPECT_EQ(kinds.size(), 3U) << entry.name << ": changed rows and rows of either side only";
     }
+}
+
+// Pairs whose ratios are published (WCAG's definition, WebAIM's contrast checker), so that the tint
+// checks above do not rest on the function they check.
+TEST(ContrastRatio, GivesThePublishedRatios)
+{
+    const struct {
+        const char* pair;
+        QColor first;
+        QColor second;
+        double ratio;
+    } cases[] = {
+        {"white on black, the top of the scale", Qt::white, Qt::black, 21.0},
+        {"black on white, in either order", Qt::black, Qt::white, 21.0},
+        {"a colour on itself, the bottom", QColor(42, 130, 218), QColor(42, 130, 218), 1.0},
+        {"#767676 on white, the palest grey for body text", QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
+        {"#0000FF on white, blue weighs least", QColor(0, 0, 255), Qt::white, 8.59},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.first, c.second), c.ratio, 0.005) << c.pair;
 }
 
 TEST(SideNameOf, NamesASideByItsRoleAndDateWithTheFullPathAsTooltip)

@@ -143,8 +143,13 @@ TEST_F(PrintExportTest, TheCompactLayoutPutsWholeSheetsInTwoColumnsOnA4AndLetter
         const std::vector<SheetPage> pages = SheetPagesOn(pdf, sheets, fileName, SheetLayout::Compact);
         std::vector<std::string> shown;
         for (const SheetPage& page : pages) {
-            const std::size_t columns = paper == QPageSize::A6 || &page == &pages.back() ? page.columns.size() : 2;
-            EXPECT_EQ(page.columns.size(), paper == QPageSize::A6 ? 1U : columns);
+            // Two columns on every page of A4 and Letter but the last, which may hold one.
+            if (paper == QPageSize::A6)
+                EXPECT_EQ(page.columns.size(), 1U);
+            else if (&page != &pages.back())
+                EXPECT_EQ(page.columns.size(), 2U);
+            else
+                EXPECT_TRUE(page.columns.size() == 1U || page.columns.size() == 2U) << page.columns.size();
             for (const std::vector<std::string>& column : page.columns) {
                 shown.insert(shown.end(), column.begin(), column.end());
                 shown.emplace_back();

@@ -194,7 +194,7 @@ TEST_F(SnapshotCommandsTest, CompareWithSnapshotReadsTheFileAgainAndShowsTheSnap
     auto* differing = compare->findChild<QListWidget*>(QStringLiteral("DifferingPatches"));
     ASSERT_NE(differing, nullptr);
     ASSERT_EQ(differing->count(), 1) << "the file was not read again";
-    EXPECT_EQ(differing->item(0)->text(), "GT 003  NEWNAME");
+    EXPECT_TRUE(differing->item(0)->text().startsWith("GT 003  NEWNAME: ")) << differing->item(0)->text().toStdString();
 
     QTest::mouseClick(
         differing->viewport(), Qt::LeftButton, Qt::NoModifier, differing->visualItemRect(differing->item(0)).center());
@@ -210,13 +210,63 @@ TEST_F(SnapshotCommandsTest, CompareWithSnapshotReadsTheFileAgainAndShowsTheSnap
         return PatchSheetLines(SheetContext {0, 3, song, name, folder}, from[0][2]);
     };
     const std::string snapshotFolderLine = "BR0 (snapshot " + taken.toStdString() + ")";
-    EXPECT_EQ(model->oldLines(), sheet(banks, snapshotFile, snapshotFolderLine)) << "the older state is the Old side";
-    EXPECT_EQ(model->newLines(), sheet(changed, file, std::nullopt));
+    EXPECT_EQ(model->firstLines(), sheet(banks, snapshotFile, snapshotFolderLine)) << "the older state is the Old side";
+    EXPECT_EQ(model->secondLines(), sheet(changed, file, std::nullopt));
     const QString oldRow = QString::fromStdString(CaptionedListRow(0, 3, banks[0][2]));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Old: " + oldRow + "\nSnapshot " + taken + " (MYCARD)");
     EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(snapshotFile));
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "New: GT 003  NEWNAME\nCard now");
     EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(file));
+}
+
+// A card found says in the message bar how many patches changed since its newest snapshot, measured
+// before Snapshot Cards When Found takes the next one, and its button shows them in the compare window.
+TEST_F(SnapshotCommandsTest, ACardFoundSaysHowManyPatchesChangedSinceItsSnapshotAndItsButtonComparesThem)
+{
+    OpenCardFile(); // another file is shown
+    const fs::path mountPoint = InsertCard();
+    const fs::path cardFile = mountPoint / "ROLAND/BR0/Effects3.br1";
+    const TakeResult taken = SnapshotStore(root).Take(cardFile.string(), "MICRO_BR");
+    ASSERT_EQ(taken.outcome, TakeOutcome::Saved);
+    window->cardArrivals().lookForNewCard();
+    EXPECT_EQ(MessageBarText(*window), "") << "nothing changed since the snapshot";
+
+    // Taken out, two patches changed in the recorder, put back.
+    drives->RemoveDrive(mountPoint.string());
+    window->cardArrivals().lookForNewCard();
+    PatchBanks changed = banks;
+    SetName(changed[0][1], "CHANGED");
+    SetWord(changed[1][3], 14, 60);
+    WriteEffectsFolder(cardFile.parent_path(), changed, "CARDSONG");
+    WindowAction(*window, "ActionSnapshotCardsWhenFound").setChecked(true);
+    drives->AddDrive({mountPoint.string(), "MICRO_BR"});
+    window->cardArrivals().lookForNewCard();
+    const std::string stamp = taken.folder.filename().string(); // 2026-12-17_08-49-05
+    EXPECT_EQ(MessageBarText(*window).toStdString(),
+        "2 patches changed on the card MICRO_BR since its snapshot of " + stamp.substr(0, 10) + " "
+            + stamp.substr(11, 2) + ":" + stamp.substr(14, 2) + ".");
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ")));
+    WindowAction(*window, "ActionSnapshotCardsWhenFound").setChecked(false);
+
+    auto* compareButton = window->findChild<QPushButton*>(QStringLiteral("MessageBarAction"));
+    ASSERT_NE(compareButton, nullptr);
+    EXPECT_EQ(compareButton->text(), "&Compare");
+    QTest::mouseClick(compareButton, Qt::LeftButton);
+    EXPECT_EQ(MessageBarText(*window), "");
+    auto* compare = window->findChild<QWidget*>(QStringLiteral("CompareWindow"));
+    ASSERT_NE(compare, nullptr);
+    EXPECT_TRUE(compare->isVisible());
+    auto* differing = compare->findChild<QListWidget*>(QStringLiteral("DifferingPatches"));
+    ASSERT_NE(differing, nullptr);
+    ASSERT_EQ(differing->count(), 2);
+    EXPECT_EQ(differing->item(0)->text(), "GT 002  CHANGED: Name CRUNCHY -> CHANGED");
+    const auto* model = qobject_cast<const ComparisonModel*>(
+        compare->findChild<QAbstractItemView*>(QStringLiteral("ComparisonView"))->model());
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(taken.folder / "Effects3.br1"))
+        << "the snapshot from before the card was found, not the one taken on finding it";
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "New: GT 002  CHANGED\nCard now");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), Native(cardFile))
+        << "the card's file was opened to be compared";
 }
 
 TEST(NewestSnapshotFile, IsTheNewestWithAnEffectsFileUnderThatNameOnly)

@@ -98,7 +98,11 @@ TEST(AboutBoxTest, ShowsTheVersionAndClosesOnlyByOkOrTheCloseBox)
 
     EXPECT_EQ(about.windowTitle(), "About Sheetlark");
     EXPECT_EQ(Label(about, "lblAboutVersion").text(), "Version 1.01");
-    EXPECT_EQ(Label(about, "lblCopyright").y(), 146);
+    // The copyright line sits between the version and the button, clear of both, within the box.
+    const QRect copyright = Label(about, "lblCopyright").geometry();
+    EXPECT_GE(copyright.top(), Label(about, "lblAboutVersion").geometry().bottom());
+    EXPECT_LE(copyright.bottom(), ok->geometry().top());
+    EXPECT_TRUE(about.rect().contains(copyright));
     EXPECT_EQ(Label(about, "LabelFernwick").text(), "Fernwick'");
     EXPECT_EQ(Label(about, "Label1").text(), "Sheetlark");
     EXPECT_EQ(ok->text(), "OK");

@@ -3,6 +3,8 @@
 // read, and never blocks, whatever the dialog hands it.
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,17 @@ struct BadInput {
     // Makes the bad input in folder and returns the path the dialog accepts.
     std::function<fs::path(const fs::path& folder)> make;
     Outcome outcome;
-    // Text the GT list's first row or the sheet must hold afterwards, when not empty.
-    const char* shows = "";
+    // What a file that loads shows: the GT list's whole first row and one whole line of the sheet.
+    const char* firstRow = "";
+    const char* sheetLine = "";
+    // The size the message bar warns of, for a file of the wrong size.
+    std::optional<std::size_t> warnedSize = {};
 };
+
+void PrintTo(const BadInput& input, std::ostream* out)
+{
+    *out << input.name;
+}
 
 Bytes SampleBytes(std::size_t size)
 {
@@ -60,25 +70,29 @@ PatchBanks BanksWithNameByte(char byte)
 }
 
 const BadInput kBadInputs[] = {
-    {"EmptyFile", [](const fs::path& f) { return EffectsOfSize(f, 0); }, Outcome::Loads, "001  "},
-    {"OneByte", [](const fs::path& f) { return EffectsOfSize(f, 1); }, Outcome::Loads, "001  "},
-    {"OneByteShort", [](const fs::path& f) { return EffectsOfSize(f, kFileSize - 1); }, Outcome::Loads, "001  CLEAN"},
-    {"ExactSize", [](const fs::path& f) { return EffectsOfSize(f, kFileSize); }, Outcome::Loads, "001  CLEAN"},
-    {"OneByteLong", [](const fs::path& f) { return EffectsOfSize(f, kFileSize + 1); }, Outcome::Loads, "001  CLEAN"},
-    {"TenMegabytes", [](const fs::path& f) { return EffectsOfSize(f, 10u << 20); }, Outcome::Loads, "001  CLEAN"},
+    {"EmptyFile", [](const fs::path& f) { return EffectsOfSize(f, 0); }, Outcome::Loads, "001  ", "Patch: GT01:", 0},
+    {"OneByte", [](const fs::path& f) { return EffectsOfSize(f, 1); }, Outcome::Loads, "001  ", "Patch: GT01:", 1},
+    {"OneByteShort", [](const fs::path& f) { return EffectsOfSize(f, kFileSize - 1); }, Outcome::Loads, "001  CLEAN",
+        "Patch: GT01:CLEAN", kFileSize - 1},
+    {"ExactSize", [](const fs::path& f) { return EffectsOfSize(f, kFileSize); }, Outcome::Loads, "001  CLEAN",
+        "Patch: GT01:CLEAN"},
+    {"OneByteLong", [](const fs::path& f) { return EffectsOfSize(f, kFileSize + 1); }, Outcome::Loads, "001  CLEAN",
+        "Patch: GT01:CLEAN", kFileSize + 1},
+    {"TenMegabytes", [](const fs::path& f) { return EffectsOfSize(f, 10u << 20); }, Outcome::Loads, "001  CLEAN",
+        "Patch: GT01:CLEAN", 10u << 20},
     {"SongFileIsAFifo",
         [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { ::mkfifo(s.c_str(), 0600); }); },
-        Outcome::Loads, "Song:         \n"},
+        Outcome::Loads, "001  CLEAN", "Song:         "},
     {"SongFileIsAFolder",
         [](const fs::path& f) { return SampleBeside(f, [](const fs::path& s) { fs::create_directory(s); }); },
-        Outcome::Loads, "Song:         \n"},
+        Outcome::Loads, "001  CLEAN", "Song:         "},
     {"SongNameWithControlByte",
         [](const fs::path& f) {
             return SampleBeside(f, [](const fs::path& s) { WriteFile(s, SongFileBytes("AB\nCD")); });
         },
-        Outcome::Loads, "Song: AB\uFFFDCD\n"},
+        Outcome::Loads, "001  CLEAN", "Song: AB\uFFFDCD"},
     {"PatchNameWithLineBreak", [](const fs::path& f) { return WriteEffectsFolder(f, BanksWithNameByte('\n'), "SONG"); },
-        Outcome::Loads, "001  AB\uFFFDCD"},
+        Outcome::Loads, "001  AB\uFFFDCD", "Patch: GT01:AB\uFFFDCD"},
     // Qt keeps file names as Unicode, so a name that is not UTF-8 reaches the window already changed
     // and names no file; the printer, which takes the bytes, shows such a folder.
     {"FolderNameNotUtf8", [](const fs::path& f) { return WriteEffectsFolder(f / "BR\xff", SampleCardBanks(), "SONG"); },
@@ -153,10 +167,16 @@ TEST_P(BadInputWindowTest, ShowsWhatItCanOrKeepsWhatItHad)
         EXPECT_EQ(Pane(), oldPane);
         return;
     }
-    const QString shows = QString::fromUtf8(input.shows);
-    EXPECT_TRUE(List(0).item(0)->text().startsWith(shows) || Pane().contains(shows))
-        << "row: " << List(0).item(0)->text().toStdString() << "\npane:\n"
+    EXPECT_EQ(List(0).item(0)->text(), QString::fromUtf8(input.firstRow));
+    EXPECT_TRUE(Pane().split(QLatin1Char('\n')).contains(QString::fromUtf8(input.sheetLine)))
+        << input.sheetLine << " is not a line of the sheet:\n"
         << Pane().toStdString();
+    const QString message = MessageBarText(*window);
+    if (input.warnedSize) {
+        EXPECT_TRUE(message.contains(QStringLiteral("holds %1 bytes").arg(*input.warnedSize))) << message.toStdString();
+    } else {
+        EXPECT_EQ(message, QString());
+    }
     EXPECT_EQ(List(0).count(), 80);
     EXPECT_FALSE(Pane().contains(QChar(0)));
 }

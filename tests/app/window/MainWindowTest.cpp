@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, StartsWithEmptyListsPaneAndStatusAndNoDialog)
     const std::array<const char*, 5> captions = {"GT", "MC", "LN", "EX", "MTK"};
     for (int tab = 0; tab < 5; ++tab)
         EXPECT_EQ(Tabs().tabText(tab), captions[static_cast<std::size_t>(tab)]);
-    EXPECT_EQ(Button("ButtonOpen").toolTip(), "Open the Micro BR's \"EFFECTS3.BR1\" file");
+    EXPECT_EQ(Button("ButtonOpen").toolTip(), "Open the Micro BR's \"Effects3.br1\" file");
     EXPECT_EQ(Button("SpeedButtonCopy").toolTip(), "Copy patch text to the clipboard");
 }
 

@@ -186,9 +186,13 @@ TEST_F(WindowProgramTest, QtsOwnOptionsPassWhileHelpAndVersionNeedNoDisplay)
         EXPECT_TRUE(out.startsWith(option == std::string("--version") ? "sheetlark 1.01\n" : "Usage: sheetlark"))
             << out.toStdString();
     }
-    EXPECT_EQ(FirstError({"--bogus"}), "sheetlark: Unknown option 'bogus'.\n");
-    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished());
-    EXPECT_EQ(program.exitCode(), 2);
+    for (const QString& platform : {QStringLiteral("offscreen"), QString()}) {
+        EXPECT_EQ(FirstError({"--bogus"}, platform), "sheetlark: Unknown option 'bogus'.\n") << platform.toStdString();
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished());
+        EXPECT_EQ(program.exitCode(), 2);
+        EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).startsWith("usage: sheetlark [FILE]"));
+        Finish();
+    }
 }
 
 } // namespace
