@@ -22,6 +22,15 @@ std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize
         + " bytes; an effects file holds " + std::to_string(kFileSize);
 }
 
+std::string WrongSizeSentence(std::uint64_t fileSize)
+{
+    if (fileSize == kFileSize)
+        return {};
+    return "This is not a Micro BR effects file: it holds " + std::to_string(fileSize)
+        + (fileSize == 1 ? " byte" : " bytes") + ", and the recorder's holds " + std::to_string(kFileSize)
+        + ". The sheets show its bytes as if it were one.";
+}
+
 namespace {
 
 PatchRecord RecordAt(std::span<const std::uint8_t, kFileSize> file, std::size_t offset)

@@ -38,8 +38,10 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
     return extent;
 }
 
-std::string ChosenSheetsFileName(
-    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
+namespace {
+
+// "GT03", "GT" or nothing: the sheets chosen, as the sheets write bank and patch.
+std::string ScopeText(const PatchSelection& selection)
 {
     std::string scope;
     if (selection.bankIndex && *selection.bankIndex >= 0
@@ -48,14 +50,60 @@ std::string ChosenSheetsFileName(
         if (selection.patchNumber)
             scope += ZeroPadText(*selection.patchNumber, 2);
     }
-    std::string name = FileSystemText(FolderName(effectsFileName));
-    if (!name.empty() && !scope.empty())
-        name += '-';
-    name += scope;
+    return scope;
+}
+
+std::string JoinedName(const std::vector<std::string>& parts, std::string_view extension)
+{
+    std::string name;
+    for (const std::string& part : parts) {
+        if (part.empty())
+            continue;
+        if (!name.empty())
+            name += '-';
+        name += part;
+    }
     if (name.empty())
         name = "sheets";
     name += extension;
     return name;
+}
+
+// A song's name may hold characters that FAT, the recorder's own file system, and other systems
+// refuse in a file name.
+std::string FileNamePart(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    std::string part(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    std::replace_if(
+        part.begin(), part.end(),
+        [](char c) { return std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos; }, '_');
+    return part;
+}
+
+std::string DayText(std::chrono::year_month_day day)
+{
+    if (!day.ok())
+        return {};
+    return ZeroPadText(static_cast<int>(day.year()), 4) + '-' + ZeroPadText(static_cast<int>(unsigned(day.month())), 2)
+        + '-' + ZeroPadText(static_cast<int>(unsigned(day.day())), 2);
+}
+
+} // namespace
+
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
+{
+    return JoinedName({FileSystemText(FolderName(effectsFileName)), ScopeText(selection)}, extension);
+}
+
+std::string SheetsFileName(const SheetsOrigin& origin, const PatchSelection& selection, std::string_view extension)
+{
+    return JoinedName({FileNamePart(FileSystemText(origin.folderName)), FileNamePart(origin.songName),
+                          DayText(origin.day), ScopeText(selection)},
+        extension);
 }
 
 std::vector<SheetPage> LayOutPages(
@@ -72,7 +120,7 @@ std::vector<SheetPage> LayOutPages(
             pages.push_back({header, {}, s,
                 std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
                     lines.begin() + static_cast<std::ptrdiff_t>(last)),
-                {}});
+                {}, {}});
             first = last;
         } while (first < lines.size());
     }
@@ -87,6 +135,7 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
     struct Column {
         std::size_t firstSheet = 0;
         std::vector<std::string> lines;
+        std::vector<std::size_t> partings;
     };
     std::vector<Column> columns;
     Column column;
@@ -102,10 +151,12 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
         const std::size_t gap = columnUsed ? 1 : 0;
         if (columnUsed && column.lines.size() + gap + lines.size() > capacity)
             closeColumn();
-        if (columnUsed)
+        if (columnUsed) {
+            column.partings.push_back(column.lines.size());
             column.lines.emplace_back();
-        else
+        } else {
             column.firstSheet = s;
+        }
         columnUsed = true;
         for (const std::string& line : lines) {
             if (column.lines.size() == capacity) {
@@ -122,9 +173,11 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
     const std::string header = FolderAndFileName(effectsFileName);
     std::vector<SheetPage> pages;
     for (std::size_t c = 0; c < columns.size(); c += perPage) {
-        SheetPage page {header, {}, columns[c].firstSheet, {}, {}};
-        for (std::size_t k = c; k < std::min(columns.size(), c + perPage); ++k)
+        SheetPage page {header, {}, columns[c].firstSheet, {}, {}, {}};
+        for (std::size_t k = c; k < std::min(columns.size(), c + perPage); ++k) {
             page.columns.push_back(std::move(columns[k].lines));
+            page.partings.push_back(std::move(columns[k].partings));
+        }
         pages.push_back(std::move(page));
     }
     NumberPages(pages);

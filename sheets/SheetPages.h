@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ struct SheetPage {
     // A compact page's columns side by side, each holding whole sheets apart by a blank line; empty
     // on a page of one sheet, which holds its lines above.
     std::vector<std::vector<std::string>> columns;
+    // For each column, the blank lines that part one sheet from the next, where a rule sets each
+    // sheet's "Patch:" line apart from the sheet before it. A sheet's own blank lines are not among them.
+    std::vector<std::vector<std::size_t>> partings;
 };
 
 // Name proposed for a file that holds the chosen sheets: the folder, then the bank and patch as the
@@ -34,6 +38,19 @@ struct SheetPage {
 // file; without a folder (a file directly in "/") "GT03.pdf", "GT.pdf" and "sheets.pdf".
 std::string ChosenSheetsFileName(
     std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension);
+
+// Which card's sheets a saved file holds, and of which day.
+struct SheetsOrigin {
+    std::string folderName; // the card folder, "BR0", as the file system names it
+    std::string songName; // as SongText gives it; the blanks that pad it do not count
+    std::chrono::year_month_day day; // the day the sheets were so: today, or the day of a snapshot
+};
+
+// The name proposed for a file that holds the chosen sheets, which says which card and when: the
+// folder, the song, the day, then the bank and patch as ChosenSheetsFileName gives them,
+// "BR0-LARKSONG-2026-12-17-GT03.pdf"; a part that is empty is left out with its hyphen. Characters
+// that a file name on a card or another system cannot hold become "_".
+std::string SheetsFileName(const SheetsOrigin& origin, const PatchSelection& selection, std::string_view extension);
 
 // Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
 // instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -19,6 +20,7 @@
 #include "app/platform/Application.h"
 #include "app/platform/WaitCursor.h"
 #include "sheets/EffectsDocument.h"
+#include "sheets/PatchSheet.h"
 #include "sheets/SheetPages.h"
 #include "sheets/SheetsCsv.h"
 #include "sheets/SheetsJson.h"
@@ -64,6 +66,14 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 }
 
 } // namespace
+
+SheetsOrigin DocumentOrigin(const EffectsDocument& document)
+{
+    const QDate today = QDate::currentDate();
+    return {FolderName(document.fileName), SongText(document.song),
+        std::chrono::year_month_day {std::chrono::year {today.year()}, std::chrono::month {unsigned(today.month())},
+            std::chrono::day {unsigned(today.day())}}};
+}
 
 SheetOutput::SheetOutput(
     const EffectsDocument& document, ChosenPatch chosenPatch, SheetOutputDialogs dialogs, QWidget& window)
@@ -114,6 +124,11 @@ void SheetOutput::setLayout(SheetLayout layout)
     m_layout = layout;
 }
 
+void SheetOutput::setSheetsOrigin(std::function<SheetsOrigin()> originOf)
+{
+    m_originOf = std::move(originOf);
+}
+
 void SheetOutput::setLastFolder(const QString& folder)
 {
     m_lastFolder = folder;
@@ -129,8 +144,8 @@ std::optional<SaveChoice> SheetOutput::chooseTarget(
         request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
-    request.fileName
-        = Utf8(ChosenSheetsFileName(m_document.fileName, selection, ("." + types.front().suffix).toStdString()));
+    const SheetsOrigin origin = m_originOf ? m_originOf() : DocumentOrigin(m_document);
+    request.fileName = Utf8(SheetsFileName(origin, selection, ("." + types.front().suffix).toStdString()));
     request.types = types;
     std::optional<SaveChoice> choice = m_dialogs.save.chooseFile(&m_window, request);
     if (choice && choice->type >= types.size())

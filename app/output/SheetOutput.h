@@ -12,6 +12,7 @@
 #include "app/output/SheetPageRenderer.h"
 #include "app/window/PatchBrowser.h"
 #include "sheets/FileSheets.h"
+#include "sheets/SheetPages.h"
 
 class QProgressDialog;
 class QWidget;
@@ -25,6 +26,9 @@ class SaveDialog;
 struct SaveFileType;
 class SheetChoice;
 class UserNotice;
+
+// The document's folder and song, and today: which card and day an open file's sheets are of.
+SheetsOrigin DocumentOrigin(const EffectsDocument& document);
 
 // The dialogs the output commands talk through: Qt's in the program, stand-ins in tests.
 struct SheetOutputDialogs {
@@ -56,6 +60,10 @@ public:
 
     // How the sheets are laid out on paper and in PDF; one sheet a page at first.
     void setLayout(SheetLayout layout);
+
+    // Which card and day the proposed file names name; by default the document's folder and song,
+    // and today.
+    void setSheetsOrigin(std::function<SheetsOrigin()> originOf);
 
 signals:
     // A file of sheets was written whole at path.
@@ -96,6 +104,7 @@ private:
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
     QString m_lastFolder;
+    std::function<SheetsOrigin()> m_originOf;
     SheetLayout m_layout = SheetLayout::OneSheetPerPage;
 };
 

@@ -2,14 +2,17 @@
 #include "app/window/SheetPane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -82,6 +85,7 @@ SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new SheetEditor
     fill->setContentsMargins(0, 0, 0, 0);
 
     m_editor->setObjectName(QStringLiteral("MemoPatch"));
+    m_editor->setAccessibleName(QStringLiteral("Patch sheet"));
     m_editor->setFont(PixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -109,9 +113,11 @@ void SheetPane::showSheet(const std::vector<std::string>& lines)
     putCaretAtStart();
 }
 
+// A screen reader does not read a placeholder; it reads the description.
 void SheetPane::setStartHint(const QString& hint)
 {
     m_editor->setPlaceholderText(hint);
+    m_editor->setAccessibleDescription(hint);
 }
 
 // An extra selection rather than the editor's own, so that the mark shows while the focus is
@@ -138,6 +144,11 @@ void SheetPane::markText(TextMark mark)
     m_editor->ensureCursorVisible();
 }
 
+void SheetPane::dropMarks()
+{
+    m_editor->setExtraSelections({});
+}
+
 QString SheetPane::text() const
 {
     return PlainLines(m_editor->document()->toRawText());
@@ -146,6 +157,14 @@ QString SheetPane::text() const
 bool SheetPane::hasText() const
 {
     return !m_editor->document()->isEmpty();
+}
+
+int SheetPane::widthToShow(const QString& line) const
+{
+    const QFontMetrics metrics(PixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
+    const int margins = 2 * static_cast<int>(std::ceil(m_editor->document()->documentMargin()));
+    return metrics.horizontalAdvance(line) + margins + 2 * m_editor->frameWidth()
+        + m_editor->verticalScrollBar()->sizeHint().width() + 1;
 }
 
 void SheetPane::copyWholeSheet()

@@ -36,12 +36,16 @@ public:
 
     // Marks found text in the shown sheet and scrolls to it; the next sheet clears the mark.
     void markText(TextMark mark);
+    void dropMarks();
 
     // The text exactly as shown: lines joined by "\n", no-break spaces kept.
     QString text() const;
     bool hasText() const;
 
     int zoomSteps() const { return m_zoomSteps; }
+
+    // The width the pane needs to show line whole at its normal size, frame and scroll bar included.
+    int widthToShow(const QString& line) const;
 
 public slots:
     // The Copy button: the whole text to the clipboard, then the caret at the start.

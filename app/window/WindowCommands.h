@@ -31,7 +31,7 @@ public:
         CompareWithSnapshot, // the open file with a snapshot of its card
         SnapshotCardsWhenFound, // checkable: take a snapshot of every card the window finds
         Exit,
-        CopySheet, // the tool bar's Copy button
+        CopySheet, // the tool bar's Copy button and Edit > Copy Sheet
         EditCopy,
         EditCut,
         EditDelete,
@@ -41,6 +41,10 @@ public:
         ZoomOut,
         ZoomReset,
         Find,
+        FindNext,
+        FindPrevious,
+        NextBank,
+        PreviousBank,
         ComparePatches,
         CompareWithFile,
         Manual, // Help > Website
