@@ -25,6 +25,7 @@ public:
     static constexpr int kNormalPixelSize = 11;
     static constexpr int kSmallestPixelSize = 6;
     static constexpr int kLargestPixelSize = 48;
+    static constexpr int kFocusRingWidth = 2;
 
     explicit SheetPane(QWidget* parent = nullptr);
 
@@ -61,6 +62,10 @@ public slots:
     void zoomOut();
     void resetZoom();
     void setZoomSteps(int steps);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 signals:
     // After every change of the text, by the program or by the user: whether it holds anything.
