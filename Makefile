@@ -140,7 +140,7 @@ RUN_CLANG_TIDY ?= run-clang-tidy-14
 CLAZY ?= clazy-standalone
 CLAZY_CHECKS ?= level0,level1
 LINT_JOBS ?= 2
-LINT_FOLDERS ?= app|device|sheets|cli|archive|tools
+LINT_FOLDERS ?= app|device|sheets|catalog|cli|archive|tools
 APP_SOURCES = $(shell git ls-files 'app/*.cpp')
 
 lint: configure

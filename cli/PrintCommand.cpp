@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PrintCommand.h"
 
-#include <array>
-#include <charconv>
 #include <optional>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
-#include "archive/SnapshotOrigin.h"
 #include "archive/SnapshotRoot.h"
+#include "catalog/ShownDocument.h"
+#include "cli/CommandOptions.h"
 #include "device/EffectsFile.h"
 #include "device/EscapedName.h"
-#include "device/FilePath.h"
 #include "device/SongInfo.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
+#include "sheets/OutputFormats.h"
 #include "sheets/PatchFinder.h"
 #include "sheets/SheetComparison.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -51,26 +47,13 @@ constexpr std::string_view kHelp
 
 enum class Mode { Sheets, List, Diff, Find };
 
-using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
-
-struct SheetsFormat {
-    std::string_view name;
-    SheetsWriter write;
-};
-
-constexpr std::array kSheetsFormats = {
-    SheetsFormat {"text", SheetsDocumentText},
-    SheetsFormat {"json", SheetsJsonText},
-    SheetsFormat {"csv", SheetsCsvText},
-};
-
 struct Selection {
     Mode mode = Mode::Sheets;
     int modeOptions = 0; // how many of --list, --diff and --find were given
     std::optional<int> bank;
     std::optional<int> patch;
     std::string findText;
-    std::optional<SheetsWriter> format; // --format, sheets only
+    const OutputFormat* format = nullptr; // --format, sheets only
     std::vector<std::string> files;
 };
 
@@ -87,54 +70,6 @@ std::string Quoted(std::string_view name)
 PrintOutcome UsageError(const std::string& problem)
 {
     return {kPrintBadUsage, {}, std::string(kProgram) + ": " + problem + "\n" + std::string(kUsage)};
-}
-
-std::optional<int> BankOfCaption(std::string_view name)
-{
-    // The sheets call the MTK bank "MT", so that name is taken as well.
-    if (name.size() == 2 && ::strncasecmp(name.data(), "MT", 2) == 0)
-        return kBankCount - 1;
-    for (std::size_t b = 0; b < kBankCaptions.size(); ++b) {
-        const std::string_view caption = kBankCaptions[b];
-        if (name.size() == caption.size() && ::strncasecmp(name.data(), caption.data(), caption.size()) == 0)
-            return static_cast<int>(b);
-    }
-    return std::nullopt;
-}
-
-std::optional<SheetsWriter> FormatNamed(std::string_view name)
-{
-    for (const SheetsFormat& format : kSheetsFormats) {
-        if (format.name == name)
-            return format.write;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> PositiveNumber(std::string_view text)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1)
-        return std::nullopt;
-    return value;
-}
-
-// "--bank GT" and "--bank=GT" both give "GT"; nullopt when the option is not this one.
-std::optional<std::string_view> OptionValue(
-    std::span<const std::string_view> args, std::size_t& i, std::string_view option, bool& missing)
-{
-    const std::string_view arg = args[i];
-    if (arg == option) {
-        if (i + 1 >= args.size()) {
-            missing = true;
-            return std::string_view();
-        }
-        return args[++i];
-    }
-    if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=')
-        return arg.substr(option.size() + 1);
-    return std::nullopt;
 }
 
 std::optional<PrintOutcome> CheckFiles(const Selection& selection)
@@ -157,14 +92,8 @@ std::optional<PrintOutcome> CheckSelection(const Selection& selection)
         return UsageError("--format writes sheets; --list, --diff and --find take none");
     if (auto problem = CheckFiles(selection))
         return problem;
-    if (selection.patch && !selection.bank)
-        return UsageError("--patch needs --bank");
-    if (selection.patch && selection.bank) {
-        const int count = kPatchCounts[static_cast<std::size_t>(*selection.bank)];
-        if (*selection.patch > count)
-            return UsageError("bank " + std::string(kBankCaptions[static_cast<std::size_t>(*selection.bank)])
-                + " has patches 1 to " + std::to_string(count));
-    }
+    if (auto problem = PatchChoiceProblem(selection.bank, selection.patch))
+        return UsageError(*problem);
     return std::nullopt;
 }
 
@@ -197,7 +126,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             SetMode(selection, Mode::Find);
             selection.findText = std::string(*text);
         } else if (auto format = OptionValue(args, i, "--format", missing)) {
-            selection.format = missing ? std::nullopt : FormatNamed(*format);
+            selection.format = missing ? nullptr : OutputFormatOf(*format);
             if (!selection.format)
                 return {std::nullopt, UsageError("--format takes text, json or csv")};
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
@@ -226,11 +155,7 @@ struct LoadedEffects {
 LoadedEffects LoadEffects(const std::string& file)
 {
     LoadedEffects loaded;
-    // Opened by the name given, so that a folder deeper than an absolute name may be long still
-    // works; the absolute name is only what the Folder line names.
-    loaded.load = LoadEffectsDocument(file, loaded.document, AbsoluteForDisplay(file));
-    loaded.document.folderName
-        = SnapshotSheetFolder(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, loaded.document.fileName);
+    loaded.load = LoadShownDocument(SnapshotRoot(std::nullopt, ProcessEnvironment()).root, file, loaded.document);
     return loaded;
 }
 
@@ -301,8 +226,9 @@ PrintOutcome RunSingleFile(const Selection& selection)
         return {out.empty() ? kPrintNoMatch : kPrintOk, std::move(out), std::move(err), kPrintTrouble};
     }
     default:
-        return {
-            kPrintOk, selection.format.value_or(SheetsDocumentText)(loaded.document.View(), patches), std::move(err)};
+        return {kPrintOk,
+            (selection.format ? selection.format : &OutputFormats().front())->write(loaded.document.View(), patches),
+            std::move(err)};
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ProgramOutput.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "sheetlark/Version.h"
@@ -28,6 +29,9 @@ std::optional<ProgramOutcome> HelpOrVersion(
 
 int FinishProgram(std::string_view program, const ProgramOutcome& outcome)
 {
+    // A reader that goes away early (`| head`) would otherwise end the program by SIGPIPE, silently
+    // and with status 141; the failed write says so and gives the status the program promises.
+    std::signal(SIGPIPE, SIG_IGN);
     WriteAll(stderr, outcome.err);
     if (!WriteAll(stdout, outcome.out) || std::fflush(stdout) != 0) {
         std::perror((std::string(program) + ": cannot write the output").c_str());

@@ -24,7 +24,8 @@ std::optional<ProgramOutcome> HelpOrVersion(
 
 // The end of a command-line program: err to standard error, out to standard output, flushed. Returns
 // the outcome's status, or its writeErrorStatus after saying "PROGRAM: cannot write the output:
-// REASON" when standard output could not take all of out (a full disk, a closed pipe).
+// REASON" when standard output could not take all of out (a full disk, a pipe whose reader went
+// away: SIGPIPE is ignored from here on).
 int FinishProgram(std::string_view program, const ProgramOutcome& outcome);
 
 } // namespace sheetlark

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "archive/SnapshotName.h"
+#include "cli/HistoryCommand.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -16,8 +17,10 @@ namespace sheetlark {
 namespace {
 
 constexpr std::string_view kProgram = "sheetlark-snapshot";
-constexpr std::string_view kUsage = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
-                                    "       sheetlark-snapshot --list [--root DIR]\n";
+constexpr std::string_view kUsage
+    = "usage: sheetlark-snapshot [--root DIR] [PATH]\n"
+      "       sheetlark-snapshot --list [--root DIR]\n"
+      "       sheetlark-snapshot log [--root DIR] [--bank B [--patch N]] [--format text|json] [PATH]\n";
 constexpr std::string_view kHelp
     = "Keeps a dated copy of a BOSS Micro BR card's effects file (Effects3.br1) and song file\n"
       "(SONGINF2.BR0) in the snapshot store, unless the newest copy of that card holds the same bytes.\n"
@@ -27,6 +30,8 @@ constexpr std::string_view kHelp
       "  --root DIR     keep the store in DIR instead of $SHEETLARK_SNAPSHOTS or\n"
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --list         print the folders of all snapshots, newest first\n"
+      "  log            what changed in each patch from snapshot to snapshot, newest first\n"
+      "                 (sheetlark-snapshot log --help)\n"
       "  --help         show this help\n"
       "  --version      show the version\n"
       "\n"
@@ -132,10 +137,10 @@ SnapshotOutcome ListSnapshots(const SnapshotStore& store)
 
 SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std::string>& path, DriveServices& drives)
 {
-    const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
-    if (!choice.error.empty())
-        return Failure(choice.error);
-    const TakeResult taken = store.Take(choice.file, SnapshotNameOf(AbsoluteForDisplay(choice.file), drives));
+    const ChosenCard card = ChooseCard(path, drives);
+    if (!card.error.empty())
+        return Failure(card.error);
+    const TakeResult taken = store.Take(card.effectsFile, card.name);
     if (taken.outcome == TakeOutcome::Failed)
         return Failure(taken.error);
     const char* word = taken.outcome == TakeOutcome::Saved ? "saved " : "unchanged ";
@@ -145,8 +150,18 @@ SnapshotOutcome TakeSnapshot(const SnapshotStore& store, const std::optional<std
 
 } // namespace
 
+ChosenCard ChooseCard(const std::optional<std::string>& path, DriveServices& drives)
+{
+    const EffectsFileChoice choice = ChooseEffectsFile(path, drives);
+    if (!choice.error.empty())
+        return {{}, {}, choice.error};
+    return {choice.file, SnapshotNameOf(AbsoluteForDisplay(choice.file), drives), {}};
+}
+
 SnapshotOutcome RunSnapshotCommand(std::span<const std::string_view> args, SnapshotSystem& system)
 {
+    if (!args.empty() && args.front() == "log")
+        return RunLogCommand(args.subspan(1), system);
     const ParsedArgs parsed = ParseArgs(args);
     if (parsed.finished)
         return *parsed.finished;

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <span>
+#include <vector>
 
 #include "device/FileDescriptor.h"
 #include "device/FilePath.h"
@@ -22,6 +24,8 @@ constexpr int kNameAttempts = 100;
 // The longest name most file systems take; the temporary's name is cut to fit.
 constexpr std::size_t kNameMax = 255;
 constexpr std::size_t kTemporaryExtra = std::string_view(". .123456.tmp").size() - 1;
+// As many links in a row as the kernel follows before it answers ELOOP.
+constexpr int kLinkHops = 40;
 
 AtomicWriteResult Failure(int error)
 {
@@ -70,12 +74,39 @@ int CreateTemporary(const std::string& path, std::string& temporary)
     return -1;
 }
 
+// The name of the file that path leads to through symbolic links in its last component, each link's
+// text read relative to the folder it sits in. A name that does not exist (a dangling link's target)
+// is where a new file goes. Returns 0 or errno.
+int LinkedFile(const std::string& path, std::string& file)
+{
+    file = path;
+    std::vector<char> text(PATH_MAX);
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        struct stat info { };
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        const ssize_t length = ::readlink(file.c_str(), text.data(), text.size());
+        if (length < 0)
+            return errno;
+        if (static_cast<std::size_t>(length) == text.size())
+            return ENAMETOOLONG;
+        const std::string_view target(text.data(), static_cast<std::size_t>(length));
+        file = target.starts_with('/') ? std::string(target) : JoinPath(FolderOf(file), target);
+    }
+    return ELOOP;
+}
+
 } // namespace
 
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
+    // Saving through a symbolic link replaces the file it names and keeps the link, as careful
+    // editors do; renaming over the link itself would turn it into a file of its own.
+    std::string target;
+    if (const int error = LinkedFile(path, target); error != 0)
+        return Failure(error);
     std::string temporary;
-    const int fd = CreateTemporary(path, temporary);
+    const int fd = CreateTemporary(target, temporary);
     if (fd < 0)
         return Failure(errno);
     int error = 0;
@@ -86,7 +117,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
             error = errno;
     }
     // close() after a successful fsync has nothing left to report on a local file system.
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0)
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
@@ -94,7 +125,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
     }
     // The rename is only durable once the folder's entry is on the disk too; the file is in place by
     // now whatever the sync says.
-    SyncFolder(std::string(FolderOf(path)));
+    SyncFolder(std::string(FolderOf(target)));
     return {true, {}};
 }
 

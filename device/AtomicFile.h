@@ -16,7 +16,8 @@ struct AtomicWriteResult {
 // file is removed and an existing file at path is left as it was. A short write (a full disk) is a
 // failure, never a shorter file. A replaced file keeps its mode (and its owner when run as root) where
 // the file system keeps them, but is a new file: other hard links to it keep the old bytes, as with
-// editors that save safely.
+// editors that save safely. A symbolic link at path stays as it is: the file it names (through any
+// chain of links, or a new file where it names none) is the one written, its temporary beside it.
 AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 } // namespace sheetlark

@@ -111,9 +111,9 @@ struct EffectsLoadResult {
 // effects file holds 33418", with quotedName as given; empty for a file of the right size.
 std::string WrongSizeWarning(std::string_view quotedName, std::uint64_t fileSize);
 
-// The same news for a musician, in the window and the page: "This is not a Micro BR effects file: it
-// holds 1221 bytes, and the recorder's holds 33418. The sheets show its bytes as if it were one."
-// Empty for a file of the right size.
+// The same fact in words for a musician, as the window and the page say it: "This is not a Micro BR
+// effects file: it holds 1221 bytes, and the recorder's holds 33418. The sheets show its bytes as if
+// it were one."; empty for a file of the right size. The printer keeps WrongSizeWarning.
 std::string WrongSizeSentence(std::uint64_t fileSize);
 
 // Reads an effects file into banks and header. A file that cannot be opened, or is not a regular

@@ -25,17 +25,23 @@ void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, S
     std::copy_n(record.begin(), std::min(record.size(), kRecordSize), info.begin());
 }
 
-bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongInfo& info)
+// A short file replaces only the bytes it holds; the rest keeps the blanks and earlier contents.
+void ReadSongInfoBytes(std::optional<std::span<const std::uint8_t>> file, SongInfoHead& head, SongInfo& info)
 {
     std::fill_n(info.begin(), kBlankedBytes, static_cast<std::uint8_t>(' '));
+    if (file)
+        SongInfoFromBytes(*file, head, info);
+}
 
-    // A short file replaces only the bytes it holds; the rest keeps the blanks and earlier contents.
+bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongInfo& info)
+{
     std::array<std::uint8_t, kHeadSize + kRecordSize> file {};
     const FileReadResult read = ReadRegularFile(SongInfoPath(effectsFileName), file);
-    if (!read.opened)
-        return false;
-    SongInfoFromBytes(std::span(file).first(read.bytesRead), head, info);
-    return true;
+    std::optional<std::span<const std::uint8_t>> bytes;
+    if (read.opened)
+        bytes = std::span<const std::uint8_t>(file).first(read.bytesRead);
+    ReadSongInfoBytes(bytes, head, info);
+    return read.opened;
 }
 
 } // namespace sheetlark

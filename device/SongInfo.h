@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,5 +30,10 @@ bool ReadSongInfo(const std::string& effectsFileName, SongInfoHead& head, SongIn
 
 // What reading a song file of these bytes does to head and info (after info's blanks are written).
 void SongInfoFromBytes(std::span<const std::uint8_t> file, SongInfoHead& head, SongInfo& info);
+
+// What the sheets read of a song file, whoever opened it: the first 12 bytes of info blanked, then
+// the file's bytes over head and info; file is none when no song file opened. The window, the
+// printer and the page all read the song this way.
+void ReadSongInfoBytes(std::optional<std::span<const std::uint8_t>> file, SongInfoHead& head, SongInfo& info);
 
 } // namespace sheetlark

@@ -88,4 +88,15 @@ std::vector<std::string> FoundLines(const FileSheet& sheet, const PatchMatch& ma
     return lines;
 }
 
+std::string FoundCountText(const std::vector<PatchMatch>& matches)
+{
+    std::size_t lines = 0;
+    for (const PatchMatch& match : matches)
+        lines += match.lines.size();
+    const auto counted = [](std::size_t count, std::string_view one, std::string_view more) {
+        return std::to_string(count) + ' ' + std::string(count == 1 ? one : more);
+    };
+    return counted(matches.size(), "patch", "patches") + ", " + counted(lines, "line", "lines");
+}
+
 } // namespace sheetlark

@@ -53,4 +53,7 @@ std::vector<PatchMatch> FindPatches(const std::vector<FileSheet>& sheets, std::s
 // blanks ("GT 005  SKYLARK", "  Patch: GT05:SKYLARK").
 std::vector<std::string> FoundLines(const FileSheet& sheet, const PatchMatch& match);
 
+// How much was found, as the find results count it: "6 patches, 9 lines", "1 patch, 1 line".
+std::string FoundCountText(const std::vector<PatchMatch>& matches);
+
 } // namespace sheetlark

@@ -25,6 +25,27 @@ void NumberPages(std::vector<SheetPage>& pages)
         pages[p].pageNumber = "page " + std::to_string(p + 1) + " of " + total;
 }
 
+// A recorder's song name holds any 8-bit character; in a file name, the blanks that fill it out go,
+// and what a file system or a shell would stumble on becomes "_".
+std::string FileNamePart(std::string_view text)
+{
+    const auto end = text.find_last_not_of(' ');
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    std::string part;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = byte >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '_' || c == '.';
+        part += plain ? c : '_';
+    }
+    return part;
+}
+
+std::string DayText(const SheetsDay& day)
+{
+    return ZeroPadText(day.year, 4) + '-' + ZeroPadText(day.month, 2) + '-' + ZeroPadText(day.day, 2);
+}
+
 } // namespace
 
 SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
@@ -38,11 +59,20 @@ SheetsExtent MeasureSheets(const std::vector<FileSheet>& sheets)
     return extent;
 }
 
-namespace {
-
-// "GT03", "GT" or nothing: the sheets chosen, as the sheets write bank and patch.
-std::string ScopeText(const PatchSelection& selection)
+std::string ChosenSheetsFileName(
+    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
 {
+    return CardSheetsFileName(effectsFileName, {}, std::nullopt, selection, extension);
+}
+
+std::string CardSheetsFileName(std::string_view effectsFileName, std::string_view songText,
+    std::optional<SheetsDay> day, const PatchSelection& selection, std::string_view extension)
+{
+    std::vector<std::string> parts;
+    parts.push_back(FileSystemText(FolderName(effectsFileName)));
+    parts.push_back(FileNamePart(songText));
+    if (day)
+        parts.push_back(DayText(*day));
     std::string scope;
     if (selection.bankIndex && *selection.bankIndex >= 0
         && static_cast<std::size_t>(*selection.bankIndex) < kBankNames.size()) {
@@ -50,11 +80,7 @@ std::string ScopeText(const PatchSelection& selection)
         if (selection.patchNumber)
             scope += ZeroPadText(*selection.patchNumber, 2);
     }
-    return scope;
-}
-
-std::string JoinedName(const std::vector<std::string>& parts, std::string_view extension)
-{
+    parts.push_back(scope);
     std::string name;
     for (const std::string& part : parts) {
         if (part.empty())
@@ -67,43 +93,6 @@ std::string JoinedName(const std::vector<std::string>& parts, std::string_view e
         name = "sheets";
     name += extension;
     return name;
-}
-
-// A song's name may hold characters that FAT, the recorder's own file system, and other systems
-// refuse in a file name.
-std::string FileNamePart(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    std::string part(text.substr(first, text.find_last_not_of(' ') - first + 1));
-    std::replace_if(
-        part.begin(), part.end(),
-        [](char c) { return std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos; }, '_');
-    return part;
-}
-
-std::string DayText(std::chrono::year_month_day day)
-{
-    if (!day.ok())
-        return {};
-    return ZeroPadText(static_cast<int>(day.year()), 4) + '-' + ZeroPadText(static_cast<int>(unsigned(day.month())), 2)
-        + '-' + ZeroPadText(static_cast<int>(unsigned(day.day())), 2);
-}
-
-} // namespace
-
-std::string ChosenSheetsFileName(
-    std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension)
-{
-    return JoinedName({FileSystemText(FolderName(effectsFileName)), ScopeText(selection)}, extension);
-}
-
-std::string SheetsFileName(const SheetsOrigin& origin, const PatchSelection& selection, std::string_view extension)
-{
-    return JoinedName({FileNamePart(FileSystemText(origin.folderName)), FileNamePart(origin.songName),
-                          DayText(origin.day), ScopeText(selection)},
-        extension);
 }
 
 std::vector<SheetPage> LayOutPages(

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,18 +39,18 @@ struct SheetPage {
 std::string ChosenSheetsFileName(
     std::string_view effectsFileName, const PatchSelection& selection, std::string_view extension);
 
-// Which card's sheets a saved file holds, and of which day.
-struct SheetsOrigin {
-    std::string folderName; // the card folder, "BR0", as the file system names it
-    std::string songName; // as SongText gives it; the blanks that pad it do not count
-    std::chrono::year_month_day day; // the day the sheets were so: today, or the day of a snapshot
+// A calendar day, for a proposed file name.
+struct SheetsDay {
+    int year = 0;
+    int month = 1;
+    int day = 1;
 };
 
-// The name proposed for a file that holds the chosen sheets, which says which card and when: the
-// folder, the song, the day, then the bank and patch as ChosenSheetsFileName gives them,
-// "BR0-LARKSONG-2026-12-17-GT03.pdf"; a part that is empty is left out with its hyphen. Characters
-// that a file name on a card or another system cannot hold become "_".
-std::string SheetsFileName(const SheetsOrigin& origin, const PatchSelection& selection, std::string_view extension);
+// The same name telling which card and when: the folder, the song's name (as SongText gives it; its
+// blanks at the end dropped, and a character a file name should not hold made "_"), the day, then the
+// bank and patch: "BR0-LARKSONG-2026-12-17-GT.pdf". An empty song or no day leaves its part out.
+std::string CardSheetsFileName(std::string_view effectsFileName, std::string_view songText,
+    std::optional<SheetsDay> day, const PatchSelection& selection, std::string_view extension);
 
 // Every sheet starts a page. A sheet longer than linesPerPage goes on over the following pages
 // instead of being clipped; an empty sheet still gets its page. linesPerPage below 1 counts as 1.

@@ -5,8 +5,8 @@
 
 #include "app/cards/CardLocator.h"
 #include "app/platform/Application.h"
-#include "app/window/DisplayPath.h"
-#include "app/window/Settings.h"
+#include "app/platform/DisplayPath.h"
+#include "app/platform/Settings.h"
 #include "device/CardFiles.h"
 
 namespace sheetlark {

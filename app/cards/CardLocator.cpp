@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/platform/DisplayPath.h"
 #include "app/platform/WaitCursor.h"
-#include "app/window/DisplayPath.h"
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
 

@@ -23,9 +23,10 @@
 
 #include "app/compare/ComparisonModel.h"
 #include "app/platform/Application.h"
+#include "app/platform/DisplayPath.h"
 #include "app/platform/OpenDialog.h"
-#include "app/window/DisplayPath.h"
-#include "app/window/PixelFont.h"
+#include "app/platform/PixelFont.h"
+#include "catalog/ShownDocument.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
 

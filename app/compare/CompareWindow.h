@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include "app/compare/SideNames.h"
-#include "app/window/PatchBrowser.h"
 #include "sheets/EffectsDocument.h"
 
 class QCheckBox;

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/window/DisplayPath.h"
+#include "app/platform/DisplayPath.h"
 
 namespace sheetlark {
 

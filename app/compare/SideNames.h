@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/cards/SnapshotService.h"
+#include "app/snapshots/SnapshotService.h"
 
 namespace sheetlark {
 

@@ -11,7 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/window/PixelFont.h"
+#include "app/platform/PixelFont.h"
 
 namespace sheetlark {
 
@@ -27,15 +27,6 @@ TextMark MarkInLine(const std::string& line, const LineMatch& match)
         return static_cast<int>(QString::fromUtf8(line.data() + from, static_cast<qsizetype>(bytes)).size());
     };
     return {static_cast<int>(match.line), units(0, match.offset), units(match.offset, match.length)};
-}
-
-// "7 patches, 12 lines".
-QString CountText(std::size_t patches, std::size_t lines)
-{
-    const auto counted = [](std::size_t count, const char* one, const char* more) {
-        return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : more);
-    };
-    return counted(patches, "patch", "patches") + QStringLiteral(", ") + counted(lines, "line", "lines");
 }
 
 } // namespace
@@ -209,7 +200,6 @@ void FindBar::findText()
     emit marksDropped();
     const QSignalBlocker quiet(m_results);
     m_results->clear();
-    std::size_t lines = 0;
     for (const PatchMatch& match : m_matches) {
         QStringList shown;
         for (const std::string& line : FoundLines(m_sheets[match.sheet], match))
@@ -217,11 +207,11 @@ void FindBar::findText()
         auto* item = new QListWidgetItem(shown.join(QLatin1Char('\n')));
         item->setToolTip(item->text());
         m_results->addItem(item);
-        lines += match.lines.size();
     }
     fitResultsHeight();
     m_results->setVisible(!m_matches.empty());
-    m_message->setText(m_matches.empty() ? QStringLiteral("No patch holds it.") : CountText(m_matches.size(), lines));
+    m_message->setText(
+        m_matches.empty() ? QStringLiteral("No patch holds it.") : QString::fromStdString(FoundCountText(m_matches)));
     m_message->setVisible(!text.empty());
 }
 

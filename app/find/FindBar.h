@@ -6,8 +6,6 @@
 
 #include <QWidget>
 
-#include "app/window/PatchBrowser.h"
-#include "app/window/SheetPane.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/PatchFinder.h"
 

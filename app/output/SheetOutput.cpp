@@ -2,7 +2,7 @@
 #include "app/output/SheetOutput.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 #include <QDate>
 #include <QDir>
@@ -20,10 +20,9 @@
 #include "app/platform/Application.h"
 #include "app/platform/WaitCursor.h"
 #include "sheets/EffectsDocument.h"
+#include "sheets/OutputFormats.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetPages.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 
 namespace sheetlark {
 
@@ -70,9 +69,7 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 SheetsOrigin DocumentOrigin(const EffectsDocument& document)
 {
     const QDate today = QDate::currentDate();
-    return {FolderName(document.fileName), SongText(document.song),
-        std::chrono::year_month_day {std::chrono::year {today.year()}, std::chrono::month {unsigned(today.month())},
-            std::chrono::day {unsigned(today.day())}}};
+    return {document.fileName, SongText(document.song), SheetsDay {today.year(), today.month(), today.day()}};
 }
 
 SheetOutput::SheetOutput(
@@ -145,7 +142,8 @@ std::optional<SaveChoice> SheetOutput::chooseTarget(
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
     const SheetsOrigin origin = m_originOf ? m_originOf() : DocumentOrigin(m_document);
-    request.fileName = Utf8(SheetsFileName(origin, selection, ("." + types.front().suffix).toStdString()));
+    request.fileName = Utf8(CardSheetsFileName(
+        origin.effectsFileName, origin.songText, origin.day, selection, ("." + types.front().suffix).toStdString()));
     request.types = types;
     std::optional<SaveChoice> choice = m_dialogs.save.chooseFile(&m_window, request);
     if (choice && choice->type >= types.size())
@@ -269,17 +267,16 @@ void SheetOutput::exportPdf()
 
 void SheetOutput::saveSheetsAs()
 {
-    // The types Save Sheets As offers, each with the writer of its document.
-    using SheetsWriter = std::string (*)(const EffectsFileView&, PatchSelection);
-    static constexpr std::array<SheetsWriter, 3> kWriters {SheetsDocumentText, SheetsJsonText, SheetsCsvText};
-    const std::vector<SaveFileType> types {
-        {QStringLiteral("Patch sheets (*.txt)"), QStringLiteral("txt")},
-        {QStringLiteral("JSON (*.json)"), QStringLiteral("json")},
-        {QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")},
-    };
-    saveSheets(QStringLiteral("Save Sheets As"), types, [this](const ChosenFile& chosen) {
+    // "Patch sheets (*.txt)", "JSON (*.json)", ...: every output format, in its order.
+    const std::span<const OutputFormat> formats = OutputFormats();
+    std::vector<SaveFileType> types;
+    for (const OutputFormat& format : formats) {
+        const QString extension = Utf8(std::string(format.extension));
+        types.push_back({QStringLiteral("%1 (*%2)").arg(Utf8(std::string(format.label)), extension), extension.mid(1)});
+    }
+    saveSheets(QStringLiteral("Save Sheets As"), types, [this, formats](const ChosenFile& chosen) {
         const WaitCursor wait;
-        return SaveTextFile(chosen.path, kWriters[chosen.type](view(), chosen.sheets.selection));
+        return SaveTextFile(chosen.path, formats[chosen.type].write(view(), chosen.sheets.selection));
     });
 }
 

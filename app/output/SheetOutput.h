@@ -10,7 +10,7 @@
 
 #include "app/output/SaveDialog.h"
 #include "app/output/SheetPageRenderer.h"
-#include "app/window/PatchBrowser.h"
+#include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
 #include "sheets/SheetPages.h"
 
@@ -26,6 +26,13 @@ class SaveDialog;
 struct SaveFileType;
 class SheetChoice;
 class UserNotice;
+
+// Which card a file of sheets comes from and of which day, for the name proposed for it.
+struct SheetsOrigin {
+    std::string effectsFileName; // its folder names the card folder
+    std::string songText; // as SongText gives it
+    SheetsDay day;
+};
 
 // The document's folder and song, and today: which card and day an open file's sheets are of.
 SheetsOrigin DocumentOrigin(const EffectsDocument& document);

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/window/PixelFont.h"
+#include "app/platform/PixelFont.h"
 
 namespace sheetlark {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/window/DisplayPath.h"
+#include "app/platform/DisplayPath.h"
 
 namespace sheetlark {
 

@@ -19,24 +19,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/BuildSettings.h"
 #include "app/cards/CardArrivals.h"
-#include "app/cards/SnapshotCommands.h"
-#include "app/cards/SnapshotService.h"
 #include "app/compare/CompareWindow.h"
 #include "app/find/FindBar.h"
 #include "app/output/SheetOutput.h"
 #include "app/platform/Application.h"
+#include "app/platform/BuildSettings.h"
+#include "app/platform/DisplayPath.h"
 #include "app/platform/OpenDialog.h"
+#include "app/platform/PixelFont.h"
+#include "app/platform/Settings.h"
 #include "app/platform/UrlOpener.h"
+#include "app/snapshots/SnapshotCommands.h"
+#include "app/snapshots/SnapshotService.h"
 #include "app/window/AboutBox.h"
-#include "app/window/DisplayPath.h"
 #include "app/window/FileChangeBar.h"
 #include "app/window/MessageBar.h"
 #include "app/window/PatchBrowser.h"
-#include "app/window/PixelFont.h"
 #include "app/window/RecentFiles.h"
-#include "app/window/Settings.h"
 #include "app/window/SheetPane.h"
 #include "app/window/SimpleStatusBar.h"
 #include "app/window/ToolIcons.h"
@@ -44,6 +44,7 @@
 #include "app/window/WindowServices.h"
 #include "archive/SnapshotName.h"
 #include "archive/SnapshotOrigin.h"
+#include "catalog/ShownDocument.h"
 #include "device/FilePath.h"
 #include "sheetlark/Version.h"
 #include "sheets/PatchSheet.h"
@@ -377,9 +378,9 @@ SheetsOrigin MainWindow::sheetsOrigin() const
 {
     SheetsOrigin origin = DocumentOrigin(m_document);
     if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
-        origin.folderName = snapshot->cardFolder.value_or(snapshot->name);
-        origin.day = std::chrono::year_month_day {std::chrono::year {snapshot->stamp.year},
-            std::chrono::month {unsigned(snapshot->stamp.month)}, std::chrono::day {unsigned(snapshot->stamp.day)}};
+        // Named as the file in the card folder it was taken from, not in the store's dated folder.
+        origin.effectsFileName = "/" + snapshot->cardFolder.value_or(snapshot->name) + "/Effects3.br1";
+        origin.day = {snapshot->stamp.year, snapshot->stamp.month, snapshot->stamp.day};
     }
     return origin;
 }

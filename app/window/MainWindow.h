@@ -9,7 +9,6 @@
 #include "app/cards/CardLocator.h"
 #include "app/window/SheetPane.h"
 #include "sheets/EffectsDocument.h"
-#include "sheets/SheetPages.h"
 
 namespace sheetlark {
 
@@ -24,6 +23,7 @@ class RecentFiles;
 class Settings;
 class SheetOutput;
 class SheetPane;
+struct SheetsOrigin;
 class SimpleStatusBar;
 class SnapshotCommands;
 class UrlOpener;

@@ -10,8 +10,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/platform/PixelFont.h"
 #include "app/window/PatchListBox.h"
-#include "app/window/PixelFont.h"
 #include "sheets/PatchSheet.h"
 
 namespace sheetlark {

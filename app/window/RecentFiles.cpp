@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include "app/window/DisplayPath.h"
-#include "app/window/Settings.h"
+#include "app/platform/DisplayPath.h"
+#include "app/platform/Settings.h"
 
 namespace sheetlark {
 

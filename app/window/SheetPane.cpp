@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app/window/PixelFont.h"
+#include "app/platform/PixelFont.h"
 
 namespace sheetlark {
 

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QStringList>
 
-#include "app/BuildSettings.h"
 #include "app/cards/CardArrivals.h"
 #include "app/cards/MountWatch.h"
 #include "app/platform/Application.h"
+#include "app/platform/BuildSettings.h"
 #include "app/window/MainWindow.h"
 #include "app/window/ToolIcons.h"
 #include "app/window/WindowServices.h"

@@ -6,8 +6,8 @@
 #include "app/output/SheetChoice.h"
 #include "app/output/UserNotice.h"
 #include "app/platform/OpenDialog.h"
+#include "app/platform/Settings.h"
 #include "app/platform/UrlOpener.h"
-#include "app/window/Settings.h"
 #include "device/LinuxDrives.h"
 
 namespace sheetlark {

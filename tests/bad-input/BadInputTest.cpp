@@ -137,6 +137,9 @@ const BadInput kBadInputs[] = {
      kPrintCannotOpen, "", "not a regular file"},
     {"FifoIsRefusedAtOnce", Fifo,
      kPrintCannotOpen, "", "not a regular file"},
+    // /proc/self/mem is a regular file whose read at offset 0 fails, as a card's bad sector does
+    {"ReadErrorIsNotTakenForAShortFile", [](const fs::path&) { return File("/proc/self/mem"); },
+     kPrintCannotOpen, "", "Input/output error"},
     {"FolderNamedLikeTheEffectsFile",
      [](const fs::path& d) { fs::create_directories(d / "Effects3.br1"); return File(d / "Effects3.br1"); },
      kPrintCannotOpen, "", "Is a directory"},

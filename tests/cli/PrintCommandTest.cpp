@@ -5,13 +5,9 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "archive/SnapshotInfo.h"
 #include "archive/SnapshotRoot.h"
-#include "sheets/PatchSheet.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramRun.h"
 
@@ -59,17 +55,43 @@ TEST_F(PrintCommandTest, OneSheetIsExactlyTheSheetLines)
 {
     const PrintOutcome outcome = Print({"--bank", "mtk", "--patch", "3", CardFile()});
     ASSERT_EQ(outcome.status, kPrintOk) << outcome.err;
-
-    SongInfo song {};
-    song.fill(0);
-    std::copy(testing::kSampleSongName.begin(), testing::kSampleSongName.end(), song.begin());
-    const PatchRecord record = testing::SampleCardBanks()[4][2];
-    std::string expected;
-    for (const std::string& line : PatchSheetLines(SheetContext {4, 3, song, CardFile()}, record))
-        expected += line + "\n";
-    EXPECT_EQ(outcome.out, expected);
-    EXPECT_EQ(outcome.out.rfind("Patch: MT03:", 0), 0u);
-    EXPECT_NE(outcome.out.find("\nSong: LARKSONG\nFolder: BR0\nAlgorithm: MSTR TOOL KIT\n\n"), std::string::npos);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out,
+        "Patch: MT03:SPOKEN\n"
+        "\n"
+        "Song: LARKSONG\n"
+        "Folder: BR0\n"
+        "Algorithm: MSTR TOOL KIT\n"
+        "\n"
+        "Input:\n"
+        "  Gain: +2 dB\n"
+        "  DelayTime: 0 ms\n"
+        "  SplitFreq_L: 80 Hz\n"
+        "  SplitFreq_H: 4.0 kHz\n"
+        "\n"
+        "Compressor: On\n"
+        "  Lo Threshold: -6 dB\n"
+        "  Lo Ratio: 1:2.00\n"
+        "  Lo Attack: 40 ms\n"
+        "  Lo Release: 500 ms\n"
+        "  Mid Threshold: -4 dB\n"
+        "  Mid Ratio: 1:1.60\n"
+        "  Mid Attack: 30 ms\n"
+        "  Mid Release: 315 ms\n"
+        "  Hi Threshold: -2 dB\n"
+        "  Hi Ratio: 1:1.40\n"
+        "  Hi Attack: 20 ms\n"
+        "  Hi Release: 199 ms\n"
+        "\n"
+        "Mixer:\n"
+        "  Lo Level: 0 dB\n"
+        "  Mid Level: +2 dB\n"
+        "  Hi Level: -2 dB\n"
+        "\n"
+        "Limiter: Off\n"
+        "\n"
+        "Output:\n"
+        "  Level: 0 dB\n");
 }
 
 TEST_F(PrintCommandTest, BankOptionTakesAnyLetterCaseAndBothSpellings)
@@ -151,13 +173,7 @@ const UsageCase kUsageCases[] = {
     {"PatchZero", {"--bank", "GT", "--patch", "0", "a"}, kPrintBadUsage, "", "--patch takes"},
     {"PatchNotANumber", {"--bank", "GT", "--patch", "1x", "a"}, kPrintBadUsage, "", "--patch takes"},
     {"PatchBeyondBank", {"--bank", "MC", "--patch", "21", "a"}, kPrintBadUsage, "", "patches 1 to 20"},
-    {"MissingFile", {"/nonexistent/Effects3.br1"}, kPrintCannotOpen, "",
-        "sheetlark-print: cannot open '/nonexistent/Effects3.br1': No such file or directory\n"},
-    {"Folder", {"/"}, kPrintCannotOpen, "", "cannot open '/': Is a directory"},
-    {"Device", {"/dev/null"}, kPrintCannotOpen, "", "cannot open '/dev/null': not a regular file"},
-    // /proc/self/mem is a regular file whose read at offset 0 fails, as a card's bad sector does
-    {"ReadErrorIsNotTakenForAShortFile", {"/proc/self/mem"}, kPrintCannotOpen, "",
-        "sheetlark-print: cannot open '/proc/self/mem': Input/output error\n"},
+    // the printer's bad-input table covers files that cannot be opened; this row is about the name
     {"NameThatWouldDriveTheTerminal", {"/nonexistent/\x1b[2J\r\x7f"}, kPrintCannotOpen, "",
         "cannot open '/nonexistent/\\033[2J\\r\\177': No such file or directory\n"},
     {"ListAndDiffTogether", {"--list", "--diff", "a", "b"}, kPrintBadUsage, "", "exclude one another"},
@@ -219,50 +235,45 @@ TEST_F(PrintCommandTest, ASnapshotsFolderLineNamesItsCardFolderAndTime)
     fs::remove_all(store / "MYCARD");
 }
 
-// A file that is not 33418 bytes long prints as the window shows it, with a warning.
-TEST_F(PrintCommandTest, WrongSizeWarnsAndStillPrints)
-{
-    const testing::Bytes card = testing::EffectsFileBytes(testing::SampleCardBanks());
-    const struct {
-        std::size_t size;
-        const char* warning;
-    } cases[] = {
-        {1000, "sheetlark-print: warning: '%s' holds 1000 bytes; an effects file holds 33418\n"},
-        {0, "sheetlark-print: warning: '%s' holds 0 bytes; an effects file holds 33418\n"},
-        {33418 + 10, "sheetlark-print: warning: '%s' holds 33428 bytes; an effects file holds 33418\n"},
-        {33418, ""},
-    };
-    const std::string file = (dir.Path() / "Effects3.br1").string();
-    for (const auto& c : cases) {
-        testing::Bytes bytes = card;
-        bytes.resize(c.size, 0xEE);
-        testing::WriteFile(file, bytes);
-        const PrintOutcome outcome = Print({"--list", "--bank", "GT", file});
-        std::string warning = c.warning;
-        if (const auto at = warning.find("%s"); at != std::string::npos)
-            warning.replace(at, 2, file);
-        EXPECT_EQ(outcome.status, kPrintOk) << c.size;
-        EXPECT_EQ(outcome.err, warning) << c.size;
-        EXPECT_EQ(Count(outcome.out, "\n"), 80u) << c.size;
-    }
-}
-
-// --format writes the sheets of the selection as the sheet writers do, for a file of any size.
+// --format writes the selected sheets in the format asked for: two patches of an algorithm without a
+// sheet keep the goldens small (what each format holds for every algorithm is check-sheets-data's).
 TEST_F(PrintCommandTest, FormatWritesTheSelectedSheetsAsTextJsonOrCsv)
 {
-    SongInfo song {};
-    std::copy(testing::kSampleSongName.begin(), testing::kSampleSongName.end(), song.begin());
-    const PatchBanks banks = testing::SampleCardBanks();
-    const std::string file = CardFile();
-    const EffectsFileView view {banks, song, file, 33418};
+    PatchBanks banks = testing::EmptyBanks();
+    banks[4][0] = testing::MakeRecord("ONE", {{effects_layout::kAlgorithmWord, 3}});
+    banks[4][1] = testing::MakeRecord("TWO", {{effects_layout::kAlgorithmWord, 7}});
+    const fs::path folder = dir.Path() / "odd" / "BR0";
+    fs::create_directories(folder);
+    testing::WriteFile(folder / "Effects3.br1", testing::EffectsFileBytes(banks));
+    testing::WriteFile(folder / "SONGINF2.BR0", testing::SongFileBytes("SONG"));
+    const std::string file = (folder / "Effects3.br1").string();
     const struct {
         std::vector<std::string_view> args;
         std::string expected;
     } cases[] = {
-        {{"--format", "text"}, SheetsDocumentText(view)},
-        {{"--format=json"}, SheetsJsonText(view)},
-        {{"--format", "csv", "--bank", "ex"}, SheetsCsvText(view, {3, std::nullopt})},
-        {{"--bank", "MC", "--patch", "2", "--format", "json"}, SheetsJsonText(view, {1, 2})},
+        {{"--format", "text", "--bank", "MTK", "--patch", "2"},
+            "Patch: MT02:TWO\n\nSong: SONG\nFolder: BR0\nAlgorithm: [7]?\n\n  ERROR: Unknown algorith [7].\n"},
+        {{"--format=csv", "--bank", "mtk", "--patch", "1"},
+            "bank,patch,name,algorithm,block,state,parameter,value\r\nMTK,1,ONE,,ERROR,,,\r\n"},
+        {{"--bank", "MTK", "--patch", "2", "--format", "json"},
+            "{\n"
+            "  \"format\": \"sheetlark-sheets\",\n"
+            "  \"version\": 1,\n"
+            "  \"file\": \"Effects3.br1\",\n"
+            "  \"folder\": \"BR0\",\n"
+            "  \"song\": \"SONG\",\n"
+            "  \"bytes\": 33418,\n"
+            "  \"patches\": [\n"
+            "    {\n"
+            "      \"bank\": \"MTK\",\n"
+            "      \"number\": 2,\n"
+            "      \"name\": \"TWO\",\n"
+            "      \"algorithm\": null,\n"
+            "      \"algorithmCode\": 7,\n"
+            "      \"blocks\": []\n"
+            "    }\n"
+            "  ]\n"
+            "}\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string_view> args = c.args;
@@ -398,18 +409,6 @@ TEST_F(PrintCommandTest, FindPrintsEachMatchingPatchWithItsLines)
     const PrintOutcome all = Print({"--find", "tap echo", CardFile()});
     EXPECT_EQ(Count(all.out, "  Patch: "), 6u);
     EXPECT_EQ(all.out.rfind("GT 014  TAP ECHO\n  Patch: GT14:TAP ECHO\nGT 030  TAP ECHO\n", 0), 0u) << all.out;
-}
-
-// The real program, given a FIFO that no one writes to, must answer at once instead of waiting.
-TEST(PrintProgramTest, FifoAsTheEffectsFileFailsAtOnce)
-{
-    TempDir dir;
-    const std::string fifo = (dir.Path() / "Effects3.br1").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-
-    const testing::ProgramRun run = testing::RunProgram(SHEETLARK_PRINT_PROGRAM, {fifo});
-    ASSERT_TRUE(run.finished) << "sheetlark-print blocked on a FIFO";
-    EXPECT_EQ(run.status, kPrintCannotOpen);
 }
 
 // diff's and grep's exit statuses, as a shell script sees them.

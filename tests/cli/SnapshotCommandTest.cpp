@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <random>
@@ -84,6 +83,8 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
     ::mkfifo((dir.Path() / "Effects3.br1").c_str(), 0600);
     testing::WriteFile(dir.Path() / "a-file", {1});
     testing::WriteFile(dir.Path() / "passwd", testing::Bytes(100, 'x'));
+    testing::WriteFile(dir.Path() / "huge", {});
+    fs::resize_file(dir.Path() / "huge", (16u << 20) + 1);
     fs::create_directories(dir.Path() / "linked-store");
     fs::create_directories(dir.Path() / "elsewhere");
     fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "linked-store" / "BR0");
@@ -105,6 +106,9 @@ TEST_F(SnapshotProgramTest, ExitStatusesAndReasons)
         {"store below a file", {"--root", (dir.Path() / "a-file" / "s").string(), card}, 1,
             "sheetlark-snapshot: cannot write the snapshot store '" + (dir.Path() / "a-file" / "s").string()
                 + "': Not a directory\n"},
+        {"a file larger than 16 MiB is not read", {"--root", Root(), (dir.Path() / "huge").string()}, 1,
+            "sheetlark-snapshot: cannot read '" + (dir.Path() / "huge").string()
+                + "': larger than 16 MiB, not a recorder's file\n"},
         {"a file of another size", {"--root", Root(), (dir.Path() / "passwd").string()}, 1,
             "sheetlark-snapshot: cannot take '" + (dir.Path() / "passwd").string()
                 + "': it holds 100 bytes; an effects file holds 33418\n"},
@@ -180,13 +184,16 @@ TEST_F(SnapshotProgramTest, AFileRewrittenWhileItIsTakenGivesAWholeCopyOrAReason
     }
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
-    std::cout << saved << " saved or unchanged, " << refused << " refused\n";
 
     const auto list = RunProgram(kProgram, {"--list", "--root", Root()});
+    int checked = 0;
     for (const std::string& folder : Lines(list.out)) {
         const testing::Bytes kept = ReadAll(fs::path(folder) / "Effects3.br1");
         EXPECT_TRUE(kept == a || kept == b) << folder << " holds a torn copy of " << kept.size() << " bytes";
+        ++checked;
     }
+    EXPECT_GT(checked, 0) << "no copy was kept, so none was checked (" << saved << " saved or unchanged, " << refused
+                          << " refused)";
 }
 
 TEST_F(SnapshotProgramTest, SnapshotsKilledHalfWayLeaveNothingOnceTheNextOneIsTaken)

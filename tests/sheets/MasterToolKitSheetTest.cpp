@@ -38,15 +38,28 @@ PatchRecord EverythingOn()
         });
 }
 
-TEST(MasterToolKitSheet, WholeSheetWithBothSwitchesOn)
+SheetLines Joined(std::initializer_list<SheetLines> blocks)
 {
-    const SheetLines expected = {
+    SheetLines lines;
+    for (const SheetLines& block : blocks) {
+        if (!lines.empty())
+            lines.emplace_back();
+        lines.insert(lines.end(), block.begin(), block.end());
+    }
+    return lines;
+}
+
+// The whole sheet for each state of the two switches: a block that is off shows only its header.
+TEST(MasterToolKitSheet, WholeSheetForEachStateOfTheSwitches)
+{
+    const SheetLines input = {
         "Input:",
         "  Gain: +6 dB",
         "  DelayTime: 5 ms",
         "  SplitFreq_L: 100 Hz",
         "  SplitFreq_H: 5.0 kHz",
-        "",
+    };
+    const SheetLines compressorOn = {
         "Compressor: On",
         "  Lo Threshold: 0 dB",
         "  Lo Ratio: 1:1.00",
@@ -60,65 +73,40 @@ TEST(MasterToolKitSheet, WholeSheetWithBothSwitchesOn)
         "  Hi Ratio: 1: INF",
         "  Hi Attack: 30 ms",
         "  Hi Release: 5000 ms",
-        "",
+    };
+    const SheetLines mixer = {
         "Mixer:",
         "  Lo Level: 0 dB",
         "  Mid Level: +12 dB",
         "  Hi Level: -80 dB",
-        "",
+    };
+    const SheetLines limiterOn = {
         "Limiter: On",
         "  Threshold: -6 dB",
         "  Attack: 7 ms",
         "  Release: 99 ms",
-        "",
+    };
+    const SheetLines output = {
         "Output:",
         "  Level: -12 dB",
     };
-    EXPECT_EQ(MasterToolKitLines(EverythingOn()), expected);
-}
-
-TEST(MasterToolKitSheet, SwitchesDecideTheLineCount)
-{
+    const SheetLines compressorOff = {"Compressor: Off"};
+    const SheetLines limiterOff = {"Limiter: Off"};
     struct Case {
         const char* catches;
         std::int32_t compressor, limiter;
-        std::size_t lines;
+        SheetLines expected;
     };
     const Case cases[] = {
-        {"both off", 0, 0, 17},
-        {"both on", 1, 1, 32},
-        {"compressor only", 1, 0, 29},
-        {"limiter only", 0, 1, 20},
+        {"both on", 1, 1, Joined({input, compressorOn, mixer, limiterOn, output})},
+        {"both off", 0, 0, Joined({input, compressorOff, mixer, limiterOff, output})},
+        {"compressor only", 1, 0, Joined({input, compressorOn, mixer, limiterOff, output})},
+        {"limiter only", 0, 1, Joined({input, compressorOff, mixer, limiterOn, output})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.catches);
-        const auto record = WithWords(EverythingOn(), {{13, c.compressor}, {14, c.limiter}});
-        EXPECT_EQ(MasterToolKitLines(record).size(), c.lines);
+        EXPECT_EQ(MasterToolKitLines(WithWords(EverythingOn(), {{13, c.compressor}, {14, c.limiter}})), c.expected);
     }
-}
-
-TEST(MasterToolKitSheet, BothOffShowsInputMixerAndOutput)
-{
-    const SheetLines expected = {
-        "Input:",
-        "  Gain: +6 dB",
-        "  DelayTime: 5 ms",
-        "  SplitFreq_L: 100 Hz",
-        "  SplitFreq_H: 5.0 kHz",
-        "",
-        "Compressor: Off",
-        "",
-        "Mixer:",
-        "  Lo Level: 0 dB",
-        "  Mid Level: +12 dB",
-        "  Hi Level: -80 dB",
-        "",
-        "Limiter: Off",
-        "",
-        "Output:",
-        "  Level: -12 dB",
-    };
-    EXPECT_EQ(MasterToolKitLines(WithWords(EverythingOn(), {{13, 0}, {14, 0}})), expected);
 }
 
 TEST(MasterToolKitSheet, SwitchValuesOtherThanOneCountAsOn)
@@ -150,6 +138,7 @@ TEST(MasterToolKitSheet, ValuesAtAndBeyondTheirBounds)
         {"split high 40 is the first entry", 18, 40, "  SplitFreq_H: ", "  SplitFreq_H: 1.6 kHz"},
         {"split high 60 is the last entry", 18, 60, "  SplitFreq_H: ", "  SplitFreq_H: 16.0 kHz"},
         {"split high 61", 18, 61, "  SplitFreq_H: ", "  SplitFreq_H: [61]? kHz"},
+        {"ratio 12", 23, 12, "  Mid Ratio: ", "  Mid Ratio: 1:16.0"},
         {"ratio 14 has no unit", 23, 14, "  Mid Ratio: ", "  Mid Ratio: [14]?"},
         {"release 101 keeps its unit", 29, 101, "  Mid Release: ", "  Mid Release: [101]? ms"},
         {"negative release", 30, -1, "  Hi Release: ", "  Hi Release: [-1]? ms"},

@@ -81,5 +81,14 @@ TEST(FindPatchesTest, NamesEachMatchingPatchWithItsLines)
     EXPECT_EQ(sheets[found[1].sheet].lines[found[1].lines[0].line], "Patch: EX03:tape");
 }
 
+TEST(FindPatchesTest, CountsPatchesAndLinesInWords)
+{
+    const PatchMatch oneLine {0, 1, 0, {{0, 0, 1}}};
+    const PatchMatch twoLines {0, 2, 1, {{0, 0, 1}, {6, 2, 1}}};
+    EXPECT_EQ(FoundCountText({}), "0 patches, 0 lines");
+    EXPECT_EQ(FoundCountText({oneLine}), "1 patch, 1 line");
+    EXPECT_EQ(FoundCountText({oneLine, twoLines}), "2 patches, 3 lines");
+}
+
 } // namespace
 } // namespace sheetlark

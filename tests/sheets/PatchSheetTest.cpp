@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sheets/CosmGtrAmpSheet.h"
 #include "sheets/MasterToolKitSheet.h"
@@ -114,29 +115,28 @@ TEST_F(PatchSheetFrame, DispatchesOnTheAlgorithmWord)
 
 TEST_F(PatchSheetFrame, SongLine)
 {
+    const auto record = [](std::string_view name) {
+        const auto bytes = SongName(name);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
     struct Case {
         const char* catches;
-        std::array<std::uint8_t, 12> song;
+        std::vector<std::uint8_t> song;
         std::string expected;
     };
     const Case cases[] = {
-        {"a missing song file leaves eight blanks", SongName("            "), "Song:         "},
-        {"a zero byte ends the name", SongName(std::string_view("MY\0SONG!", 8)), "Song: MY"},
-        {"a first byte of zero gives no name", SongName(std::string_view("\0SONG", 5)), "Song: "},
-        {"only eight bytes are the name", SongName("ABCDEFGHIJ"), "Song: ABCDEFGH"},
-        {"an 8-bit name becomes UTF-8", SongName("CAF\xC9"), "Song: CAF\xC3\x89"},
+        {"a missing song file leaves eight blanks", record("            "), "Song:         "},
+        {"a zero byte ends the name", record(std::string_view("MY\0SONG!", 8)), "Song: MY"},
+        {"a first byte of zero gives no name", record(std::string_view("\0SONG", 5)), "Song: "},
+        {"only eight bytes are the name", record("ABCDEFGHIJ"), "Song: ABCDEFGH"},
+        {"an 8-bit name becomes UTF-8", record("CAF\xC9"), "Song: CAF\xC3\x89"},
+        {"no song record reads nothing", {}, "Song: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.catches);
         context.songInfo = c.song;
         EXPECT_EQ(PatchHeaderLines(context, MakeRecord("X", {}))[2], c.expected);
     }
-}
-
-TEST_F(PatchSheetFrame, SongLineOfNoSongRecordReadsNothing)
-{
-    context.songInfo = {};
-    EXPECT_EQ(PatchHeaderLines(context, MakeRecord("X", {}))[2], "Song: ");
 }
 
 TEST(FolderName, NameOfTheFolderThatHoldsTheFile)

@@ -147,25 +147,29 @@ TEST(SheetPagesTest, ProposedNameNamesTheFolderAndTheChosenSheets)
         EXPECT_EQ(ChosenSheetsFileName(c.effectsFile, c.selection, ".pdf"), c.name);
 }
 
-TEST(SheetPagesTest, SavedNameSaysWhichCardAndWhen)
+// Which card and when: the song's name without the blanks that fill it out, and nothing in it that
+// would split the name into folders or trouble a shell.
+TEST(SheetPagesTest, ProposedNameTellsTheCardBySongAndDay)
 {
-    using namespace std::chrono;
-    constexpr year_month_day kDay {year {2026}, December, day {17}};
+    const std::string card = "/media/u/CARD/ROLAND/BR0/Effects3.br1";
+    const SheetsDay day {2026, 12, 17};
     const struct {
-        SheetsOrigin origin;
+        std::string effectsFile;
+        const char* song;
+        std::optional<SheetsDay> day;
         PatchSelection selection;
         const char* name;
     } cases[] = {
-        {{"BR0", "LARKSONG", kDay}, {0, std::nullopt}, "BR0-LARKSONG-2026-12-17-GT.pdf"},
-        {{"BR0", "LARK    ", kDay}, {0, 3}, "BR0-LARK-2026-12-17-GT03.pdf"},
-        {{"BR0", "        ", kDay}, {}, "BR0-2026-12-17.pdf"},
-        {{"", "", kDay}, {4, 10}, "2026-12-17-MT10.pdf"},
-        {{"BR0", " A/B:C? ", kDay}, {}, "BR0-A_B_C_-2026-12-17.pdf"},
-        {{"Band\xff", "\xC3\x84LARK", kDay}, {}, "Band\xEF\xBF\xBD-\xC3\x84LARK-2026-12-17.pdf"},
-        {{"", "", year_month_day {}}, {}, "sheets.pdf"},
+        {card, "LARKSONG", day, {0, std::nullopt}, "BR0-LARKSONG-2026-12-17-GT.pdf"},
+        {card, "LARK    ", day, {0, 3}, "BR0-LARK-2026-12-17-GT03.pdf"},
+        {card, "A/B C*D:", day, {}, "BR0-A_B_C_D_-2026-12-17.pdf"},
+        {card, "Caf\xC3\xA9", std::nullopt, {}, "BR0-Caf\xC3\xA9.pdf"},
+        {card, "        ", SheetsDay {987, 1, 2}, {}, "BR0-0987-01-02.pdf"},
+        {"/Effects3.br1", "", std::nullopt, {}, "sheets.pdf"},
+        {"/Effects3.br1", "SONG", day, {1, 2}, "SONG-2026-12-17-MC02.pdf"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SheetsFileName(c.origin, c.selection, ".pdf"), c.name);
+        EXPECT_EQ(CardSheetsFileName(c.effectsFile, c.song, c.day, c.selection, ".pdf"), c.name) << c.song;
 }
 
 // The font is sized from characters: a line of multi-byte characters must not count as longer.

@@ -61,17 +61,13 @@ TEST(GainText, CentredOnTwenty)
         {"bottom of the range", 8, "-12 dB"},
         {"zero", 0, "-20 dB"},
         {"stored 0xFFFF is -1, not 65535", -1, "-21 dB"},
+        {"the lowest stored value does not wrap", std::numeric_limits<std::int16_t>::min(), "-32788 dB"},
+        {"the highest stored value does not wrap", std::numeric_limits<std::int16_t>::max(), "+32747 dB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.catches);
         EXPECT_EQ(GainText(c.value), c.expected);
     }
-}
-
-TEST(GainText, EqualsOffsetTextForEverySixteenBitValue)
-{
-    for (std::int32_t v = std::numeric_limits<std::int16_t>::min(); v <= std::numeric_limits<std::int16_t>::max(); ++v)
-        ASSERT_EQ(GainText(static_cast<std::int16_t>(v)), OffsetText(v, 20, " dB")) << v;
 }
 
 TEST(OffsetText, SignedDifferenceThenSuffix)

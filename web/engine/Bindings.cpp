@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "sheets/OutputFormats.h"
 #include "web/engine/PageFile.h"
 #include "web/engine/PageMessages.h"
 
@@ -52,10 +53,19 @@ std::optional<std::string> OptionalString(const val& value)
     return value.as<std::string>();
 }
 
+// { year, month, day } or null.
+std::optional<SheetsDay> DayOf(const val& day)
+{
+    if (day.isNull() || day.isUndefined())
+        return std::nullopt;
+    return SheetsDay {day["year"].as<int>(), day["month"].as<int>(), day["day"].as<int>()};
+}
+
 // effects: the effects file's first bytes, fileSize its whole size; song: the song file's bytes or
-// null; folderName: null when the browser did not tell the folder.
-std::unique_ptr<PageFile> OpenPageFile(
-    const std::string& effects, double fileSize, const val& song, const std::string& fileName, const val& folderName)
+// null; folderName: null when the browser did not tell the folder; changed: the day the effects
+// file was last changed, in the user's time zone, or null.
+std::unique_ptr<PageFile> OpenPageFile(const std::string& effects, double fileSize, const val& song,
+    const std::string& fileName, const val& folderName, const val& changed)
 {
     const std::optional<std::string> songBytes = OptionalString(song);
     const std::optional<std::string> folder = OptionalString(folderName);
@@ -66,7 +76,7 @@ std::unique_ptr<PageFile> OpenPageFile(
     if (folder)
         folderView = *folder;
     return std::make_unique<PageFile>(
-        BytesOf(effects), static_cast<std::uint64_t>(fileSize), songSpan, fileName, folderView);
+        BytesOf(effects), static_cast<std::uint64_t>(fileSize), songSpan, fileName, folderView, DayOf(changed));
 }
 
 double FileSize(const PageFile& file)
@@ -104,18 +114,40 @@ std::string DocumentFileName(const PageFile& file, const std::string& formatId, 
     return file.DocumentFileName(formatId, SelectionOf(bankIndex, patchNumber));
 }
 
-// "bank\tpatch\trow\tline\n" for each patch found.
+std::string SheetsFileName(const PageFile& file, const std::string& extension, int bankIndex, int patchNumber)
+{
+    return file.SheetsFileName(extension, SelectionOf(bankIndex, patchNumber));
+}
+
+// The count's words on the first line, then "bank\tpatch\trow\tline\tline...\n" for each patch found.
 std::string Find(const PageFile& file, const std::string& text)
 {
-    std::string found;
-    for (const FoundPatch& patch : file.Find(text)) {
-        found += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
-        found += patch.listRow;
-        found += '\t';
-        found += patch.line;
-        found += '\n';
+    const FoundPatches found = file.Find(text);
+    std::string out = found.count + '\n';
+    for (const FoundPatch& patch : found.patches) {
+        out += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
+        out += patch.listRow;
+        for (const std::string& line : patch.lines) {
+            out += '\t';
+            out += line;
+        }
+        out += '\n';
     }
-    return found;
+    return out;
+}
+
+// "bank\tpatch\trow\tchanges\n" for each patch whose sheet differs in other.
+std::string DifferingPatches(const PageFile& file, const PageFile& other)
+{
+    std::string out;
+    for (const DifferingPatch& patch : file.DifferingPatches(other)) {
+        out += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
+        out += patch.listRow;
+        out += '\t';
+        out += patch.changes;
+        out += '\n';
+    }
+    return out;
 }
 
 val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage)
@@ -127,6 +159,34 @@ val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage
         result.set("header", page.header);
         result.set("pageNumber", page.pageNumber);
         result.set("lines", StringArray(page.lines));
+        return result;
+    });
+}
+
+// A compact page: its columns, and in each the lines that begin a sheet (after the first), which the
+// print style sets apart from the sheet above. Every sheet begins with its Patch line, and no other
+// line of a column starts with "Patch: " in the first column.
+val CompactPages(const PageFile& file, int bankIndex, int patchNumber, int linesPerColumn, int columnsPerPage)
+{
+    const auto pages = file.CompactPages(SelectionOf(bankIndex, patchNumber),
+        static_cast<std::size_t>(std::max(linesPerColumn, 1)), static_cast<std::size_t>(std::max(columnsPerPage, 1)));
+    return ArrayOf(pages, [](const SheetPage& page) {
+        val result = val::object();
+        result.set("header", page.header);
+        result.set("pageNumber", page.pageNumber);
+        const std::vector<std::vector<std::string>> columns
+            = page.columns.empty() ? std::vector<std::vector<std::string>> {page.lines} : page.columns;
+        result.set("columns", ArrayOf(columns, [](const std::vector<std::string>& lines) {
+            val column = val::object();
+            column.set("lines", StringArray(lines));
+            std::vector<int> starts;
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                if (lines[i].starts_with("Patch: "))
+                    starts.push_back(static_cast<int>(i));
+            }
+            column.set("sheetStarts", ArrayOf(starts, [](int line) { return val(line); }));
+            return column;
+        }));
         return result;
     });
 }
@@ -157,6 +217,10 @@ val Compare(const PageFile& firstFile, int firstBank, int firstPatch, const Page
         shown.set("kind", std::string(RowKindName(row.kind)));
         shown.set("first", row.first == kNoLine ? val::null() : val(comparison.first[row.first]));
         shown.set("second", row.second == kNoLine ? val::null() : val(comparison.second[row.second]));
+        shown.set(
+            "firstInBlock", row.first == kNoLine ? val::null() : val(LineInItsBlock(comparison.first, row.first)));
+        shown.set(
+            "secondInBlock", row.second == kNoLine ? val::null() : val(LineInItsBlock(comparison.second, row.second)));
         return shown;
     }));
     result.set("text", comparison.text);
@@ -238,6 +302,18 @@ std::string Message(const std::string& id, const std::string& first, const std::
         return Copied();
     if (id == "cannotCopy")
         return CannotCopy(first);
+    if (id == "cardPlace")
+        return CardPlace(first);
+    return {};
+}
+
+std::string CountedMessage(const std::string& id, int count, const std::string& name)
+{
+    const auto counted = static_cast<std::size_t>(std::max(count, 0));
+    if (id == "differingCount")
+        return DifferingCount(counted);
+    if (id == "severalCards")
+        return SeveralCards(name, counted);
     return {};
 }
 
@@ -255,12 +331,17 @@ EMSCRIPTEN_BINDINGS(sheetlark)
         .function("sheetText", &SheetText)
         .function("document", &Document)
         .function("documentFileName", &DocumentFileName)
+        .function("sheetsFileName", &SheetsFileName)
+        .function("copiedMessage", &PageFile::CopiedMessage)
         .function("find", &Find)
-        .function("pages", &Pages);
+        .function("pages", &Pages)
+        .function("compactPages", &CompactPages)
+        .function("differingPatches", &DifferingPatches);
     emscripten::function("openFile", &OpenPageFile);
     emscripten::function("compare", &Compare);
     emscripten::function("pageFacts", &PageFacts);
     emscripten::function("message", &Message);
+    emscripten::function("countedMessage", &CountedMessage);
 }
 
 } // namespace sheetlark::web

@@ -2,8 +2,8 @@
 #include "web/engine/PageFile.h"
 
 #include "sheets/DisplayText.h"
-#include "sheets/SheetsCsv.h"
-#include "sheets/SheetsJson.h"
+#include "sheets/OutputFormats.h"
+#include "sheets/PatchHistory.h"
 #include "web/engine/PageMessages.h"
 
 namespace sheetlark::web {
@@ -11,13 +11,6 @@ namespace sheetlark::web {
 namespace {
 
 using namespace effects_layout;
-
-// Save Sheets As offers these, in this order.
-constexpr std::array kOutputFormats = {
-    OutputFormat {"text", "Text", ".txt", "text/plain;charset=utf-8", SheetsDocumentText},
-    OutputFormat {"json", "JSON", ".json", "application/json", SheetsJsonText},
-    OutputFormat {"csv", "CSV", ".csv", "text/csv;charset=utf-8", SheetsCsvText},
-};
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -28,31 +21,12 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-const OutputFormat* FormatOf(std::string_view id)
-{
-    for (const OutputFormat& format : kOutputFormats) {
-        if (format.id == id)
-            return &format;
-    }
-    return nullptr;
-}
-
 } // namespace
-
-std::span<const OutputFormat> OutputFormats()
-{
-    return kOutputFormats;
-}
-
-std::string WrongSizeWarning(std::string_view fileName, std::uint64_t fileSize)
-{
-    return sheetlark::WrongSizeWarning("'" + FileSystemText(fileName) + "'", fileSize);
-}
 
 PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize,
     std::optional<std::span<const std::uint8_t>> song, std::string_view fileName,
-    std::optional<std::string_view> folderName)
-    : shownName_(fileName), fileSize_(fileSize)
+    std::optional<std::string_view> folderName, std::optional<SheetsDay> changed)
+    : shownName_(fileName), fileSize_(fileSize), changed_(changed)
 {
     effectsFileName_ = "/";
     if (folderName && !folderName->empty()) {
@@ -63,16 +37,13 @@ PageFile::PageFile(std::span<const std::uint8_t> effects, std::uint64_t fileSize
     effectsFileName_ += fileName;
     EffectsHeader header {};
     BanksFromBytes(effects, banks_, header);
-    // Read as the window reads the song file: its first 12 bytes blanked, then what the file holds.
-    if (song) {
-        SongInfoHead head {};
-        SongInfoFromBytes(*song, head, song_);
-    }
+    SongInfoHead head {};
+    ReadSongInfoBytes(song, head, song_);
 }
 
 std::string PageFile::Warning() const
 {
-    return WrongSizeWarning(shownName_, fileSize_);
+    return WrongSizeSentence(fileSize_);
 }
 
 std::string PageFile::Status() const
@@ -114,41 +85,107 @@ std::string PageFile::CaptionedRow(int bankIndex, int patchNumber) const
                                            : std::string();
 }
 
+SheetContext PageFile::Context(int bankIndex, int patchNumber) const
+{
+    return {bankIndex, patchNumber, song_, effectsFileName_};
+}
+
 SheetLines PageFile::Sheet(int bankIndex, int patchNumber) const
 {
     if (!IsPatch(bankIndex, patchNumber))
         return {};
-    return PatchSheetLines({bankIndex, patchNumber, song_, effectsFileName_}, Record(bankIndex, patchNumber));
+    return PatchSheetLines(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
+}
+
+StructuredSheet PageFile::SheetData(int bankIndex, int patchNumber) const
+{
+    if (!IsPatch(bankIndex, patchNumber))
+        return {};
+    return PatchSheetData(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
+}
+
+std::string PageFile::CopiedMessage(int bankIndex, int patchNumber) const
+{
+    if (!IsPatch(bankIndex, patchNumber))
+        return {};
+    const SheetHead head = PatchSheetHead(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
+    return CopiedPatch(kBankCaptions[static_cast<std::size_t>(bankIndex)], patchNumber, head.name);
 }
 
 std::string PageFile::Document(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
+    const OutputFormat* format = OutputFormatOf(formatId);
     return format ? format->write(View(), selection) : std::string();
 }
 
 std::string PageFile::DocumentFileName(std::string_view formatId, PatchSelection selection) const
 {
-    const OutputFormat* format = FormatOf(formatId);
-    return format ? ChosenSheetsFileName(effectsFileName_, selection, format->extension) : std::string();
+    const OutputFormat* format = OutputFormatOf(formatId);
+    return format ? SheetsFileName(format->extension, selection) : std::string();
 }
 
-std::vector<FoundPatch> PageFile::Find(std::string_view text) const
+std::string PageFile::SheetsFileName(std::string_view extension, PatchSelection selection) const
 {
-    std::vector<FoundPatch> found;
+    return CardSheetsFileName(effectsFileName_, SongText(song_), changed_, selection, extension);
+}
+
+const std::vector<FileSheet>& PageFile::AllSheets() const
+{
     if (allSheets_.empty())
         allSheets_ = FileSheets(View());
-    for (const PatchMatch& match : FindPatches(allSheets_, text)) {
-        const FileSheet& sheet = allSheets_[match.sheet];
-        found.push_back({sheet.bankIndex, sheet.patchNumber, sheet.listRow,
-            std::string(Trimmed(sheet.lines[match.lines.front().line]))});
+    return allSheets_;
+}
+
+FoundPatches PageFile::Find(std::string_view text) const
+{
+    FoundPatches found;
+    const std::vector<FileSheet>& sheets = AllSheets();
+    const std::vector<PatchMatch> matches = FindPatches(sheets, text);
+    for (const PatchMatch& match : matches) {
+        const FileSheet& sheet = sheets[match.sheet];
+        FoundPatch patch {sheet.bankIndex, sheet.patchNumber, sheet.listRow, {}};
+        for (const LineMatch& line : match.lines)
+            patch.lines.emplace_back(Trimmed(sheet.lines[line.line]));
+        found.patches.push_back(std::move(patch));
     }
+    found.count = FoundCountText(matches);
     return found;
 }
 
 std::vector<SheetPage> PageFile::Pages(PatchSelection selection, std::size_t linesPerPage) const
 {
     return LayOutPages(FileSheets(View(), selection), effectsFileName_, linesPerPage);
+}
+
+std::vector<SheetPage> PageFile::CompactPages(
+    PatchSelection selection, std::size_t linesPerColumn, std::size_t columnsPerPage) const
+{
+    return LayOutCompactPages(FileSheets(View(), selection), effectsFileName_, linesPerColumn, columnsPerPage);
+}
+
+std::vector<DifferingPatch> PageFile::DifferingPatches(const PageFile& other) const
+{
+    std::vector<DifferingPatch> differing;
+    const std::vector<FileSheet>& otherSheets = other.AllSheets();
+    for (const std::size_t s : DifferingSheets(AllSheets(), otherSheets)) {
+        const FileSheet& sheet = otherSheets[s];
+        const int bank = sheet.bankIndex;
+        const int patch = sheet.patchNumber;
+        differing.push_back({bank, patch, sheet.listRow,
+            ChangesSummary(SheetChanges(SheetData(bank, patch), other.SheetData(bank, patch)))});
+    }
+    return differing;
+}
+
+std::string LineInItsBlock(const SheetLines& lines, std::size_t lineIndex)
+{
+    if (lineIndex >= lines.size())
+        return {};
+    const std::string& line = lines[lineIndex];
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.size() == line.size() || trimmed.empty())
+        return line;
+    return std::string(BlockLabel(lines, lineIndex)) + ' ' + std::string(trimmed);
 }
 
 PatchComparison ComparePatches(const PageFile& firstFile, int firstBank, int firstPatch, const PageFile& secondFile,

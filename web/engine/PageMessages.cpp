@@ -2,6 +2,7 @@
 #include "web/engine/PageMessages.h"
 
 #include "sheets/DisplayText.h"
+#include "sheets/ValueText.h"
 
 namespace sheetlark::web {
 
@@ -93,6 +94,33 @@ DifferenceMark MarkOf(RowKind kind)
 std::string Copied()
 {
     return "Copied.";
+}
+
+std::string CopiedPatch(std::string_view bankCaption, int patchNumber, std::string_view name)
+{
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return "Copied " + std::string(bankCaption) + ' ' + ZeroPadText(patchNumber, 3) + ' ' + std::string(name);
+}
+
+std::string DifferingCount(std::size_t count)
+{
+    if (count == 0)
+        return "No patch differs between the two files.";
+    if (count == 1)
+        return "1 patch differs.";
+    return std::to_string(count) + " patches differ.";
+}
+
+std::string SeveralCards(std::string_view folderName, std::size_t count)
+{
+    return "The folder " + Quoted(folderName) + " holds " + std::to_string(count)
+        + " effects files below it. Choose the one to open:";
+}
+
+std::string CardPlace(std::string_view path)
+{
+    return FileSystemText(path);
 }
 
 std::string CannotCopy(std::string_view reason)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ struct DifferenceMark {
 };
 DifferenceMark MarkOf(RowKind kind);
 std::string Copied();
+// "Copied GT 003 BLUESY": caption and number say which patch, name is its name as the sheet shows it.
+std::string CopiedPatch(std::string_view bankCaption, int patchNumber, std::string_view name);
 std::string CannotCopy(std::string_view reason);
+// How many patches differ between the open file and the other file: "3 patches differ.", or that none does.
+std::string DifferingCount(std::size_t count);
+// A folder that holds more than one card's effects file below it: the page names each and asks.
+std::string SeveralCards(std::string_view folderName, std::size_t count);
+// Where a card's effects file lies below the chosen folder, its folders' names apart by "/".
+std::string CardPlace(std::string_view path);
 
 } // namespace sheetlark::web

@@ -114,37 +114,49 @@ async function childFolder(folder, name) {
 }
 
 // The chosen folder itself, then its ROLAND/BR0, then every folder below, the shallowest first.
-// Returns { effects, song, folder } (nodes and the name of the folder that holds the effects file),
-// null when there is none, { tooLarge: true }, or { unreadable: reason } when the chosen folder itself
-// cannot be listed.
+// Returns { effects, song, folder, place } (nodes, the name of the folder that holds the effects file
+// and its folders' names from the chosen one, apart by "/"), null when there is none,
+// { cards: [found, ...] } when folders below hold more than one, { tooLarge: true }, or
+// { unreadable: reason } when the chosen folder itself cannot be listed.
 export async function findCardFiles(root) {
   try {
     await root.children();
   } catch (error) {
     return { unreadable: error?.message ?? '' };
   }
-  const inRoot = await effectsIn(root);
+  const placed = (found, path) => found && { ...found, place: path.join('/') };
+  const inRoot = placed(await effectsIn(root), [root.name]);
   if (inRoot) return inRoot;
   const roland = await childFolder(root, 'roland');
   const br0 = roland && await childFolder(roland, 'br0');
   if (br0) {
-    const inBr0 = await effectsIn(br0);
+    const inBr0 = placed(await effectsIn(br0), [root.name, roland.name, br0.name]);
     if (inBr0) return inBr0;
   }
-  const queue = [root];
+  // Every card below is found, so that the user can choose among them; the folders below a card's
+  // own are its songs, not further cards.
+  const cards = [];
+  const queue = [{ folder: root, path: [root.name] }];
   let looked = 0;
   while (queue.length > 0) {
-    const folder = queue.shift();
-    if (++looked > MOST_FOLDERS) return { tooLarge: true };
+    const { folder, path } = queue.shift();
+    if (++looked > MOST_FOLDERS) {
+      if (cards.length > 0) break;
+      return { tooLarge: true };
+    }
     if (folder !== root && folder !== br0) {
-      const found = await effectsIn(folder);
-      if (found) return found;
+      const found = placed(await effectsIn(folder), path);
+      if (found) {
+        cards.push(found);
+        continue;
+      }
     }
     const children = (await childrenOf(folder)).filter((n) => n.isFolder);
     children.sort((a, b) => a.name.localeCompare(b.name));
-    queue.push(...children);
+    queue.push(...children.map((child) => ({ folder: child, path: [...path, child.name] })));
   }
-  return null;
+  if (cards.length > 1) return { cards };
+  return cards[0] ?? null;
 }
 
 // Chosen files, not a folder: the one named Effects3.br1 (any letter case), or the only file chosen

@@ -2,6 +2,7 @@
 // Compare: the shown patch against another patch of this file or of a second effects file, side by
 // side with the differences marked, and the comparison's text as the printer's --diff writes it.
 import { cardFilesAmong } from './card-folder.js';
+import { DifferingPatches } from './differing-patches.js';
 import { openCardFiles } from './loading.js';
 import { copyText } from './sheet-view.js';
 
@@ -28,6 +29,13 @@ function lineCell(text) {
   return cell;
 }
 
+// Among only the differences, a row keeps its block: the engine words each line both ways.
+function rowCells(row, mark, onlyDifferences) {
+  const first = onlyDifferences ? row.firstInBlock : row.first;
+  const second = onlyDifferences ? row.secondInBlock : row.second;
+  return [markCell(mark), lineCell(first), lineCell(second)];
+}
+
 export class Compare {
   #engine;
   #notices;
@@ -38,11 +46,20 @@ export class Compare {
   #second = { bank: 0, patch: 1 };
   #secondChosen = false; // until the user picks the second patch, it follows the first
   #comparison = null;
+  #differing;
+  #onShow;
 
-  constructor({ engine, notices, ui }) {
+  // onShow(bank, patch) shows a patch of the open file, as choosing it in its list does.
+  constructor({ engine, notices, ui, onShow }) {
     this.#engine = engine;
     this.#notices = notices;
     this.#ui = ui;
+    this.#onShow = onShow;
+    this.#differing = new DifferingPatches({
+      ui: ui.differing,
+      messages: engine.messages,
+      onPick: (bank, patch) => this.#showOnBothSides(bank, patch),
+    });
     ui.toggle.addEventListener('click', () => this.#setOpen(ui.section.hidden));
     ui.thisFileButton.addEventListener('click', () => this.#useOtherFile(null));
     ui.otherFileButton.addEventListener('click', () => ui.otherFileInput.click());
@@ -56,11 +73,14 @@ export class Compare {
       this.#secondChosen = true;
       this.#render();
     });
-    ui.onlyDifferences.addEventListener('change', () => {
-      ui.table.classList.toggle('only-differences', ui.onlyDifferences.checked);
-    });
+    ui.onlyDifferences.addEventListener('change', () => this.#showRows());
     ui.copyButton.addEventListener('click', () => {
-      if (this.#comparison) copyText(this.#comparison.text, this.#notices, this.#engine.messages);
+      if (!this.#comparison) return;
+      copyText(this.#comparison.text, this.#engine.messages.copied(), {
+        confirm: (words) => { ui.message.textContent = words; },
+        alert: (words) => { ui.alert.textContent = words; },
+        messages: this.#engine.messages,
+      });
     });
   }
 
@@ -75,6 +95,7 @@ export class Compare {
   setCurrent(bank, patch) {
     this.#first = { bank, patch };
     if (!this.#secondChosen) this.#second = { bank, patch };
+    this.#differing.setCurrent(bank, patch);
     if (!this.#ui.section.hidden) this.#render();
   }
 
@@ -100,6 +121,10 @@ export class Compare {
     this.#secondChosen = false;
     this.#fillPatches();
     this.#ui.message.textContent = other?.warning ?? '';
+    this.#differing.show(other ? this.#file.differingPatches(other) : null);
+    const first = this.#differing.first;
+    // Open on the first patch that differs, rather than on the shown one that may not.
+    if (first) this.#showOnBothSides(first.bank, first.patch);
     if (!this.#ui.section.hidden) this.#render();
   }
 
@@ -118,6 +143,24 @@ export class Compare {
     } catch (error) {
       this.#ui.alert.textContent = error.message;
     }
+  }
+
+  #showOnBothSides(bank, patch) {
+    this.#secondChosen = false;
+    this.#onShow(bank, patch);
+  }
+
+  #showRows() {
+    if (!this.#comparison) return;
+    const onlyDifferences = this.#ui.onlyDifferences.checked;
+    this.#ui.table.classList.toggle('only-differences', onlyDifferences);
+    const rows = this.#comparison.rows.map((shown) => {
+      const row = document.createElement('tr');
+      row.className = shown.kind;
+      row.append(...rowCells(shown, this.#engine.differenceMarks[shown.kind], onlyDifferences));
+      return row;
+    });
+    this.#ui.table.tBodies[0].replaceChildren(...rows);
   }
 
   #fillPatches() {
@@ -143,13 +186,7 @@ export class Compare {
     this.#ui.firstLabel.textContent = firstRow;
     this.#ui.firstHeading.textContent = firstRow;
     this.#ui.secondHeading.textContent = this.#other ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name) : secondRow;
-    const rows = this.#comparison.rows.map(({ kind, first, second: other }) => {
-      const row = document.createElement('tr');
-      row.className = kind;
-      row.append(markCell(this.#engine.differenceMarks[kind]), lineCell(first), lineCell(other));
-      return row;
-    });
-    this.#ui.table.tBodies[0].replaceChildren(...rows);
+    this.#showRows();
     const equal = this.#comparison.text === '';
     this.#ui.copyButton.disabled = equal;
     if (!this.#other?.warning) this.#ui.message.textContent = equal ? this.#engine.messages.sheetsDoNotDiffer() : '';

@@ -33,18 +33,38 @@ class OpenedFile {
   sheetText(bank, patch) { return this.#file.sheetText(bank, patch); }
   // bank -1 for every bank, patch 0 for every patch of the bank
   document(format, bank, patch) { return this.#file.document(format, bank, patch); }
-  // Named as the window names them: "BR0-GT03.txt", "BR0-GT.txt", "BR0.txt"
+  // Which card and when: "BR0-LARKSONG-2026-12-17-GT03.txt"
   documentFileName(format, bank, patch) { return this.#file.documentFileName(format, bank, patch); }
-  // [{ bank, patch, row, line }] in bank and patch order
+  // The same for another extension, such as the printed sheets' ".pdf"
+  sheetsFileName(extension, bank, patch) { return this.#file.sheetsFileName(extension, bank, patch); }
+  // "Copied GT 003 BLUESY"
+  copiedMessage(bank, patch) { return this.#file.copiedMessage(bank, patch); }
+  // { count: "6 patches, 9 lines", found: [{ bank, patch, row, lines }] in bank and patch order }
   find(text) {
-    return this.#file.find(text).split('\n').slice(0, -1).map((found) => {
-      const [bank, patch, row, line] = found.split('\t');
-      return { bank: Number(bank), patch: Number(patch), row, line };
-    });
+    const [count, ...found] = this.#file.find(text).split('\n').slice(0, -1);
+    return {
+      count,
+      found: found.map((patchFound) => {
+        const [bank, patch, row, ...lines] = patchFound.split('\t');
+        return { bank: Number(bank), patch: Number(patch), row, lines };
+      }),
+    };
   }
   pages(bank, patch, linesPerPage) { return this.#file.pages(bank, patch, linesPerPage); }
+  // [{ header, pageNumber, columns: [{ lines, sheetStarts }] }]
+  compactPages(bank, patch, linesPerColumn, columnsPerPage) {
+    return this.#file.compactPages(bank, patch, linesPerColumn, columnsPerPage);
+  }
+  // { kind, first, second, firstInBlock, secondInBlock } for each row; the text as --diff writes it
   compareWith(bank, patch, other, otherBank, otherPatch) {
     return this.#module.compare(this.#file, bank, patch, other.#file, otherBank, otherPatch);
+  }
+  // The patches whose sheets differ in other: [{ bank, patch, row, changes }] in bank order
+  differingPatches(other) {
+    return this.#file.differingPatches(other.#file).split('\n').slice(0, -1).map((differing) => {
+      const [bank, patch, row, changes] = differing.split('\t');
+      return { bank: Number(bank), patch: Number(patch), row, changes };
+    });
   }
   close() { this.#file.delete(); }
 }
@@ -66,14 +86,18 @@ export class Engine {
     const message = (id) => (first, second) => module.message(id, first ?? '', second ?? '');
     this.messages = Object.freeze(Object.fromEntries([
       'noEffectsFileInFolder', 'noEffectsFileChosen', 'cannotRead', 'folderTooLarge', 'noPatchHoldsIt',
-      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy',
-    ].map((id) => [id, message(id)])));
+      'sheetsDoNotDiffer', 'otherFileHeading', 'copied', 'cannotCopy', 'cardPlace',
+    ].map((id) => [id, message(id)]).concat([
+      ['differingCount', (count) => module.countedMessage('differingCount', count, '')],
+      ['severalCards', (folder, count) => module.countedMessage('severalCards', count, folder)],
+    ])));
   }
 
   // effects and song are the files' first bytes as Uint8Arrays (song may be null), effectsSize the
-  // effects file's whole size; folder is null when the browser did not tell it.
-  open({ effects, effectsSize, song, name, folder }) {
-    const file = this.#module.openFile(effects, effectsSize, song, name, folder);
+  // effects file's whole size; folder is null when the browser did not tell it; changed is the day
+  // the effects file was last changed ({ year, month, day }), or null.
+  open({ effects, effectsSize, song, name, folder, changed }) {
+    const file = this.#module.openFile(effects, effectsSize, song, name, folder, changed ?? null);
     return new OpenedFile(this.#module, file, name, folder);
   }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Find: the patches whose sheets hold the text, as the window's find bar lists them (the list row,
-// then the first line that holds it), in bank and patch order; each leads to its sheet.
+// Find: the patches whose sheets hold the text, as the window's find bar and the printer's --find
+// list them (the list row, then every line that holds it), in bank and patch order, under their
+// count; each leads to its sheet.
 export class Find {
   #field;
   #panel;
@@ -46,13 +47,15 @@ export class Find {
 
   search() {
     const text = this.#field.value;
-    this.#found = this.#file && text ? this.#file.find(text) : [];
+    const { count, found } = this.#file && text ? this.#file.find(text) : { count: '', found: [] };
+    this.#found = found;
     this.#active = -1;
     this.#results.removeAttribute('aria-activedescendant');
     this.#showFound();
     this.#panel.hidden = text === '';
     this.#results.hidden = this.#found.length === 0;
-    this.#message.textContent = text !== '' && this.#found.length === 0 ? this.#messages.noPatchHoldsIt() : '';
+    if (text === '') this.#message.textContent = '';
+    else this.#message.textContent = this.#found.length === 0 ? this.#messages.noPatchHoldsIt() : count;
   }
 
   // Rows already in the list are rewritten where they changed, not built again: a keystroke that
@@ -69,15 +72,22 @@ export class Find {
         option.dataset.index = String(index);
         const row = document.createElement('span');
         row.className = 'found-row';
-        const line = document.createElement('span');
-        line.className = 'found-line';
-        option.append(row, line);
+        option.append(row);
         this.#results.append(option);
       }
       option.setAttribute('aria-selected', 'false');
-      const [row, line] = option.children;
+      const [row, ...lines] = option.children;
       if (row.textContent !== found.row) row.textContent = found.row;
-      if (line.textContent !== found.line) line.textContent = found.line;
+      while (lines.length > found.lines.length) lines.pop().remove();
+      found.lines.forEach((text, index) => {
+        let line = lines[index];
+        if (!line) {
+          line = document.createElement('span');
+          line.className = 'found-line';
+          option.append(line);
+        }
+        if (line.textContent !== text) line.textContent = text;
+      });
     });
   }
 

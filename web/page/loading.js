@@ -5,14 +5,24 @@ import { cardFilesAmong, findCardFiles, treeOfDirectoryHandle, treeOfEntry, tree
 
 class ReadProblem extends Error {}
 
-// The first count bytes of a file, and its whole size: a huge file chosen by mistake is not read whole.
+// The first count bytes of a file, its whole size and when it was last changed: a huge file chosen by
+// mistake is not read whole.
 async function bytesOf(engine, node, count) {
   try {
     const file = await node.file();
-    return { bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size };
+    return {
+      bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size, lastModified: file.lastModified,
+    };
   } catch (error) {
     throw new ReadProblem(engine.messages.cannotRead(node.name, error?.message));
   }
+}
+
+// The calendar day of a time in milliseconds, in the user's time zone, as the engine names files.
+function dayOf(milliseconds) {
+  if (!Number.isFinite(milliseconds)) return null;
+  const date = new Date(milliseconds);
+  return { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate() };
 }
 
 // Reads the effects file and its song file and hands them to the engine. A song file that cannot be
@@ -28,7 +38,12 @@ export async function openCardFiles(engine, found) {
     }
   }
   return engine.open({
-    effects: effects.bytes, effectsSize: effects.size, song, name: found.effects.name, folder: found.folder,
+    effects: effects.bytes,
+    effectsSize: effects.size,
+    song,
+    name: found.effects.name,
+    folder: found.folder,
+    changed: dayOf(effects.lastModified),
   });
 }
 
@@ -37,12 +52,15 @@ export class CardLoader {
   #notices;
   #onOpened;
   #loads = 0;
+  #choice;
 
+  // choice: { section, message, list } where the user chooses among several cards.
   // onOpened(file) receives each newly opened file; the loader reports problems through notices.
   // Only the newest of several loads in flight counts: looking through a large folder may take
   // longer than the card chosen after it, which must not be replaced or scolded by the late answer.
-  constructor({ engine, notices, onOpened }) {
+  constructor({ engine, notices, choice, onOpened }) {
     this.#engine = engine;
+    this.#choice = choice;
     this.#notices = notices;
     this.#onOpened = onOpened;
   }
@@ -51,9 +69,13 @@ export class CardLoader {
   async openFolder(tree) {
     if (!tree) return;
     const load = ++this.#loads;
+    this.#showChoice(null);
     const found = await findCardFiles(tree);
     if (load !== this.#loads) return;
-    if (!found) {
+    if (found?.cards) {
+      this.#notices.clearAlert();
+      this.#showChoice(tree.name, found.cards);
+    } else if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileInFolder(tree.name));
     } else if (found.tooLarge) {
       this.#notices.alert(this.#engine.messages.folderTooLarge(tree.name));
@@ -67,6 +89,7 @@ export class CardLoader {
   async openFiles(files) {
     if (files.length === 0) return;
     const load = ++this.#loads;
+    this.#showChoice(null);
     const found = cardFilesAmong(files);
     if (!found) {
       this.#notices.alert(this.#engine.messages.noEffectsFileChosen());
@@ -88,6 +111,32 @@ export class CardLoader {
       if (!(error instanceof ReadProblem)) throw error;
       if (load === this.#loads) this.#notices.alert(error.message);
     }
+  }
+
+  // Several cards below the chosen folder: each named by where it lies, and opened when chosen; the
+  // open file stays until then. folderName null takes the choice away.
+  #showChoice(folderName, cards = []) {
+    const { section, message, list } = this.#choice;
+    section.hidden = folderName === null;
+    if (folderName === null) {
+      list.replaceChildren();
+      return;
+    }
+    message.textContent = this.#engine.messages.severalCards(folderName, cards.length);
+    list.replaceChildren(...cards.map((card) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = this.#engine.messages.cardPlace(card.place);
+      button.addEventListener('click', () => {
+        const load = ++this.#loads;
+        this.#showChoice(null);
+        this.#open(card, load);
+      });
+      item.append(button);
+      return item;
+    }));
+    list.querySelector('button')?.focus();
   }
 
   // The two buttons, their inputs, and dropping anywhere on the page.

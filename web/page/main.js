@@ -20,7 +20,14 @@ async function start() {
   const notices = new Notices({ alert: element('alert'), status: element('status'), announcer: element('announcer') });
   let file = null;
 
-  const sheet = new SheetView({ region: element('sheet'), copyButton: element('copy-sheet'), notices, messages: engine.messages });
+  let browser = null;
+  const sheet = new SheetView({
+    region: element('sheet'),
+    copyButton: element('copy-sheet'),
+    notices,
+    messages: engine.messages,
+    copiedMessage: () => file.copiedMessage(browser.bank, browser.patch),
+  });
   const compare = new Compare({
     engine,
     notices,
@@ -39,9 +46,11 @@ async function start() {
       message: element('compare-message'),
       alert: element('compare-alert'),
       table: element('comparison'),
+      differing: { section: element('differing'), count: element('differing-count'), list: element('differing-list') },
     },
+    onShow: (bank, patch) => browser.choose(bank, patch),
   });
-  const browser = new PatchBrowser({
+  browser = new PatchBrowser({
     tablist: element('bank-tabs'),
     panels: element('bank-panels'),
     banks: engine.banks,
@@ -66,6 +75,7 @@ async function start() {
       formatSelect: element('output-format'),
       formatLabel: element('output-format-label'),
       printButton: element('print-sheets'),
+      compactToggle: element('compact-layout'),
       saveButton: element('save-sheets'),
       printPages: element('print-pages'),
     },
@@ -74,6 +84,7 @@ async function start() {
   const loader = new CardLoader({
     engine,
     notices,
+    choice: { section: element('card-choice'), message: element('card-choice-message'), list: element('card-choice-list') },
     onOpened: (opened) => {
       file?.close();
       file = opened;
@@ -94,7 +105,7 @@ async function start() {
     filesInput: element('files-input'),
     dropHint: element('drop-hint'),
   });
-  connectKeys({ find, output });
+  connectKeys({ find, output, sheet });
   document.body.dataset.state = 'ready';
 }
 

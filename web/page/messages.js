@@ -2,8 +2,8 @@
 // Where the page's messages appear. Their words come from the engine (engine.messages); this module
 // only places them.
 
-// The region that tells the user about a problem (role="alert"), the status line, and a hidden
-// region that confirms commands.
+// The region that tells the user about a problem (role="alert"), the status line, and a polite
+// status beside the sheet's commands that confirms them where the user looks.
 export class Notices {
   #alert;
   #status;
@@ -18,7 +18,7 @@ export class Notices {
   alert(text) { this.#alert.textContent = text; }
   clearAlert() { this.#alert.textContent = ''; }
   status(text) { this.#status.textContent = text; }
-  // A brief confirmation for screen readers, such as "Copied.", that leaves the status line alone.
+  // A brief confirmation, such as "Copied GT 003 BLUESY", seen and heard, that leaves the status line alone.
   announce(text) {
     this.#announcer.textContent = '';
     this.#announcer.textContent = text;

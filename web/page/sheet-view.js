@@ -5,28 +5,37 @@ export class SheetView {
   #region;
   #notices;
   #messages;
+  #copiedMessage;
 
-  constructor({ region, copyButton, notices, messages }) {
+  // copiedMessage() words what Copy copied: "Copied GT 003 BLUESY".
+  constructor({ region, copyButton, notices, messages, copiedMessage }) {
     this.#region = region;
     this.#notices = notices;
     this.#messages = messages;
+    this.#copiedMessage = copiedMessage;
     copyButton.addEventListener('click', () => this.copy());
   }
 
   show(text) { this.#region.textContent = text; }
   clear() { this.#region.textContent = ''; }
   get text() { return this.#region.textContent; }
+  get ready() { return this.text !== ''; }
 
   async copy() {
-    await copyText(this.text, this.#notices, this.#messages);
+    await copyText(this.text, this.#copiedMessage(), {
+      confirm: (words) => this.#notices.announce(words),
+      alert: (words) => this.#notices.alert(words),
+      messages: this.#messages,
+    });
   }
 }
 
-export async function copyText(text, notices, messages) {
+// confirm(words) says that text was copied, alert(words) that it was not.
+export async function copyText(text, confirmation, { confirm, alert, messages }) {
   try {
     await navigator.clipboard.writeText(text);
-    notices.announce(messages.copied());
+    confirm(confirmation);
   } catch (error) {
-    notices.alert(messages.cannotCopy(error?.message));
+    alert(messages.cannotCopy(error?.message));
   }
 }

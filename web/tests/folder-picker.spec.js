@@ -73,13 +73,19 @@ test('Open Card Folder through the directory picker finds the card, in any lette
   expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: br0\n'));
   const shown = await sheetText(page);
 
-  // A folder without an effects file, one that cannot be listed below it, and a cancelled picker:
-  // the open file and the status line stay as they were.
+  // A folder without an effects file, one that cannot be listed below it, a whole disk of folders,
+  // a name that would break the message's line, and a cancelled picker: the open file and the
+  // status line stay as they were.
+  const manyFolders = Array.from({ length: 5001 }, (_, i) => [`Folder ${i}`, []]);
   const problems = [
     [['Photos', [['IMG_0001.JPG', [1, 2, 3]], ['Private', 'unreadable'], ['SONGINF2.BR0', songBytes]]],
       'No effects file (Effects3.br1) in the folder “Photos” or below it. The open file stays as it was.'],
     [['Locked', 'unreadable'],
       'Cannot read “Locked”: The request is not allowed. The open file stays as it was.'],
+    [['Disk', manyFolders],
+      'The folder “Disk” holds too many folders to look through; choose the card\'s folder or its ROLAND/BR0 folder.'],
+    [['Line\u2028Break\nTab\t', []],
+      'No effects file (Effects3.br1) in the folder “Line\ufffdBreak\ufffdTab\ufffd” or below it. The open file stays as it was.'],
     ['abort', ''],
   ];
   for (const [tree, message] of problems) {
@@ -90,6 +96,35 @@ test('Open Card Folder through the directory picker finds the card, in any lette
     await expect(status).toHaveText('EFFECTS3.BR1 in br0');
   }
   expect(await folderInputClicks()).toBe(0);
+});
+
+test('a folder name with control or line-separator characters cannot break the Folder line or the status', async ({ page }) => {
+  await openPage(page);
+  await pickFolder(page, ['Card\u0007\u2029\u0085X', [['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]);
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
+  expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: Card\ufffd\ufffd\ufffdX\n'));
+  await expect(page.locator('#status')).toHaveText('Effects3.br1 in Card\ufffd\ufffd\ufffdX');
+});
+
+test('a folder with two cards below it names both and opens the one chosen', async ({ page }) => {
+  await openPage(page);
+  const otherEffects = [...effectsBytes];
+  otherEffects[200] ^= 0xff;
+  await pickFolder(page, ['Backups', [
+    ['2024', [['Card', [['ROLAND', [['BR0', [['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]]]]]]],
+    ['Old', [['effects3.br1', otherEffects]]],
+  ]]);
+  const choice = page.getByRole('region', { name: /holds 2 effects files/ });
+  await expect(choice).toContainText('The folder “Backups” holds 2 effects files below it. Choose the one to open:');
+  const buttons = choice.getByRole('button');
+  await expect(buttons).toHaveText(['Backups/Old', 'Backups/2024/Card/ROLAND/BR0']);
+  await expect(buttons.first()).toBeFocused();
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'ready');
+  await buttons.nth(1).click();
+  await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
+  expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', sampleEffects));
+  await expect(choice).toBeHidden();
 });
 
 test('a folder still being looked through when another card opens does not replace it', async ({ page }) => {

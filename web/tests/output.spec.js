@@ -3,16 +3,19 @@
 // printout is.
 import { readFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
-import { openSampleCard, printer, sampleEffects } from './support.js';
+import { dayChanged, openSampleCard, printer, sampleEffects } from './support.js';
+
+// Proposed names say which card and when: the folder, the song, the day the file was last changed.
+const card = () => `BR0-LARKSONG-${dayChanged(sampleEffects)}`;
 
 test('Save Sheets As downloads the printer\'s text of this patch, this bank or all', async ({ page }) => {
   await openSampleCard(page);
   await page.getByRole('tab', { name: 'LN', exact: true }).click();
   await page.getByRole('listbox', { name: 'LN patches' }).getByRole('option').nth(3).click();
   const cases = [
-    ['This patch', ['--bank', 'LN', '--patch', '4'], 'BR0-LN04.txt'],
-    ['This bank', ['--bank', 'LN'], 'BR0-LN.txt'],
-    ['All patches', [], 'BR0.txt'],
+    ['This patch', ['--bank', 'LN', '--patch', '4'], `${card()}-LN04.txt`],
+    ['This bank', ['--bank', 'LN'], `${card()}-LN.txt`],
+    ['All patches', [], `${card()}.txt`],
   ];
   for (const [scope, args, fileName] of cases) {
     await page.getByLabel('Sheets', { exact: true }).selectOption({ label: scope });
@@ -30,10 +33,10 @@ test('Save Sheets As downloads the printer\'s JSON and CSV of the chosen sheets'
   await page.getByRole('tab', { name: 'MC', exact: true }).click();
   await page.getByRole('listbox', { name: 'MC patches' }).getByRole('option').nth(1).click();
   const cases = [
-    ['JSON (.json)', 'json', 'This patch', ['--bank', 'MC', '--patch', '2'], 'BR0-MC02.json'],
-    ['CSV (.csv)', 'csv', 'This bank', ['--bank', 'MC'], 'BR0-MC.csv'],
-    ['JSON (.json)', 'json', 'All patches', [], 'BR0.json'],
-    ['CSV (.csv)', 'csv', 'All patches', [], 'BR0.csv'],
+    ['JSON (.json)', 'json', 'This patch', ['--bank', 'MC', '--patch', '2'], `${card()}-MC02.json`],
+    ['CSV (.csv)', 'csv', 'This bank', ['--bank', 'MC'], `${card()}-MC.csv`],
+    ['JSON (.json)', 'json', 'All patches', [], `${card()}.json`],
+    ['CSV (.csv)', 'csv', 'All patches', [], `${card()}.csv`],
   ];
   for (const [label, format, scope, args, fileName] of cases) {
     await page.getByLabel('Format', { exact: true }).selectOption({ label });
@@ -70,6 +73,39 @@ test('Print lays out the chosen sheets one to a page with the page header', asyn
   await expect(page.locator('#workspace')).toBeHidden();
   const pdf = await page.pdf({ format: 'A4' });
   expect(pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g)).toHaveLength(20);
+});
+
+test('Print in the compact layout puts several whole sheets on a page and names the PDF by card and day', async ({ page }) => {
+  await openSampleCard(page);
+  await page.evaluate(() => { window.print = () => { document.body.dataset.printedAs = document.title; }; });
+  await page.getByLabel('Sheets', { exact: true }).selectOption({ label: 'All patches' });
+  await page.getByRole('checkbox', { name: 'Compact layout' }).check();
+  await page.getByRole('button', { name: 'Print…' }).click();
+  // Save as PDF proposes the title as the file's name.
+  await expect(page.locator('body')).toHaveAttribute('data-printed-as', card());
+  const pages = page.locator('#print-pages .print-page');
+  const count = await pages.count();
+  expect(count).toBeLessThanOrEqual(40);
+  // Read column by column, the pages hold every sheet's lines in order; each sheet after the first
+  // in a column is a block of its own after a blank line, set apart by a rule in print.
+  const columns = await pages.evaluateAll((sections) => sections.flatMap((section) =>
+    [...section.querySelectorAll('.print-column')].map((column) =>
+      [...column.querySelectorAll('pre')].map((sheet) => sheet.textContent))));
+  const withoutBlankLines = (text) => text.split('\n').filter((line) => line !== '');
+  expect(withoutBlankLines(columns.flat().join('\n'))).toEqual(withoutBlankLines(printer(sampleEffects).replaceAll('\f', '')));
+  for (const column of columns) {
+    column.slice(1).forEach((block, index) => {
+      expect(block.startsWith('Patch: ')).toBe(true);
+      expect(column[index].endsWith('\n')).toBe(true);
+    });
+  }
+  expect(columns.filter((column) => column.length > 1).length).toBeGreaterThan(count);
+  await page.emulateMedia({ media: 'print' });
+  expect(await pages.first().locator('.print-column pre').nth(1).evaluate((e) => getComputedStyle(e).borderTopStyle))
+    .toBe('solid');
+  // Nothing spills over: the PDF has as many pages as were laid out.
+  const pdf = await page.pdf({ format: 'A4' });
+  expect(pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g)).toHaveLength(count);
 });
 
 test('the browser\'s own Print command prints the shown sheet, as the Print button would', async ({ page }) => {

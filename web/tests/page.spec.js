@@ -3,7 +3,9 @@
 // dark, and keeps working on a phone-sized screen.
 import AxeBuilder from '@axe-core/playwright';
 import { expect, test } from '@playwright/test';
-import { cardCopy, openSampleCard, pageUrl, sampleEffects, printer } from './support.js';
+import {
+  cardCopy, openSampleCard, pageUrl, patchOffset, printer, sampleEffects, setWord,
+} from './support.js';
 
 test('the page makes no request but for itself, and its policy allows no connection', async ({ page, context }, testInfo) => {
   const requests = [];
@@ -31,12 +33,28 @@ test('the page makes no request but for itself, and its policy allows no connect
 });
 
 for (const colorScheme of ['light', 'dark']) {
-  test(`no serious or critical accessibility violation, ${colorScheme}`, async ({ page }) => {
+  test(`no serious or critical accessibility violation, ${colorScheme}`, async ({ page, context }, testInfo) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.emulateMedia({ colorScheme });
     await openSampleCard(page);
     await page.getByRole('searchbox', { name: 'Find' }).fill('chorus');
+    await page.getByRole('button', { name: 'Copy', exact: true }).click();
     await page.getByRole('button', { name: 'Compare', exact: true }).click();
-    await page.getByLabel('Patch', { exact: true }).selectOption({ index: 4 });
+    // Another file: its differing patches, and only the differences.
+    const other = cardCopy(testInfo.outputPath('other'), (bytes) => {
+      setWord(bytes, 0, 2, 18, bytes.readInt16LE(patchOffset(0, 2) + 2 * 18) + 7);
+      return bytes;
+    });
+    await page.locator('#other-file-input').setInputFiles([other.effects]);
+    await expect(page.getByRole('listbox', { name: 'Differing patches' })).toBeVisible();
+    await page.getByRole('checkbox', { name: 'Only differences' }).check();
+    // Two cards below one folder: the choice between them, over the open file.
+    const backups = testInfo.outputPath('Backups');
+    cardCopy(`${backups}/One`);
+    cardCopy(`${backups}/Two`);
+    await page.locator('#folder-input').setInputFiles(backups);
+    await expect(page.locator('#card-choice')).toBeVisible();
+
     const { violations } = await new AxeBuilder({ page }).analyze();
     const serious = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
     expect(serious.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`)).toEqual([]);

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's sheets and list rows are the printer's, for every patch of the sample card and for the
 // cases that strain the text: an unknown algorithm and 8-bit names.
-import { copyFileSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
 import {
   BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleCard, sampleEffects, sampleSong,
   setName, setWord, sheetRegion, sheetText,
 } from './support.js';
+
+async function saveSheets(page, formatLabel) {
+  await page.getByLabel('Format', { exact: true }).selectOption({ label: formatLabel });
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save Sheets As…' }).click(),
+  ]);
+  return readFileSync(await download.path(), 'utf8');
+}
 
 test('every list row and every sheet, reached with the arrow keys, is what the printer writes', async ({ page }) => {
   await openSampleCard(page);
@@ -66,14 +75,54 @@ test('an unknown algorithm and 8-bit names read as the printer reads them', asyn
   expect(await sheetText(page)).toContain('Patch: MT02:M\n');
 });
 
-test('Copy puts exactly the sheet on the clipboard', async ({ page, context }) => {
+test('Copy, and Ctrl+C in a patch list, put exactly the sheet on the clipboard and say which, visibly', async ({ page, context }) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await openSampleCard(page);
-  await page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(5).click();
-  await page.getByRole('button', { name: 'Copy', exact: true }).click();
-  const copied = await page.evaluate(() => navigator.clipboard.readText());
-  expect(copied).toBe(printer('--bank', 'GT', '--patch', '6', sampleEffects));
-  expect(copied).toBe(await sheetText(page));
+  const rows = printer('--list', sampleEffects).split('\n');
+  const copiedNote = page.locator('#announcer');
+  const cases = [
+    ['GT', 6, async () => page.getByRole('button', { name: 'Copy', exact: true }).click()],
+    ['MC', 3, async () => page.keyboard.press('Control+C')],
+  ];
+  for (const [bank, patch, copy] of cases) {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.getByRole('tab', { name: bank, exact: true }).click();
+    const list = page.getByRole('listbox', { name: `${bank} patches` });
+    await list.getByRole('option').nth(patch - 1).click();
+    await expect(list).toBeFocused();
+    await copy();
+    const printed = printer('--bank', bank, '--patch', String(patch), sampleEffects);
+    await expect.poll(() => page.evaluate(() => navigator.clipboard.readText())).toBe(printed);
+    expect(printed).toBe(await sheetText(page));
+    // "GT 006  NAME" in the list: "Copied GT 006 NAME"
+    const row = rows.find((r) => r.startsWith(`${bank} ${String(patch).padStart(3, '0')}  `));
+    await expect(copiedNote).toHaveText(`Copied ${row.replace(/ {2}/, ' ').trimEnd()}`);
+    await expect(copiedNote).toHaveRole('status');
+    await expect(copiedNote).toBeVisible();
+  }
+});
+
+test('a missing or short song file gives the printer\'s Song line, in the sheet, JSON and CSV', async ({ page }, testInfo) => {
+  const song = readFileSync(sampleSong);
+  const cases = [
+    ['missing song', null],
+    ['short song', song.subarray(0, 52)], // the head and the song name's first 4 bytes
+  ];
+  await openPage(page);
+  for (const [name, songBytes] of cases) {
+    const { card, effects, song: songPath } = cardCopy(testInfo.outputPath(name));
+    if (songBytes) writeFileSync(songPath, songBytes);
+    else rmSync(songPath);
+    await openFolder(page, card);
+    await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');
+    expect(await sheetText(page), name).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+    for (const [label, format] of [['JSON (.json)', 'json'], ['CSV (.csv)', 'csv']]) {
+      expect(await saveSheets(page, label), `${name}, ${format}`)
+        .toBe(printer('--format', format, '--bank', 'GT', '--patch', '1', effects));
+    }
+  }
+  expect(printer('--bank', 'GT', '--patch', '1', testInfo.outputPath('short song/Card/ROLAND/BR0/Effects3.br1')))
+    .toContain('\nSong: LARK    \n');
 });
 
 test('files opened without their folder leave the Folder line empty and say why', async ({ page }, testInfo) => {
@@ -118,16 +167,28 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
   await expect(alert).toHaveText('Cannot read “Effects3.br1”: The requested file could not be read. The open file stays as it was.');
   expect(await sheetText(page)).toBe(before);
 
-  // A short or a long file is shown as the window shows it, with the warning and both byte counts.
-  for (const size of [1000, 40000]) {
+  // An empty, a short, a long and a huge file are shown as the window shows them, with words that
+  // give both byte counts; of the huge one only the head is read.
+  await page.evaluate(() => {
+    window.bytesRead = [];
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function () {
+      window.bytesRead.push(this.size);
+      return read.call(this);
+    };
+  });
+  for (const size of [0, 1000, 40000, 10 * 1024 * 1024]) {
     const { card, effects } = cardCopy(testInfo.outputPath(`size-${size}`), (bytes) => {
       const resized = new Uint8Array(size);
       resized.set(bytes.subarray(0, Math.min(size, bytes.length)));
       return resized;
     });
+    await page.evaluate(() => { window.bytesRead = []; });
     await openFolder(page, card);
-    await expect(alert).toHaveText(`warning: 'Effects3.br1' holds ${size} bytes; an effects file holds 33418`);
-    expect(await sheetText(page)).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+    await expect(alert).toHaveText(`This is not a Micro BR effects file: it holds ${size} bytes, and the recorder's`
+      + ' holds 33418. The sheets show its bytes as if it were one.');
+    expect(await sheetText(page), `${size} bytes`).toBe(printer('--bank', 'GT', '--patch', '1', effects));
+    expect(Math.max(...await page.evaluate(() => window.bytesRead))).toBeLessThanOrEqual(33418);
   }
 });
 

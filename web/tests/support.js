@@ -2,7 +2,7 @@
 // What the page's tests share: the built page, the real printer of the same build, the sample card,
 // and small changes to its effects file written byte by byte.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { expect } from '@playwright/test';
@@ -67,6 +67,13 @@ export function setWord(bytes, bank, patch, word, value) {
   const offset = patchOffset(bank, patch) + 2 * word;
   bytes[offset] = value & 0xff;
   bytes[offset + 1] = (value >> 8) & 0xff;
+}
+
+// The day a file was last changed, in this computer's time zone, as proposed file names give it.
+export function dayChanged(path) {
+  const changed = statSync(path).mtime;
+  const two = (n) => String(n).padStart(2, '0');
+  return `${changed.getFullYear()}-${two(changed.getMonth() + 1)}-${two(changed.getDate())}`;
 }
 
 export async function openPage(page) {

@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "app/BuildSettings.h"
+#include "app/platform/BuildSettings.h"
 #include "app/platform/OpenDialog.h"
 #include "app/window/PatchListBox.h"
 #include "app/window/StartUp.h"

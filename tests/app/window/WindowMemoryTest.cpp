@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/platform/Settings.h"
 #include "app/window/PatchListBox.h"
-#include "app/window/Settings.h"
 #include "tests/app/WindowFixture.h"
 
 namespace sheetlark::testing {

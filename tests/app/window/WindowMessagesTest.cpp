@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/BuildSettings.h"
+#include "app/platform/BuildSettings.h"
 #include "app/window/PatchListBox.h"
 #include "tests/app/WindowFixture.h"
 

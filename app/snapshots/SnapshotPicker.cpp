@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cards/SnapshotPicker.h"
+#include "app/snapshots/SnapshotPicker.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/cards/SnapshotService.h"
-#include "app/window/DisplayPath.h"
+#include "app/platform/DisplayPath.h"
+#include "app/snapshots/SnapshotService.h"
 #include "sheets/DisplayText.h"
 
 namespace sheetlark {

@@ -24,12 +24,6 @@ QString SnapshotStatusText(const TakeResult& result);
 // The effects file of the newest snapshot kept under name, or nothing when there is none.
 std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
 
-// Reads a file as LoadEffectsDocument does, the document named by the file's absolute name; the
-// document of a snapshot in the store at root names the card folder it was taken from, and when, in
-// its sheets' Folder line.
-EffectsLoadResult LoadShownDocument(
-    const std::filesystem::path& root, const std::string& fileName, EffectsDocument& document);
-
 // "2026-12-17 08:49": when a snapshot was taken, in local time, as the window shows it.
 QString SnapshotTimeText(const SnapshotStamp& stamp);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cards/SnapshotService.h"
+#include "app/snapshots/SnapshotService.h"
 
 #include <filesystem>
 #include <system_error>
@@ -8,10 +8,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "app/window/DisplayPath.h"
+#include "app/platform/DisplayPath.h"
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
-#include "device/FilePath.h"
 #include "sheets/DisplayText.h"
 
 namespace sheetlark {
@@ -47,13 +46,6 @@ std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::s
             return file;
     }
     return std::nullopt;
-}
-
-EffectsLoadResult LoadShownDocument(const fs::path& root, const std::string& fileName, EffectsDocument& document)
-{
-    const EffectsLoadResult load = LoadEffectsDocument(fileName, document, AbsoluteForDisplay(fileName));
-    document.folderName = SnapshotSheetFolder(root, document.fileName);
-    return load;
 }
 
 QString SnapshotTimeText(const SnapshotStamp& stamp)

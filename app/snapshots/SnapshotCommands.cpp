@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cards/SnapshotCommands.h"
+#include "app/snapshots/SnapshotCommands.h"
 
 #include <optional>
 
@@ -7,11 +7,11 @@
 #include <QWidget>
 
 #include "app/cards/CardLocator.h"
-#include "app/cards/SnapshotPicker.h"
-#include "app/cards/SnapshotService.h"
 #include "app/platform/Application.h"
-#include "app/window/DisplayPath.h"
-#include "app/window/Settings.h"
+#include "app/platform/DisplayPath.h"
+#include "app/platform/Settings.h"
+#include "app/snapshots/SnapshotPicker.h"
+#include "app/snapshots/SnapshotService.h"
 #include "sheets/EffectsDocument.h"
 
 namespace sheetlark {
