@@ -33,7 +33,7 @@ std::string WrongSizeSentence(std::uint64_t fileSize)
     if (fileSize == kFileSize)
         return {};
     return "This is not a Micro BR effects file: it holds " + std::to_string(fileSize)
-        + " bytes, and the recorder's holds " + std::to_string(kFileSize)
+        + (fileSize == 1 ? " byte" : " bytes") + ", and the recorder's holds " + std::to_string(kFileSize)
         + ". The sheets show its bytes as if it were one.";
 }
 

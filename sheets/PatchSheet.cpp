@@ -102,4 +102,16 @@ std::string PatchListRow(int patchNumber, const PatchRecord& record)
     return ZeroPadText(patchNumber, 3) + "  " + PatchName(record);
 }
 
+std::string PatchTitle(int bankIndex, int patchNumber, const PatchRecord& record)
+{
+    std::string title(effects_layout::kBankCaptions.at(static_cast<std::size_t>(bankIndex)));
+    title += ' ';
+    title += ZeroPadText(patchNumber, 3);
+    std::string name = PatchName(record);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty())
+        title += ' ' + name;
+    return title;
+}
+
 } // namespace sheetlark

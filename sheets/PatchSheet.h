@@ -43,4 +43,8 @@ SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& recor
 // A row of a patch list: "007  CLEAN"
 std::string PatchListRow(int patchNumber, const PatchRecord& record);
 
+// A patch named in a sentence, "GT 003 BLUESY": its tab's caption, its number and its name without
+// the blanks that pad it; bankIndex is a tab index (0 GT .. 4 MTK).
+std::string PatchTitle(int bankIndex, int patchNumber, const PatchRecord& record);
+
 } // namespace sheetlark

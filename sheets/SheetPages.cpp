@@ -109,7 +109,7 @@ std::vector<SheetPage> LayOutPages(
             pages.push_back({header, {}, s,
                 std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(first),
                     lines.begin() + static_cast<std::ptrdiff_t>(last)),
-                {}});
+                {}, {}});
             first = last;
         } while (first < lines.size());
     }
@@ -124,6 +124,7 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
     struct Column {
         std::size_t firstSheet = 0;
         std::vector<std::string> lines;
+        std::vector<std::size_t> partings;
     };
     std::vector<Column> columns;
     Column column;
@@ -139,10 +140,12 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
         const std::size_t gap = columnUsed ? 1 : 0;
         if (columnUsed && column.lines.size() + gap + lines.size() > capacity)
             closeColumn();
-        if (columnUsed)
+        if (columnUsed) {
+            column.partings.push_back(column.lines.size());
             column.lines.emplace_back();
-        else
+        } else {
             column.firstSheet = s;
+        }
         columnUsed = true;
         for (const std::string& line : lines) {
             if (column.lines.size() == capacity) {
@@ -159,9 +162,11 @@ std::vector<SheetPage> LayOutCompactPages(const std::vector<FileSheet>& sheets, 
     const std::string header = FolderAndFileName(effectsFileName);
     std::vector<SheetPage> pages;
     for (std::size_t c = 0; c < columns.size(); c += perPage) {
-        SheetPage page {header, {}, columns[c].firstSheet, {}, {}};
-        for (std::size_t k = c; k < std::min(columns.size(), c + perPage); ++k)
+        SheetPage page {header, {}, columns[c].firstSheet, {}, {}, {}};
+        for (std::size_t k = c; k < std::min(columns.size(), c + perPage); ++k) {
             page.columns.push_back(std::move(columns[k].lines));
+            page.partings.push_back(std::move(columns[k].partings));
+        }
         pages.push_back(std::move(page));
     }
     NumberPages(pages);

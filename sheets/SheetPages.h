@@ -28,6 +28,9 @@ struct SheetPage {
     // A compact page's columns side by side, each holding whole sheets apart by a blank line; empty
     // on a page of one sheet, which holds its lines above.
     std::vector<std::vector<std::string>> columns;
+    // For each column, the blank lines that part one sheet from the next, where a rule sets each
+    // sheet's "Patch:" line apart from the sheet before it. A sheet's own blank lines are not among them.
+    std::vector<std::vector<std::size_t>> partings;
 };
 
 // Name proposed for a file that holds the chosen sheets: the folder, then the bank and patch as the

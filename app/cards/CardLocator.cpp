@@ -55,6 +55,11 @@ QString CardLocator::volumeText(const QString& fileName)
     return label.isEmpty() ? QStringLiteral(" ") + mountPoint : QStringLiteral(" %1 %2").arg(label, mountPoint);
 }
 
+QString CardLocator::mountPointOf(const QString& fileName)
+{
+    return QFile::decodeName(m_discovery.Services().DriveOfPath(QFile::encodeName(fileName).toStdString()).c_str());
+}
+
 bool CardLocator::isOnCard(const QString& fileName)
 {
     DriveServices& drives = m_discovery.Services();

@@ -38,6 +38,9 @@ public:
     // without a device (tmpfs, a network or FUSE file system) has no label: " (MOUNT POINT)".
     QString volumeText(const QString& fileName);
 
+    // The mount point of the volume that holds a file, as the mount table says now.
+    QString mountPointOf(const QString& fileName);
+
     // Whether the file is a card's own: in the ROLAND/BR0 folder of a removable volume.
     bool isOnCard(const QString& fileName);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <span>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -20,6 +21,7 @@
 #include "app/platform/WaitCursor.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/OutputFormats.h"
+#include "sheets/PatchSheet.h"
 #include "sheets/SheetPages.h"
 
 namespace sheetlark {
@@ -63,6 +65,12 @@ void PreparePrinter(QPrinter& printer, const QString& documentName)
 }
 
 } // namespace
+
+SheetsOrigin DocumentOrigin(const EffectsDocument& document)
+{
+    const QDate today = QDate::currentDate();
+    return {document.fileName, SongText(document.song), SheetsDay {today.year(), today.month(), today.day()}};
+}
 
 SheetOutput::SheetOutput(
     const EffectsDocument& document, ChosenPatch chosenPatch, SheetOutputDialogs dialogs, QWidget& window)
@@ -123,6 +131,11 @@ void SheetOutput::setLayout(SheetLayout layout)
     m_layout = layout;
 }
 
+void SheetOutput::setSheetsOrigin(std::function<SheetsOrigin()> originOf)
+{
+    m_originOf = std::move(originOf);
+}
+
 void SheetOutput::setLastFolder(const QString& folder)
 {
     m_lastFolder = folder;
@@ -138,8 +151,9 @@ std::optional<SaveChoice> SheetOutput::chooseTarget(
         request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (request.directory.isEmpty() || !QDir(request.directory).exists())
         request.directory = QDir::homePath();
-    request.fileName
-        = Utf8(ChosenSheetsFileName(document().fileName, selection, ("." + types.front().suffix).toStdString()));
+    const SheetsOrigin origin = m_originOf ? m_originOf() : DocumentOrigin(document());
+    request.fileName = Utf8(CardSheetsFileName(
+        origin.effectsFileName, origin.songText, origin.day, selection, ("." + types.front().suffix).toStdString()));
     request.types = types;
     std::optional<SaveChoice> choice = m_dialogs.save.chooseFile(&m_window, request);
     if (choice && choice->type >= types.size())

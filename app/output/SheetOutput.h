@@ -12,6 +12,7 @@
 #include "app/output/SheetPageRenderer.h"
 #include "sheets/EffectsDocument.h"
 #include "sheets/FileSheets.h"
+#include "sheets/SheetPages.h"
 
 class QProgressDialog;
 class QWidget;
@@ -25,6 +26,16 @@ class SaveDialog;
 struct SaveFileType;
 class SheetChoice;
 class UserNotice;
+
+// Which card a file of sheets comes from and of which day, for the name proposed for it.
+struct SheetsOrigin {
+    std::string effectsFileName; // its folder names the card folder
+    std::string songText; // as SongText gives it
+    SheetsDay day;
+};
+
+// The document's folder and song, and today: which card and day an open file's sheets are of.
+SheetsOrigin DocumentOrigin(const EffectsDocument& document);
 
 // The dialogs the output commands talk through: Qt's in the program, stand-ins in tests.
 struct SheetOutputDialogs {
@@ -60,6 +71,10 @@ public:
     // A snapshot's file that the window shows in place of its own (a version of its History), which
     // the commands then act on; none for the window's file.
     void setShownVersion(std::shared_ptr<const EffectsDocument> version);
+
+    // Which card and day the proposed file names name; by default the document's folder and song,
+    // and today.
+    void setSheetsOrigin(std::function<SheetsOrigin()> originOf);
 
 signals:
     // A file of sheets was written whole at path.
@@ -102,6 +117,7 @@ private:
     SheetOutputDialogs m_dialogs;
     bool m_busy = false;
     QString m_lastFolder;
+    std::function<SheetsOrigin()> m_originOf;
     SheetLayout m_layout = SheetLayout::OneSheetPerPage;
 };
 

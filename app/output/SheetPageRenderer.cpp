@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPen>
 
 #include "sheets/SheetPages.h"
 
@@ -41,6 +42,7 @@ QFont MonospaceFont(qreal points)
 struct PageGeometry {
     std::size_t columns = 1;
     qreal columnPitch = 0; // from the left edge of one column to the next
+    qreal columnWidth = 0; // the column's text, without the gap to the next
     QFont headerFont;
     QFont bodyFont;
     qreal headerHeight = 0; // the header's line and the gap below its rule
@@ -88,8 +90,9 @@ PageGeometry FitPage(QPagedPaintDevice& device, const SheetsExtent& extent, Shee
     geometry.lineSpacing = body.lineSpacing();
     geometry.bodyAscent = body.ascent();
     geometry.linesPerPage = static_cast<std::size_t>(std::max(1.0, std::floor(bodyHeight / geometry.lineSpacing)));
-    geometry.columnPitch = (qreal(device.width()) + body.horizontalAdvance(QLatin1Char('M')) * kColumnGapCharacters)
-        / qreal(geometry.columns);
+    const qreal gap = body.horizontalAdvance(QLatin1Char('M')) * kColumnGapCharacters;
+    geometry.columnPitch = (qreal(device.width()) + gap) / qreal(geometry.columns);
+    geometry.columnWidth = geometry.columnPitch - gap;
     return geometry;
 }
 
@@ -110,6 +113,20 @@ void PaintLines(QPainter& painter, const PageGeometry& geometry, const std::vect
     }
 }
 
+// A thin rule through the blank line between two sheets of a column, so that each sheet's "Patch:"
+// line stands apart from the sheet above it.
+void PaintPartings(
+    QPainter& painter, const PageGeometry& geometry, const std::vector<std::size_t>& partings, qreal left)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::darkGray, 0));
+    for (const std::size_t line : partings) {
+        const qreal middle = geometry.headerHeight + (qreal(line) + 0.5) * geometry.lineSpacing;
+        painter.drawLine(QPointF(left, middle), QPointF(left + geometry.columnWidth, middle));
+    }
+    painter.restore();
+}
+
 void PaintPage(QPainter& painter, const PageGeometry& geometry, const SheetPage& page, qreal width)
 {
     painter.setFont(geometry.headerFont);
@@ -123,8 +140,11 @@ void PaintPage(QPainter& painter, const PageGeometry& geometry, const SheetPage&
     painter.setFont(geometry.bodyFont);
     if (page.columns.empty())
         PaintLines(painter, geometry, page.lines, 0);
-    for (std::size_t c = 0; c < page.columns.size(); ++c)
+    for (std::size_t c = 0; c < page.columns.size(); ++c) {
         PaintLines(painter, geometry, page.columns[c], geometry.columnPitch * qreal(c));
+        if (c < page.partings.size())
+            PaintPartings(painter, geometry, page.partings[c], geometry.columnPitch * qreal(c));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/platform/Application.h"
 
+#include <clocale>
 #include <utility>
 
 #include <QMessageBox>
@@ -10,6 +11,10 @@ namespace sheetlark {
 Application::Application(int& argc, char** argv, ExceptionReporter reporter)
     : QApplication(argc, argv), m_reporter(std::move(reporter))
 {
+    // Qt took the whole locale from the environment. Every sentence of the window is English, as the
+    // printer's are; the system's reasons in them ("Permission denied") are English too, so that a
+    // message reads in one language and says what the printer says of the same file.
+    std::setlocale(LC_MESSAGES, "C");
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

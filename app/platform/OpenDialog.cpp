@@ -86,6 +86,8 @@ std::optional<QString> ResolveTypedName(const QString& typed, const QString& def
 {
     if (exists(typed))
         return typed;
+    if (std::optional<QString> found = existingIgnoringCase(typed))
+        return found;
     if (defaultExt.isEmpty() || !QFileInfo(typed).suffix().isEmpty())
         return std::nullopt;
     return existingIgnoringCase(typed + QLatin1Char('.') + defaultExt);

@@ -43,10 +43,11 @@ private:
     QString m_acceptedFileName;
 };
 
-// The file a typed name stands for: the name itself when such a file exists, else, for a name without
-// an extension, the file named so with defaultExt in any letter case (FAT cards list EFFECTS3.BR1,
-// copies on Linux disks are often Effects3.br1); nothing when neither exists. existing gives the name
-// of the file that a name matches in any letter case, or nothing.
+// The file a typed name stands for: the name itself when such a file exists, else the file of that
+// name in another letter case (the proposed Effects3.br1 is EFFECTS3.BR1 in a copy of a FAT card on
+// a Linux disk), else, for a name without an extension, the file named so with defaultExt in any
+// letter case; nothing when none exists. existingIgnoringCase gives the name of the file that a name
+// matches in any letter case, or nothing.
 std::optional<QString> ResolveTypedName(const QString& typed, const QString& defaultExt,
     const std::function<bool(const QString&)>& exists,
     const std::function<std::optional<QString>(const QString&)>& existingIgnoringCase);

@@ -16,13 +16,8 @@
 #include "app/snapshots/SnapshotService.h"
 #include "archive/SnapshotName.h"
 #include "catalog/ShownDocument.h"
-#include "device/CardFiles.h"
-
-// Qt's keyword macro "slots" would swallow the engine's member of that name.
-#pragma push_macro("slots")
-#undef slots
 #include "catalog/StoreHistory.h"
-#pragma pop_macro("slots")
+#include "device/CardFiles.h"
 
 namespace sheetlark {
 

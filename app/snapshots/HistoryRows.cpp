@@ -5,13 +5,9 @@
 
 #include <QDateTime>
 
+#include "catalog/StoreHistory.h"
 #include "sheets/PatchSheet.h"
 #include "sheets/SheetComparison.h"
-
-// Qt's keyword macro "slots" would swallow the engine's member of that name.
-#pragma push_macro("slots")
-#undef slots
-#include "catalog/StoreHistory.h"
 
 namespace sheetlark {
 namespace {
@@ -19,16 +15,8 @@ namespace {
 // The versions of the one slot a patch's history was read for; none when no slot was chosen.
 const std::vector<PatchVersion>* OnlySlotVersions(const PatchHistory& history)
 {
-    return history.slots.empty() ? nullptr : &history.slots.front().versions;
+    return history.patchSlots.empty() ? nullptr : &history.patchSlots.front().versions;
 }
-
-} // namespace
-} // namespace sheetlark
-#pragma pop_macro("slots")
-
-namespace sheetlark {
-
-namespace {
 
 QString LocalTimeText(std::chrono::system_clock::time_point taken)
 {

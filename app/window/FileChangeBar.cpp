@@ -13,8 +13,9 @@
 
 namespace sheetlark {
 
-FileChangeBar::FileChangeBar(QWidget* parent)
-    : QFrame(parent), m_watcher(new QFileSystemWatcher(this)), m_text(new QLabel)
+FileChangeBar::FileChangeBar(std::function<QString(const QString&)> mountPointOf, QWidget* parent)
+    : QFrame(parent), m_mountPointOf(std::move(mountPointOf)), m_watcher(new QFileSystemWatcher(this)),
+      m_text(new QLabel), m_reload(new QPushButton(QStringLiteral("&Reload")))
 {
     setObjectName(QStringLiteral("FileChangedBar"));
     setFrameShape(QFrame::StyledPanel);
@@ -23,21 +24,22 @@ FileChangeBar::FileChangeBar(QWidget* parent)
     setForegroundRole(QPalette::ToolTipText);
     m_text->setWordWrap(true);
     m_text->setTextFormat(Qt::PlainText);
-    auto* reload = new QPushButton(QStringLiteral("&Reload"));
-    reload->setObjectName(QStringLiteral("ReloadButton"));
+    m_reload->setObjectName(QStringLiteral("ReloadButton"));
     auto* dismiss = new QToolButton;
     dismiss->setObjectName(QStringLiteral("DismissFileChanged"));
     dismiss->setText(QStringLiteral("\u00d7"));
     dismiss->setAutoRaise(true);
     dismiss->setToolTip(QStringLiteral("Keep the sheets as they were read"));
+    dismiss->setAccessibleName(QStringLiteral("Close"));
+    dismiss->setAccessibleDescription(dismiss->toolTip());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 3, 3);
     row->addWidget(m_text, 1);
-    row->addWidget(reload);
+    row->addWidget(m_reload);
     row->addWidget(dismiss);
     hide();
 
-    connect(reload, &QPushButton::clicked, this, &FileChangeBar::reloadWanted);
+    connect(m_reload, &QPushButton::clicked, this, &FileChangeBar::reloadWanted);
     connect(dismiss, &QToolButton::clicked, this, &QWidget::hide);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileChangeBar::lookAgain);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &FileChangeBar::lookAgain);
@@ -53,6 +55,7 @@ void FileChangeBar::watch(const QString& fileName)
         return;
     const QFileInfo file(fileName);
     m_opened = stateOf(fileName);
+    m_mountPoint = m_mountPointOf(fileName);
     // A writer that replaces the file by renaming a new one onto it ends the watch of the old one;
     // the folder's watch sees the new file come.
     m_watcher->addPath(file.absolutePath());
@@ -67,9 +70,17 @@ void FileChangeBar::lookAgain()
         m_watcher->addPath(m_fileName);
     if (stateOf(m_fileName) == m_opened)
         return;
-    m_text->setText(file.exists()
-            ? QStringLiteral("%1 has changed on disk since it was opened.").arg(DisplayPath(file.fileName()))
-            : QStringLiteral("%1 is no longer on disk.").arg(DisplayPath(file.fileName())));
+    const QString name = DisplayPath(file.fileName());
+    const bool volumeGone = !file.exists() && m_mountPointOf(m_fileName) != m_mountPoint;
+    if (volumeGone)
+        m_text->setText(QStringLiteral("The card that held %1 is gone: %2 is no longer mounted. The sheets show the "
+                                       "file as it was read.")
+                            .arg(name, DisplayPath(m_mountPoint)));
+    else if (file.exists())
+        m_text->setText(QStringLiteral("%1 has changed on disk since it was opened.").arg(name));
+    else
+        m_text->setText(QStringLiteral("%1 is no longer on disk.").arg(name));
+    m_reload->setVisible(!volumeGone);
     show();
 }
 

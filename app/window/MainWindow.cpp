@@ -44,6 +44,7 @@
 #include "app/window/WindowCommands.h"
 #include "app/window/WindowServices.h"
 #include "archive/SnapshotName.h"
+#include "archive/SnapshotOrigin.h"
 #include "catalog/ShownDocument.h"
 #include "device/FilePath.h"
 #include "sheetlark/Version.h"
@@ -90,10 +91,10 @@ QUrl ManualAddress()
 
 } // namespace
 
-QSize FittedStartSize(const QRect& available)
+QSize FittedStartSize(const QRect& available, QSize wished)
 {
     const QSize room = (available.size() - kFrameAllowance).expandedTo(QSize(1, 1));
-    return kStartSize.boundedTo(room);
+    return wished.boundedTo(room);
 }
 
 MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
@@ -109,7 +110,8 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
       m_cardArrivals(new CardArrivals(
           m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
       m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, services.snapshotRoot, *this)),
-      m_fileChangeBar(new FileChangeBar), m_history(new HistoryPanel(services.snapshotRoot))
+      m_fileChangeBar(new FileChangeBar([this](const QString& fileName) { return m_cards.mountPointOf(fileName); })),
+      m_history(new HistoryPanel(services.snapshotRoot))
 {
     setObjectName(QStringLiteral("Form1"));
     // The program gives the application its icon, which every window shows; drawing it again for
@@ -150,6 +152,11 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
     m_statusBar->setFixedHeight(kStatusBarHeight);
     setStatusBar(m_statusBar);
 
+    // Wide enough for a snapshot's Folder line, the longest line of a sheet the window names itself.
+    const QString snapshotFolder = QStringLiteral("Folder: ")
+        + QString::fromStdString(SnapshotFolderName({"", {2026, 12, 17, 8, 49, 0, 1}, "BR0"}).value_or(""));
+    m_startSize = QSize(
+        std::max(kStartSize.width(), m_browser->width() + m_pane->widthToShow(snapshotFolder)), kStartSize.height());
     m_pane->setZoomSteps(m_settings->zoomSteps());
     m_pane->setStartHint(QStringLiteral("No effects file is open.\n\nTo begin, press Open (Ctrl+O), drop an "
                                         "Effects3.br1 here, or insert the recorder's card: the open dialog then "
@@ -186,7 +193,12 @@ void MainWindow::connectCommands()
     on(Command::Find, this, &MainWindow::openFindBar);
     on(Command::ComparePatches, this, &MainWindow::comparePatches);
     on(Command::CompareWithFile, this, &MainWindow::compareWithFile);
+    on(Command::FindNext, m_findBar, &FindBar::showNextMatch);
+    on(Command::FindPrevious, m_findBar, &FindBar::showPreviousMatch);
+    on(Command::NextBank, m_browser, &PatchBrowser::turnToNextBank);
+    on(Command::PreviousBank, m_browser, &PatchBrowser::turnToPreviousBank);
     connect(m_findBar, &FindBar::patchFound, this, &MainWindow::showFoundPatch);
+    connect(m_findBar, &FindBar::marksDropped, m_pane, &SheetPane::dropMarks);
     connect(m_findBar, &FindBar::closed, m_browser, &PatchBrowser::focusFrontList);
     connect(this, &MainWindow::documentChanged, this, &MainWindow::showTitle);
     connect(this, &MainWindow::documentChanged, this, &MainWindow::updateActionState);
@@ -203,6 +215,7 @@ void MainWindow::connectCommands()
     on(Command::ExportPdf, m_output, &SheetOutput::exportPdf);
     on(Command::SaveSheets, m_output, &SheetOutput::saveSheetsAs);
     m_output->setLastFolder(m_settings->lastOutputFolder());
+    m_output->setSheetsOrigin([this] { return sheetsOrigin(); });
     QAction* compact = m_commands->action(Command::CompactLayout);
     compact->setChecked(m_settings->compactLayout());
     const auto useLayout = [this](bool isCompact) {
@@ -215,8 +228,8 @@ void MainWindow::connectCommands()
     });
     connect(m_output, &SheetOutput::saved, this, &MainWindow::confirmSavedFile);
 
-    on(Command::CopySheet, m_pane, &SheetPane::copyWholeSheet);
-    on(Command::EditCopy, m_pane, &SheetPane::copySelection);
+    on(Command::CopySheet, this, &MainWindow::copyShownSheet);
+    on(Command::EditCopy, this, &MainWindow::copyFocused);
     on(Command::EditCut, m_pane, &SheetPane::cutSelection);
     on(Command::EditPaste, m_pane, &SheetPane::pasteText);
     on(Command::EditSelectAll, m_pane, &SheetPane::selectAllText);
@@ -367,11 +380,22 @@ QString MainWindow::showOpenedFile(const QString& fileName, std::uint64_t fileSi
             m_messageBar->dismiss();
         m_recentFiles->add(fileName);
     } else {
-        m_messageBar->showMessage(MessageBar::Kind::Warning,
-            Capitalised(warning) + QStringLiteral(". The sheets show its bytes as if it were one."));
+        m_messageBar->showMessage(MessageBar::Kind::Warning, QString::fromStdString(WrongSizeSentence(fileSize)));
     }
     emit documentChanged();
     return warning;
+}
+
+// A snapshot's sheets are of the card folder it was taken from, on the day it was taken.
+SheetsOrigin MainWindow::sheetsOrigin() const
+{
+    SheetsOrigin origin = DocumentOrigin(m_document);
+    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
+        // Named as the file in the card folder it was taken from, not in the store's dated folder.
+        origin.effectsFileName = "/" + snapshot->cardFolder.value_or(snapshot->name) + "/Effects3.br1";
+        origin.day = {snapshot->stamp.year, snapshot->stamp.month, snapshot->stamp.day};
+    }
+    return origin;
 }
 
 void MainWindow::updateActionState()
@@ -424,6 +448,28 @@ void MainWindow::showFoundPatch(PatchPosition position, TextMark match)
 {
     choosePatch(position);
     m_pane->markText(match);
+}
+
+// Ctrl+C copies the pane's selection while the pane has the focus; in a patch list, where a row
+// is no text to copy, it copies the sheet the list shows.
+void MainWindow::copyFocused()
+{
+    if (m_browser->hasListFocus())
+        copyShownSheet();
+    else
+        m_pane->copySelection();
+}
+
+// The pane's text as it stands (the user may have edited it), and a note of which patch it is.
+void MainWindow::copyShownSheet()
+{
+    if (!m_pane->hasText())
+        return;
+    m_pane->copyWholeSheet();
+    const std::optional<PatchPosition> chosen = m_browser->chosenPatch();
+    if (const PatchRecord* record = chosen ? m_document.Record(*chosen) : nullptr)
+        m_statusBar->setSimpleText(
+            QStringLiteral("Copied ") + QString::fromStdString(PatchTitle(chosen->bank, chosen->number, *record)));
 }
 
 void MainWindow::openFindBar()
@@ -562,7 +608,7 @@ CompareWindow& MainWindow::compareWindow()
 void MainWindow::restoreStartSize()
 {
     const QScreen* desktop = screen();
-    resize(desktop ? FittedStartSize(desktop->availableGeometry()) : kStartSize);
+    resize(desktop ? FittedStartSize(desktop->availableGeometry(), m_startSize) : m_startSize);
 }
 
 void MainWindow::openManual()

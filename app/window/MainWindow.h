@@ -25,6 +25,7 @@ class RecentFiles;
 class Settings;
 class SheetOutput;
 class SheetPane;
+struct SheetsOrigin;
 class SimpleStatusBar;
 class SnapshotCommands;
 class UrlOpener;
@@ -32,9 +33,9 @@ class WindowCommands;
 struct ShownVersion;
 struct WindowServices;
 
-// The start size and the size the status bar's double click restores, made to fit into the screen's
-// available area.
-QSize FittedStartSize(const QRect& available);
+// The start size and the size the status bar's double click restores: the size wished, made to fit
+// into the screen's available area.
+QSize FittedStartSize(const QRect& available, QSize wished);
 
 // The main window: it composes the patch browser, the sheet pane, the commands and the status bar,
 // and carries out the file commands. It reaches the system only through the services it is given
@@ -59,8 +60,9 @@ public slots:
     // The Open command: the dialog, starting in the card's folder when a card is found, else in the
     // folder of the last file, then the file.
     void openEffectsFile();
-    // Opens a file as the Open command opens the file the user accepted. The answer is what the
-    // message bar says about the file (it did not open, or it has the wrong size), else empty.
+    // Opens a file as the Open command opens the file the user accepted. The answer is what went
+    // wrong as standard error words it ("cannot open ...", "warning: ... holds 1000 bytes; ..."), else
+    // empty; the message bar says it in a sentence.
     QString openFile(const QString& fileName);
     // As openFile, for a name kept as the bytes the system gave (the command line, a drop), which
     // need not be UTF-8; it is shown with U+FFFD where it is not.
@@ -81,6 +83,8 @@ private:
     void restoreStartSize();
     void openManual();
     void showAbout();
+    void copyFocused();
+    void copyShownSheet();
     void openFindBar();
     void comparePatches();
     void compareWithFile();
@@ -89,6 +93,7 @@ private:
     void compareCardWithSnapshot(const CardChanges& changes);
     // Which commands the shown document allows.
     void updateActionState();
+    SheetsOrigin sheetsOrigin() const;
     void runOpenDialog(const QString& folder);
     void reloadFile();
     void restoreWindowPlace();
@@ -113,6 +118,7 @@ private:
     std::filesystem::path m_snapshotRoot;
     std::unique_ptr<Settings> m_settings;
     EffectsDocument m_document;
+    QSize m_startSize;
     bool m_activatedBefore = false;
     bool m_dialogShowing = false;
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/MessageBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +27,36 @@ QColor Tint(const QColor& background, const QColor& kindColour)
         background.blueF() + (kindColour.blueF() - background.blueF()) * kShare);
 }
 
+// What a screen reader meets: an alert that reads as its message, so that the message is spoken when
+// the bar appears.
+class MessageBarAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageBarAccessible(MessageBar& bar) : QAccessibleWidget(&bar, QAccessible::AlertMessage) { }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const MessageBar*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Qt's accessibility cache takes ownership of the interfaces its factories make.
+QAccessibleInterface* MessageBarAccessibility(const QString& className, QObject* object)
+{
+    auto* bar = qobject_cast<MessageBar*>(object);
+    if (!bar || className != QLatin1String(MessageBar::staticMetaObject.className()))
+        return nullptr;
+    return new MessageBarAccessible(*bar);
+}
+
 } // namespace
 
 MessageBar::MessageBar(QWidget* parent)
     : QFrame(parent), m_icon(new QLabel(this)), m_text(new QLabel(this)), m_action(new QPushButton(this)),
       m_close(new QToolButton(this))
 {
+    [[maybe_unused]] static const bool kAccessible = (QAccessible::installFactory(MessageBarAccessibility), true);
     setObjectName(QStringLiteral("MessageBar"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -43,6 +69,7 @@ MessageBar::MessageBar(QWidget* parent)
     m_close->setObjectName(QStringLiteral("MessageBarClose"));
     m_close->setAutoRaise(true);
     m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setAccessibleName(QStringLiteral("Close message"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 4, 4, 4);
@@ -78,6 +105,8 @@ void MessageBar::showMessage(Kind kind, const QString& text, const QString& acti
     m_text->setText(text);
     paintKind();
     show();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 QString MessageBar::text() const

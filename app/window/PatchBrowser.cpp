@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/PatchBrowser.h"
 
+#include <algorithm>
+
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyleOptionTab>
@@ -94,6 +96,7 @@ PatchBrowser::PatchBrowser(QWidget* parent) : QTabWidget(parent)
         fill->setContentsMargins(0, 0, 0, 0);
         auto* list = new PatchListBox(page);
         list->setObjectName(QStringLiteral("ListBoxPatch") + caption);
+        list->setAccessibleName(caption + QStringLiteral(" patches"));
         list->setFont(PixelFont(QStringLiteral("Courier New"), 13));
         fill->addWidget(list);
         addTab(page, caption);
@@ -163,6 +166,21 @@ void PatchBrowser::selectPatch(PatchPosition position)
 void PatchBrowser::focusFrontList()
 {
     frontList().setFocus();
+}
+
+bool PatchBrowser::hasListFocus() const
+{
+    return std::any_of(m_lists.begin(), m_lists.end(), [](const PatchListBox* list) { return list->hasFocus(); });
+}
+
+void PatchBrowser::turnToNextBank()
+{
+    setCurrentIndex((currentIndex() + 1) % count());
+}
+
+void PatchBrowser::turnToPreviousBank()
+{
+    setCurrentIndex((currentIndex() + count() - 1) % count());
 }
 
 // The new tab's list takes the focus even before a file is shown; the sheet follows its selection.

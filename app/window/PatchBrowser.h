@@ -39,6 +39,11 @@ public:
     void selectPatch(PatchPosition position);
 
     void focusFrontList();
+    bool hasListFocus() const;
+
+    // The tab after or before the front one, round the ends, as a click on it.
+    void turnToNextBank();
+    void turnToPreviousBank();
 
 signals:
     void patchChosen();

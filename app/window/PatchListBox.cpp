@@ -107,13 +107,14 @@ void PatchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         index.data(Qt::DisplayRole).toString());
     painter->restore();
 
-    // The dotted frame of the row that has the keyboard focus.
+    // The frame of the row that has the keyboard focus: a solid ring two pixels wide, which stays
+    // plain to see on the highlight, at any zoom of the screen, where a dotted line of one pixel did not.
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         painter->save();
         painter->setPen(QPen(
-            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text), 1, Qt::DotLine));
+            palette.color(QPalette::Active, selected ? QPalette::HighlightedText : QPalette::Text), 2, Qt::SolidLine));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
         painter->restore();
     }
 }

@@ -39,7 +39,7 @@ private:
 
 // Draws a row the way a fixed-height owner-drawn list box does by default: the row filled with the
 // list's background or the highlight, the text 2 pixels in from the edge and centred vertically,
-// a focus frame around the current row.
+// a focus ring around the current row.
 class PatchRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

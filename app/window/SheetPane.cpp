@@ -2,14 +2,18 @@
 #include "app/window/SheetPane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -83,9 +87,11 @@ SheetPane::SheetPane(QWidget* parent) : QFrame(parent), m_editor(new SheetEditor
     setObjectName(QStringLiteral("PanelRight"));
     setFrameShape(QFrame::NoFrame);
     auto* fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setContentsMargins(kFocusRingWidth, kFocusRingWidth, kFocusRingWidth, kFocusRingWidth);
 
     m_editor->setObjectName(QStringLiteral("MemoPatch"));
+    m_editor->installEventFilter(this);
+    m_editor->setAccessibleName(QStringLiteral("Patch sheet"));
     m_editor->setFont(PixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -113,9 +119,11 @@ void SheetPane::showSheet(const std::vector<std::string>& lines)
     putCaretAtStart();
 }
 
+// A screen reader does not read a placeholder; it reads the description.
 void SheetPane::setStartHint(const QString& hint)
 {
     m_editor->setPlaceholderText(hint);
+    m_editor->setAccessibleDescription(hint);
 }
 
 // An extra selection rather than the editor's own, so that the mark shows while the focus is
@@ -162,6 +170,11 @@ void SheetPane::markText(TextMark mark)
     m_editor->ensureCursorVisible();
 }
 
+void SheetPane::dropMarks()
+{
+    m_editor->setExtraSelections({});
+}
+
 QString SheetPane::text() const
 {
     return PlainLines(m_editor->document()->toRawText());
@@ -170,6 +183,34 @@ QString SheetPane::text() const
 bool SheetPane::hasText() const
 {
     return !m_editor->document()->isEmpty();
+}
+
+// The ring around the text while it has the keyboard focus, in the highlight colour, drawn in the
+// margin kept for it so that nothing moves when the focus comes or goes.
+bool SheetPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QFrame::eventFilter(watched, event);
+}
+
+void SheetPane::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!m_editor->hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusRingWidth));
+    const qreal half = kFocusRingWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+}
+
+int SheetPane::widthToShow(const QString& line) const
+{
+    const QFontMetrics metrics(PixelFont(QStringLiteral("Courier New"), kNormalPixelSize));
+    const int margins = 2 * static_cast<int>(std::ceil(m_editor->document()->documentMargin()));
+    return metrics.horizontalAdvance(line) + margins + 2 * (m_editor->frameWidth() + kFocusRingWidth)
+        + m_editor->verticalScrollBar()->sizeHint().width() + 1;
 }
 
 void SheetPane::copyWholeSheet()

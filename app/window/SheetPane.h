@@ -25,6 +25,7 @@ public:
     static constexpr int kNormalPixelSize = 11;
     static constexpr int kSmallestPixelSize = 6;
     static constexpr int kLargestPixelSize = 48;
+    static constexpr int kFocusRingWidth = 2;
 
     explicit SheetPane(QWidget* parent = nullptr);
 
@@ -36,6 +37,7 @@ public:
 
     // Marks found text in the shown sheet and scrolls to it; the next sheet clears the mark.
     void markText(TextMark mark);
+    void dropMarks();
 
     // Marks whole lines of the shown sheet (a version's changes); the next sheet clears the marks.
     void markLines(const std::vector<int>& lines);
@@ -45,6 +47,9 @@ public:
     bool hasText() const;
 
     int zoomSteps() const { return m_zoomSteps; }
+
+    // The width the pane needs to show line whole at its normal size, frame and scroll bar included.
+    int widthToShow(const QString& line) const;
 
 public slots:
     // The Copy button: the whole text to the clipboard, then the caret at the start.
@@ -60,6 +65,10 @@ public slots:
     void zoomOut();
     void resetZoom();
     void setZoomSteps(int steps);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 signals:
     // After every change of the text, by the program or by the user: whether it holds anything.

@@ -43,7 +43,8 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(
         Command::SnapshotCardsWhenFound, "ActionSnapshotCardsWhenFound", QStringLiteral("Snapshot &Cards When Found"))
         ->setCheckable(true);
-    makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy"));
+    makeAction(Command::CopySheet, "CopySheet", QStringLiteral("Copy &Sheet"))
+        ->setStatusTip(QStringLiteral("Copy the shown sheet to the clipboard as plain text"));
     makeAction(Command::ZoomIn, "ZoomIn", QStringLiteral("Zoom &In"))
         ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     makeAction(Command::ZoomOut, "ZoomOut", QStringLiteral("Zoom &Out"))->setShortcut(QKeySequence::ZoomOut);
@@ -55,6 +56,13 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::Manual, "Website", QStringLiteral("&Website"))->setShortcut(QKeySequence::HelpContents);
     makeAction(Command::About, "About1", QStringLiteral("&About"));
     makeAction(Command::Find, "ActionFind", QStringLiteral("&Find..."))->setShortcut(Qt::CTRL | Qt::Key_F);
+    makeAction(Command::FindNext, "ActionFindNext", QStringLiteral("Find &Next"))->setShortcut(Qt::Key_F3);
+    makeAction(Command::FindPrevious, "ActionFindPrevious", QStringLiteral("Find Pre&vious"))
+        ->setShortcut(Qt::SHIFT | Qt::Key_F3);
+    makeAction(Command::NextBank, "ActionNextBank", QStringLiteral("Ne&xt Bank"))
+        ->setShortcut(Qt::CTRL | Qt::Key_PageDown);
+    makeAction(Command::PreviousBank, "ActionPreviousBank", QStringLiteral("&Previous Bank"))
+        ->setShortcut(Qt::CTRL | Qt::Key_PageUp);
     makeAction(Command::ComparePatches, "ActionCompare", QStringLiteral("&Compare..."))
         ->setShortcut(Qt::CTRL | Qt::Key_D);
     makeAction(Command::CompareWithFile, "ActionCompareWithFile", QStringLiteral("Compare &With File..."));
@@ -63,7 +71,8 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     setFileCommandsEnabled(false);
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
-    // takes whatever control has the focus, and they act on the sheet pane only.
+    // takes whatever control has the focus. They act on the sheet pane, except that Copy in a patch
+    // list copies the shown sheet.
     const struct {
         Command command;
         const char* name;
@@ -99,6 +108,7 @@ QAction* WindowCommands::action(Command command) const
 void WindowCommands::setCopyEnabled(bool enabled)
 {
     m_copyButton->setEnabled(enabled);
+    action(Command::CopySheet)->setEnabled(enabled);
 }
 
 void WindowCommands::setCompareEnabled(bool enabled)
@@ -150,6 +160,9 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->addAction(action(Command::SnapshotCardsWhenFound));
     file->addSeparator();
     file->addAction(action(Command::Exit));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->addAction(action(Command::CopySheet));
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View"));
     view->addAction(action(Command::ZoomIn));
@@ -157,12 +170,19 @@ void WindowCommands::buildMenus(QMainWindow& window)
     view->addAction(action(Command::ZoomReset));
     view->addSeparator();
     view->addAction(action(Command::History));
+    view->addAction(action(Command::NextBank));
+    view->addAction(action(Command::PreviousBank));
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("Tools1"));
     tools->addAction(action(Command::Find));
+    tools->addAction(action(Command::FindNext));
+    tools->addAction(action(Command::FindPrevious));
     tools->addSeparator();
     tools->addAction(action(Command::ComparePatches));
     tools->addAction(action(Command::CompareWithFile));
+    // Qt's button for menus that do not fit a narrow window has no words of its own.
+    if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More menus"));
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help"));
     help->addAction(action(Command::Manual));
@@ -179,14 +199,17 @@ void WindowCommands::buildToolBar(QMainWindow& window)
     toolBar->setContentsMargins(0, 0, 0, 0);
     toolBar->layout()->setSpacing(0);
     toolBar->toggleViewAction()->setVisible(false);
+    if (auto* more = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More tools"));
     window.addToolBar(Qt::TopToolBarArea, toolBar);
 
     // The buttons carry hints of their own, longer than the actions' captions.
-    const auto addButton = [this, toolBar](Command command, const char* name, const QString& hint, const QIcon& icon) {
+    const auto addButton = [this, toolBar](Command command, const char* name, const QString& caption,
+                               const QString& hint, const QIcon& icon) {
         QAction* action = this->action(command);
         auto* button = new QToolButton(toolBar);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(action->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        button->setText(caption);
         button->setToolTip(hint);
         button->setIcon(icon);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -196,10 +219,11 @@ void WindowCommands::buildToolBar(QMainWindow& window)
         toolBar->addWidget(button);
         return button;
     };
-    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open the Micro BR's \"Effects3.br1\" file"), OpenFileIcon());
-    m_copyButton = addButton(
-        Command::CopySheet, "SpeedButtonCopy", QStringLiteral("Copy patch text to the clipboard"), CopyTextIcon());
-    m_copyButton->setEnabled(false);
+    addButton(Command::Open, "ButtonOpen", QStringLiteral("Open"),
+        QStringLiteral("Open the Micro BR's \"Effects3.br1\" file"), OpenFileIcon());
+    m_copyButton = addButton(Command::CopySheet, "SpeedButtonCopy", QStringLiteral("Copy"),
+        QStringLiteral("Copy patch text to the clipboard"), CopyTextIcon());
+    setCopyEnabled(false);
 }
 
 } // namespace sheetlark

@@ -31,7 +31,7 @@ public:
         CompareWithSnapshot, // the open file with a snapshot of its card
         SnapshotCardsWhenFound, // checkable: take a snapshot of every card the window finds
         Exit,
-        CopySheet, // the tool bar's Copy button
+        CopySheet, // the tool bar's Copy button and Edit > Copy Sheet
         EditCopy,
         EditCut,
         EditDelete,
@@ -42,6 +42,10 @@ public:
         ZoomReset,
         History, // checkable: the shown patch's versions beside the sheet
         Find,
+        FindNext,
+        FindPrevious,
+        NextBank,
+        PreviousBank,
         ComparePatches,
         CompareWithFile,
         Manual, // Help > Website

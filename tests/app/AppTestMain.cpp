@@ -4,9 +4,11 @@
 // are recorded, not shown, and fail the test that was running unless it read them. The window's
 // settings and snapshots go to the run's own home folder (tests/support/TestHome.h). A program whose
 // tests need what the machine may lack says so with a TestPrecondition, and exits 77 without it.
+// Every program runs in the C locale, whatever the desk's language, and so do the programs it starts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QtGlobal>
@@ -37,6 +39,9 @@ TestPrecondition::TestPrecondition(std::function<std::string()> missing)
 
 int main(int argc, char** argv)
 {
+    // C with UTF-8 rather than plain C: Qt switches a locale without UTF-8 to C.UTF-8 itself, and warns.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    ::unsetenv("LANGUAGE");
     for (const auto& missing : sheetlark::testing::Preconditions()) {
         if (const std::string reason = missing(); !reason.empty()) {
             std::printf("skipped: %s\n", reason.c_str());

@@ -43,7 +43,7 @@ protected:
     static std::vector<std::string> Names(const StoreHistory& read)
     {
         std::vector<std::string> names;
-        for (const PatchVersion& version : read.history.slots.at(0).versions)
+        for (const PatchVersion& version : read.history.patchSlots.at(0).versions)
             names.push_back(version.name);
         return names;
     }
@@ -66,7 +66,7 @@ TEST_F(StoreHistoryTest, SnapshotsComeOldestFirstWithTheirTimesLabelsAndCardFold
     EXPECT_EQ(read.history.states[1].taken, FixedTime(60));
     EXPECT_EQ(read.cardFolders, (std::vector<std::string> {"BR0", "BR0", "BR0"}));
     EXPECT_EQ(Names(read), (std::vector<std::string> {"CLEAN", "LEAD", "SOLO"}));
-    EXPECT_EQ(read.history.slots[0].versions[1].kind, VersionKind::Renamed);
+    EXPECT_EQ(read.history.patchSlots[0].versions[1].kind, VersionKind::Renamed);
     EXPECT_TRUE(read.history.skipped.empty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(StoreHistoryTest, CardWithoutSnapshotsIsItsOwnFirstVersion)
     const StoreHistory read = Read(card.EffectsFile());
     EXPECT_EQ(read.error, "");
     ASSERT_EQ(read.history.states.size(), 1U);
-    EXPECT_EQ(read.history.slots.at(0).versions.at(0).kind, VersionKind::First);
+    EXPECT_EQ(read.history.patchSlots.at(0).versions.at(0).kind, VersionKind::First);
 }
 
 TEST_F(StoreHistoryTest, MissingCardIsAnErrorBesideTheSnapshotsHistory)
@@ -193,7 +193,7 @@ TEST_F(StoreHistoryTest, NoStoreYetIsAnEmptyHistory)
     const StoreHistory read = Read();
     EXPECT_EQ(read.error, "");
     EXPECT_TRUE(read.history.states.empty());
-    EXPECT_TRUE(read.history.slots.at(0).versions.empty());
+    EXPECT_TRUE(read.history.patchSlots.at(0).versions.empty());
 }
 
 } // namespace

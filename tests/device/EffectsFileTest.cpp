@@ -55,6 +55,31 @@ TEST(PatchRecordTest, WordsAreLittleEndianAndSignExtended)
     EXPECT_EQ(record.Word(1), -32768);
 }
 
+// Standard error keeps its terse form; the window and the page say the same in a sentence.
+TEST(WrongSizeTest, TheWarningAndTheSentenceNameTheSizeAndNothingForTheRightOne)
+{
+    const struct {
+        std::uint64_t size;
+        const char* warning;
+        const char* sentence;
+    } cases[] = {
+        {1221, "warning: 'a' holds 1221 bytes; an effects file holds 33418",
+            "This is not a Micro BR effects file: it holds 1221 bytes, and the recorder's holds 33418. The sheets "
+            "show its bytes as if it were one."},
+        {1, "warning: 'a' holds 1 bytes; an effects file holds 33418",
+            "This is not a Micro BR effects file: it holds 1 byte, and the recorder's holds 33418. The sheets show "
+            "its bytes as if it were one."},
+        {33419, "warning: 'a' holds 33419 bytes; an effects file holds 33418",
+            "This is not a Micro BR effects file: it holds 33419 bytes, and the recorder's holds 33418. The sheets "
+            "show its bytes as if it were one."},
+        {33418, "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WrongSizeWarning("'a'", c.size), c.warning);
+        EXPECT_EQ(WrongSizeSentence(c.size), c.sentence);
+    }
+}
+
 TEST(LoadEffectsBanksTest, FullFileFillsEveryBankFromItsOffsets)
 {
     const LoadedFile loaded = LoadBytes(testing::EffectsFileBytes(MarkedBanks()));

@@ -50,7 +50,7 @@ std::vector<std::string> ChangeTexts(const PatchVersion& version)
 
 const SlotHistory& SlotOf(const PatchHistory& history, PatchPosition position)
 {
-    for (const SlotHistory& slot : history.slots) {
+    for (const SlotHistory& slot : history.patchSlots) {
         if (slot.position == position)
             return slot;
     }
@@ -186,10 +186,10 @@ TEST(PatchHistoryTest, OldestStateGivesEverySlotItsFirstVersion)
     const Bytes file = EffectsFileBytes(SampleCardBanks());
     const HistoryState states[] = {{Time(0), "2026-12-17_08-00-00", file}};
     const PatchHistory history = BuildPatchHistory(states);
-    ASSERT_EQ(history.slots.size(), static_cast<std::size_t>(effects_layout::kTotalPatches));
-    EXPECT_EQ(history.slots.front().position, (PatchPosition {0, 1}));
-    EXPECT_EQ(history.slots.back().position, (PatchPosition {4, 10}));
-    for (const SlotHistory& slot : history.slots) {
+    ASSERT_EQ(history.patchSlots.size(), static_cast<std::size_t>(effects_layout::kTotalPatches));
+    EXPECT_EQ(history.patchSlots.front().position, (PatchPosition {0, 1}));
+    EXPECT_EQ(history.patchSlots.back().position, (PatchPosition {4, 10}));
+    for (const SlotHistory& slot : history.patchSlots) {
         ASSERT_EQ(slot.versions.size(), 1U);
         EXPECT_EQ(slot.versions[0].kind, VersionKind::First);
         EXPECT_TRUE(slot.versions[0].changes.empty());
@@ -203,7 +203,7 @@ TEST(PatchHistoryTest, OldestStateGivesEverySlotItsFirstVersion)
 TEST(PatchHistoryTest, OnlyTheChangedSlotsGetAVersion)
 {
     const PatchHistory history = HistoryOfEdit([](PatchBanks& b) { SetWords(b, kGt3, {{kPreampVolume, 75}}); });
-    for (const SlotHistory& slot : history.slots)
+    for (const SlotHistory& slot : history.patchSlots)
         EXPECT_EQ(slot.versions.size(), slot.position == kGt3 ? 2U : 1U) << PatchPositionText(slot.position);
 }
 
@@ -263,10 +263,10 @@ TEST(PatchHistoryTest, WrongSizeOldestStateLeavesTheFirstVersionToTheNext)
     const Bytes file = EffectsFileBytes(SampleCardBanks());
     const HistoryState states[] = {{Time(0), "a", Bytes(10)}, {Time(1), "b", file}};
     const PatchHistory history = BuildPatchHistory(states, kGt3);
-    ASSERT_EQ(history.slots.size(), 1U);
-    ASSERT_EQ(history.slots[0].versions.size(), 1U);
-    EXPECT_EQ(history.slots[0].versions[0].kind, VersionKind::First);
-    EXPECT_EQ(history.slots[0].versions[0].state, 1U);
+    ASSERT_EQ(history.patchSlots.size(), 1U);
+    ASSERT_EQ(history.patchSlots[0].versions.size(), 1U);
+    EXPECT_EQ(history.patchSlots[0].versions[0].kind, VersionKind::First);
+    EXPECT_EQ(history.patchSlots[0].versions[0].state, 1U);
 }
 
 TEST(PatchHistoryTest, UnreadStateIsSkippedWithTheCallersReason)
@@ -277,25 +277,25 @@ TEST(PatchHistoryTest, UnreadStateIsSkippedWithTheCallersReason)
     ASSERT_EQ(history.states.size(), 1U);
     ASSERT_EQ(history.skipped.size(), 1U);
     EXPECT_EQ(history.skipped[0].reason, "cannot read 'a/Effects3.br1': Permission denied");
-    EXPECT_TRUE(history.slots[0].versions.empty());
+    EXPECT_TRUE(history.patchSlots[0].versions.empty());
 }
 
 TEST(PatchHistoryTest, FilterKeepsOneSlotAndStillSeesItsMove)
 {
     const PatchHistory history = HistoryOfEdit([](PatchBanks& b) { std::swap(At(b, kGt3), At(b, kGt4)); }, kGt4);
-    ASSERT_EQ(history.slots.size(), 1U);
-    EXPECT_EQ(history.slots[0].position, kGt4);
-    ASSERT_EQ(history.slots[0].versions.size(), 2U);
-    EXPECT_EQ(history.slots[0].versions[1].from, kGt3);
+    ASSERT_EQ(history.patchSlots.size(), 1U);
+    EXPECT_EQ(history.patchSlots[0].position, kGt4);
+    ASSERT_EQ(history.patchSlots[0].versions.size(), 2U);
+    EXPECT_EQ(history.patchSlots[0].versions[1].from, kGt3);
 }
 
 TEST(PatchHistoryTest, PositionOutsideTheBanksChoosesNoSlot)
 {
     const Bytes file = EffectsFileBytes(SampleCardBanks());
     const HistoryState states[] = {{Time(0), "a", file}};
-    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {1, 21}).slots.empty());
-    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {5, 1}).slots.empty());
-    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {0, 0}).slots.empty());
+    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {1, 21}).patchSlots.empty());
+    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {5, 1}).patchSlots.empty());
+    EXPECT_TRUE(BuildPatchHistory(states, PatchPosition {0, 0}).patchSlots.empty());
 }
 
 // The caller may free a state's bytes once Add returns: each state is read then and never again.
@@ -325,9 +325,9 @@ TEST(PatchHistoryTest, StateBytesAreReadOnlyDuringAdd)
 TEST(PatchHistoryTest, NoStateGivesSlotsWithoutVersions)
 {
     const PatchHistory history = BuildPatchHistory({});
-    EXPECT_EQ(history.slots.size(), static_cast<std::size_t>(effects_layout::kTotalPatches));
+    EXPECT_EQ(history.patchSlots.size(), static_cast<std::size_t>(effects_layout::kTotalPatches));
     EXPECT_TRUE(history.states.empty());
-    for (const SlotHistory& slot : history.slots)
+    for (const SlotHistory& slot : history.patchSlots)
         EXPECT_TRUE(slot.versions.empty());
 }
 

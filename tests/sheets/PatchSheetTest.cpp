@@ -211,5 +211,14 @@ TEST(PatchListRow, NumberTwoBlanksName)
     EXPECT_EQ(PatchListRow(12, MakeRecord("D\xE9J\xC0", {})), "012  D\xC3\xA9J\xC3\x80");
 }
 
+// The title names a patch in a sentence ("Copied GT 003 BLUESY"): one blank apart, no padding.
+TEST(PatchTitle, CaptionNumberAndNameWithoutPadding)
+{
+    EXPECT_EQ(PatchTitle(0, 3, MakeRecord("BLUESY  ", {})), "GT 003 BLUESY");
+    EXPECT_EQ(PatchTitle(4, 10, MakeRecord("A B", {})), "MTK 010 A B");
+    EXPECT_EQ(PatchTitle(1, 1, MakeRecord("", {})), "MC 001");
+    EXPECT_EQ(PatchTitle(2, 12, MakeRecord("D\xE9J\xC0", {})), "LN 012 D\xC3\xA9J\xC3\x80");
+}
+
 } // namespace
 } // namespace sheetlark

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sheetlark {
 namespace {
 
@@ -55,7 +57,7 @@ TEST(SheetPagesTest, EverySheetStartsAPageAndALongSheetContinuesInsteadOfBeingCl
 }
 
 // Each case: sheet lengths, lines a column holds and columns a page, then each page's columns with
-// their lines joined by commas (an empty item is the blank line between two sheets).
+// their lines joined by commas; "=" is the blank line that parts two sheets, which carries a rule.
 TEST(SheetPagesTest, CompactPagesHoldWholeSheetsInColumns)
 {
     using Page = std::vector<std::string>;
@@ -65,19 +67,23 @@ TEST(SheetPagesTest, CompactPagesHoldWholeSheetsInColumns)
         std::size_t linesPerColumn;
         std::size_t columns;
         std::vector<Page> pages;
+        int blankInFirstSheet = -1; // a line of the first sheet made blank, as between a sheet's blocks
     } cases[] = {
-        {"two sheets and their gap fill a column", {2, 2, 2}, 5, 2, {{"a0,a1,,b0,b1", "c0,c1"}}},
+        {"two sheets and their gap fill a column", {2, 2, 2}, 5, 2, {{"a0,a1,=,b0,b1", "c0,c1"}}},
         {"a sheet that does not fit whole starts the next column", {2, 3}, 5, 2, {{"a0,a1", "b0,b1,b2"}}},
         {"full columns go on to the next page", {3, 3, 3}, 4, 2, {{"a0,a1,a2", "b0,b1,b2"}, {"c0,c1,c2"}}},
-        {"one column a page", {1, 1, 3}, 3, 1, {{"a0,,b0"}, {"c0,c1,c2"}}},
+        {"one column a page", {1, 1, 3}, 3, 1, {{"a0,=,b0"}, {"c0,c1,c2"}}},
         {"only a sheet longer than a column is split", {1, 5, 1}, 3, 2, {{"a0", "b0,b1,b2"}, {"b3,b4", "c0"}}},
         {"no sheets, no pages", {}, 40, 2, {}},
+        {"a sheet's own blank line parts nothing", {3, 1}, 5, 1, {{"a0,,a2,=,b0"}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<FileSheet> sheets;
         for (std::size_t s = 0; s < c.sheetLines.size(); ++s)
             sheets.push_back(SheetOf(c.sheetLines[s], std::string(1, static_cast<char>('a' + s))));
+        if (c.blankInFirstSheet >= 0)
+            sheets[0].lines[static_cast<std::size_t>(c.blankInFirstSheet)].clear();
         std::vector<Page> pages;
         const std::vector<SheetPage> laid
             = LayOutCompactPages(sheets, "/c/BR0/Effects3.br1", c.linesPerColumn, c.columns);
@@ -87,10 +93,16 @@ TEST(SheetPagesTest, CompactPagesHoldWholeSheetsInColumns)
             EXPECT_EQ(
                 page.pageNumber, "page " + std::to_string(pages.size() + 1) + " of " + std::to_string(laid.size()));
             Page columns;
-            for (const std::vector<std::string>& column : page.columns) {
+            ASSERT_EQ(page.partings.size(), page.columns.size());
+            for (std::size_t k = 0; k < page.columns.size(); ++k) {
+                const std::vector<std::string>& column = page.columns[k];
+                const std::vector<std::size_t>& partings = page.partings[k];
                 std::string joined;
-                for (std::size_t l = 0; l < column.size(); ++l)
-                    joined += (l ? "," : "") + column[l];
+                for (std::size_t l = 0; l < column.size(); ++l) {
+                    const bool parting = std::find(partings.begin(), partings.end(), l) != partings.end();
+                    EXPECT_TRUE(!parting || column[l].empty());
+                    joined += (l ? "," : "") + (parting ? std::string("=") : column[l]);
+                }
                 columns.push_back(joined);
             }
             pages.push_back(columns);

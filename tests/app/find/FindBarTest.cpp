@@ -10,9 +10,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include "app/window/PatchListBox.h"
@@ -217,9 +219,76 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndKeepsTheChosenPatch)
     EXPECT_TRUE(Bar().isHidden());
     ExpectChosen(kMTK, 2);
     EXPECT_TRUE(List(kMTK).hasFocus());
+    EXPECT_EQ(Editor().extraSelections().size(), 0) << "Escape drops the marks of the search";
 
     ClickRow(List(kMTK), 4);
     EXPECT_EQ(Editor().extraSelections().size(), 0) << "another sheet drops the mark";
+}
+
+TEST_F(FindBarTest, TheArrowKeysShowEachResultAtOnceAndANewSearchDropsTheMark)
+{
+    Find(QStringLiteral("lark"));
+    const struct {
+        Qt::Key key;
+        int bank;
+        int patch;
+    } steps[] = {{Qt::Key_Down, kGT, 5}, {Qt::Key_Down, kMC, 3}, {Qt::Key_Down, kMTK, 2}, {Qt::Key_Up, kMC, 3}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&Field(), step.key);
+        ExpectChosen(step.bank, step.patch);
+        EXPECT_EQ(Marked().toUpper(), "LARK");
+        EXPECT_TRUE(Field().hasFocus());
+    }
+    // In the results list itself the arrows do the same.
+    Results().setFocus();
+    QTest::keyClick(&Results(), Qt::Key_Down);
+    ExpectChosen(kMTK, 2);
+
+    QTest::keyClicks(&Field(), QStringLiteral("s"));
+    EXPECT_EQ(Editor().extraSelections().size(), 0) << "the mark of the last search is gone";
+}
+
+// F3 and Shift+F3 go through every matching line of every result, round the ends.
+TEST_F(FindBarTest, F3AndShiftF3VisitEveryMatchingLineInTurn)
+{
+    Find(QStringLiteral("level"));
+    const QString count = Part<QLabel>("FindMessage").text(); // "N patches, M lines"
+    const int lines = count.section(QStringLiteral(", "), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    ASSERT_GT(lines, Results().count()) << "a result with more than one line";
+    const auto place = [this] {
+        const QList<QTextEdit::ExtraSelection> marks = Editor().extraSelections();
+        EXPECT_EQ(marks.size(), 1);
+        EXPECT_EQ(marks.value(0).cursor.selectedText().toLower(), "level");
+        return QStringLiteral("%1/%2/%3")
+            .arg(Tabs().currentIndex())
+            .arg(List(Tabs().currentIndex()).selectedRow())
+            .arg(marks.value(0).cursor.block().blockNumber());
+    };
+    QStringList visited;
+    for (int step = 0; step < lines; ++step) {
+        PressKey(Qt::Key_F3);
+        visited << place();
+    }
+    EXPECT_EQ(visited.size(), static_cast<int>(QSet<QString>(visited.begin(), visited.end()).size()))
+        << visited.join(QLatin1Char(' ')).toStdString();
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(place(), visited.front()) << "after the last match comes the first";
+    PressKey(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(place(), visited.back());
+    PressKey(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(place(), visited[lines - 2]);
+    EXPECT_TRUE(Bar().isVisible());
+}
+
+TEST_F(FindBarTest, TheResultsShowMoreThanSevenRows)
+{
+    Find(QStringLiteral("GT0")); // the Patch lines of GT 001 to GT 009
+    ASSERT_EQ(Results().count(), 9);
+    int eight = 0;
+    for (int row = 0; row < 8; ++row)
+        eight += Results().sizeHintForRow(row);
+    EXPECT_GE(Results().viewport()->height(), eight);
+    EXPECT_GT(Tabs().height(), Results().height() / 2) << "the lists keep room";
 }
 
 TEST_F(FindBarTest, OpeningAnotherFileFindsInIt)

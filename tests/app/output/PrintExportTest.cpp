@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDate>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QRadioButton>
@@ -61,6 +62,14 @@ void ExpectSheetLinesInOrder(const fs::path& pdf, const std::vector<FileSheet>& 
     }
 }
 
+// The name proposed for the sample card's sheets saved today: "BR0-LARKSONG-2026-12-17-GT03.pdf".
+QString Proposed(const char* scope, const char* suffix)
+{
+    return QStringLiteral("BR0-LARKSONG-%1%2.%3")
+        .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+            *scope ? QLatin1Char('-') + QLatin1String(scope) : QString(), QLatin1String(suffix));
+}
+
 class PrintExportTest : public OutputTest {
 protected:
     // The sample card as the printer reads it, for the expected sheets.
@@ -79,7 +88,7 @@ TEST_F(PrintExportTest, PdfOfTheWholeFileHasAPagePerSheetWithEveryLineInOrder)
 
     EXPECT_TRUE(notice.warnings.empty());
     ASSERT_EQ(save.requests.size(), 1u);
-    EXPECT_EQ(save.requests[0].fileName, QStringLiteral("BR0.pdf"));
+    EXPECT_EQ(save.requests[0].fileName, Proposed("", "pdf"));
     const fs::path pdf = temp.Path() / "all.pdf";
     EXPECT_EQ(PdfPageCount(pdf), 130);
     const std::string info = CommandOutput("pdfinfo", {pdf.string()});
@@ -98,20 +107,21 @@ TEST_F(PrintExportTest, TheProposedNameFollowsTheChoiceInTheLastFolderAndTheStat
     const struct {
         const char* action;
         PatchSelection chosen;
-        const char* proposed;
+        const char* proposed; // which sheets the proposed name names
         const char* typed; // the name the user leaves or types
     } steps[] = {
-        {"ActionExportPdf", {0, 3}, "BR0-GT03.pdf", "BR0-GT03.pdf"},
-        {"ActionSaveSheets", {0, std::nullopt}, "BR0-GT.txt", "renamed.txt"},
-        {"ActionExportPdf", {}, "BR0.pdf", "BR0.pdf"},
+        {"ActionExportPdf", {0, 3}, "GT03", "BR0-GT03.pdf"},
+        {"ActionSaveSheets", {0, std::nullopt}, "GT", "renamed.txt"},
+        {"ActionExportPdf", {}, "", "BR0.pdf"},
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(step.proposed);
+        SCOPED_TRACE(step.typed);
         choice.respond = [&step](const SheetChoiceOffer&) { return std::optional(step.chosen); };
         save.answer = QString::fromStdString((gig / step.typed).string());
         Trigger(step.action);
         ASSERT_TRUE(fs::exists(gig / step.typed));
-        EXPECT_EQ(save.requests.back().fileName, step.proposed);
+        EXPECT_EQ(save.requests.back().fileName,
+            Proposed(step.proposed, std::string_view(step.action) == "ActionExportPdf" ? "pdf" : "txt"));
         EXPECT_EQ(Status(), QStringLiteral("Saved %1 in %2").arg(step.typed, QString::fromStdString(gig.string())));
     }
     EXPECT_NE(save.requests.front().directory, QString::fromStdString(gig.string())) << "no folder was used yet";
@@ -262,7 +272,7 @@ TEST_F(PrintExportTest, SavedTextIsThePrintersOutput)
         EXPECT_EQ(ReadAll(target), printed.out);
         EXPECT_EQ(printed.out, SheetsDocumentText(View(), c.selection));
     }
-    EXPECT_EQ(save.requests.back().fileName, QStringLiteral("BR0.txt"));
+    EXPECT_EQ(save.requests.back().fileName, Proposed("", "txt"));
     const SheetChoiceOffer& offer = choice.offers.back();
     EXPECT_EQ(offer.patchRow, QString::fromStdString(Sheets({0, 7}).front().listRow));
     EXPECT_EQ(offer.bankSheets, 80);
@@ -307,7 +317,7 @@ TEST_F(PrintExportTest, SavedJsonAndCsvAreThePrintersFormats)
     EXPECT_EQ(request.types[1].filter, QStringLiteral("JSON (*.json)"));
     EXPECT_EQ(request.types[2].filter, QStringLiteral("CSV (*.csv)"));
     EXPECT_EQ(request.types[2].suffix, QStringLiteral("csv"));
-    EXPECT_EQ(request.fileName, QStringLiteral("BR0.txt"));
+    EXPECT_EQ(request.fileName, Proposed("", "txt"));
     EXPECT_TRUE(notice.warnings.empty());
 }
 

@@ -162,6 +162,13 @@ TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneC
             .replace("Folder: " + Native(older.filename()), "Folder: BR0 (snapshot " + taken + ")"));
     EXPECT_EQ(list->topLevelItem(2)->text(2), "BR0");
     EXPECT_EQ(window->windowTitle(), "Snapshot " + taken + " (MYCARD) - Sheetlark");
+    // A file of its sheets is proposed under the card folder and the day it was taken.
+    choice.respond = [](const SheetChoiceOffer&) { return std::optional(PatchSelection {}); };
+    save.answer.reset();
+    Trigger("ActionSaveSheets");
+    const SnapshotStamp& stamp = listed.snapshots[2].stamp;
+    EXPECT_EQ(save.requests.back().fileName,
+        QString::asprintf("BR0-LARKSONG-%04d-%02d-%02d.txt", stamp.year, stamp.month, stamp.day));
 
     // Browse Folder: the open dialog in the store, at the open card's snapshots.
     dialog.respond = CancelDialog();

@@ -162,7 +162,7 @@ TEST_F(DesktopTest, WrongSizeOpensAndSaysSoAndControlCharactersNeverReachTheStat
     WriteFile(folder / "Effects3.br1", Bytes(1000, 0x20));
     OpenAccepting(folder / "Effects3.br1");
     EXPECT_EQ(List(kGT).count(), 80) << "a short file still opens";
-    EXPECT_TRUE(MessageBarText(*window).contains("' holds 1000 bytes; an effects file holds 33418"));
+    EXPECT_TRUE(MessageBarText(*window).contains("it holds 1000 bytes, and the recorder's holds 33418"));
 
     OpenCard(SampleCardBanks(), temp.Path() / "exact");
     EXPECT_EQ(MessageBarText(*window), "");
@@ -250,7 +250,7 @@ TEST(StartSizeTest, FitsTheScreensAvailableArea)
         {"a narrow screen narrows the window", QRect(0, 0, 300, 900), QSize(284, 670)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FittedStartSize(c.available), c.size) << c.catches;
+        EXPECT_EQ(FittedStartSize(c.available, QSize(370, 670)), c.size) << c.catches;
 }
 
 TEST(WindowArgumentsTest, HelpVersionFileAndBadUsage)
@@ -268,7 +268,7 @@ TEST(WindowArgumentsTest, HelpVersionFileAndBadUsage)
     EXPECT_EQ(parse({"a", "b"}).exitStatus, 2);
 }
 
-TEST(TypedNameTest, TheDefaultExtensionIsAddedOnlyWhenTheNameIsNoFile)
+TEST(TypedNameTest, ANameMatchesInAnyCaseAndTheDefaultExtensionIsAddedOnlyWhenTheNameIsNoFile)
 {
     const QStringList files
         = {"/c/Effects3.BR1", "/c/gig-2024.br1", "/c/Effects3.br1.bak", "/c/Effects2", "/d/Effects3.br1"};
@@ -289,6 +289,8 @@ TEST(TypedNameTest, TheDefaultExtensionIsAddedOnlyWhenTheNameIsNoFile)
         {"/c/Effects2", "/c/Effects2"},
         {"/c/gig-2024.br1", "/c/gig-2024.br1"},
         {"/c/Effects3.br1.bak", "/c/Effects3.br1.bak"},
+        {"/c/Effects3.br1", "/c/Effects3.BR1"}, // Enter on the proposed name where the file has another case
+        {"/d/EFFECTS3.BR1", "/d/Effects3.br1"},
         {"/c/none.txt", std::nullopt},
         {"/c/none", std::nullopt},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +57,25 @@ TEST_F(FileChangeTest, AChangeOnDiskIsOfferedForReloadWhichKeepsTheShownPatch)
     QTest::mouseClick(Bar().findChild<QToolButton*>(QStringLiteral("DismissFileChanged")), Qt::LeftButton);
     EXPECT_FALSE(Bar().isVisible());
     EXPECT_EQ(Pane(), ExpectedSheet(changed, kGT, 3, card, kSampleSongName)) << "the sheets stay as they were read";
+}
+
+// The card pulled out of its reader: nothing is left to read again, and the bar says why, whole.
+TEST_F(FileChangeTest, ACardPulledOutIsSaidToBeGoneWithNoReload)
+{
+    const fs::path card = WriteEffectsFolder(temp.Path() / "ROLAND" / "BR0", sample, kSampleSongName);
+    OpenAccepting(card);
+    drives->RemoveDrive(temp.Path().string());
+    fs::remove_all(temp.Path() / "ROLAND");
+
+    QTRY_VERIFY(Bar().isVisible());
+    EXPECT_TRUE(Bar().findChild<QPushButton*>(QStringLiteral("ReloadButton"))->isHidden());
+    const auto& text = *Bar().findChild<QLabel*>();
+    EXPECT_EQ(text.text(),
+        QStringLiteral("The card that held Effects3.br1 is gone: %1 is no longer mounted. The sheets show the file as "
+                       "it was read.")
+            .arg(QString::fromStdString(temp.Path().string())));
+    EXPECT_GE(text.height(), text.heightForWidth(text.width())) << "no line of it is cut off";
+    EXPECT_EQ(Pane(), ExpectedSheet(sample, kGT, 1, card, kSampleSongName));
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "app/window/PatchListBox.h"
@@ -84,8 +86,11 @@ TEST_F(MainWindowTest, StartsWithEmptyListsPaneAndStatusAndNoDialog)
     EXPECT_EQ(Tabs().currentIndex(), 0);
 
     EXPECT_EQ(window->windowTitle(), "Sheetlark");
-    EXPECT_EQ(window->size(), QSize(370, 670));
+    EXPECT_EQ(window->height(), 670);
     EXPECT_EQ(window->minimumSize(), QSize(370, 370));
+    // A snapshot's Folder line, the longest line a sheet names itself, shows whole.
+    const int folderLine = Editor().fontMetrics().horizontalAdvance("Folder: BR0 (snapshot 2026-12-17 08:49)");
+    EXPECT_GE(Editor().viewport()->width(), folderLine + 2 * Editor().document()->documentMargin());
     const std::array<const char*, 5> captions = {"GT", "MC", "LN", "EX", "MTK"};
     for (int tab = 0; tab < 5; ++tab)
         EXPECT_EQ(Tabs().tabText(tab), captions[static_cast<std::size_t>(tab)]);
@@ -285,6 +290,30 @@ TEST_F(MainWindowTest, CopyPutsTheWholeSheetOnTheClipboardAndLeavesNothingSelect
     EXPECT_EQ(QGuiApplication::clipboard()->text(), Pane());
     EXPECT_FALSE(Editor().textCursor().hasSelection());
     EXPECT_EQ(Editor().textCursor().position(), 0);
+    EXPECT_EQ(Status(), "Copied GT 001 CLEAN");
+}
+
+// Where people look for Copy: Ctrl+C in a patch list, where a row is no text, and Edit > Copy Sheet;
+// the status bar says which patch went to the clipboard.
+TEST_F(MainWindowTest, CtrlCInAListAndEditCopySheetCopyTheShownSheetAndSaySo)
+{
+    const fs::path file = OpenSampleCard();
+    ClickRow(List(kGT), 2);
+    ASSERT_TRUE(List(kGT).hasFocus());
+    QGuiApplication::clipboard()->setText("clipboard before");
+    PressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), SampleSheet(kGT, 3, file));
+    EXPECT_EQ(Status(), "Copied GT 003 BLUESY");
+    EXPECT_EQ(List(kGT).selectedRow(), 2) << "the list stays as it was";
+
+    ClickTab(kMC);
+    QGuiApplication::clipboard()->setText("clipboard before");
+    QAction& copySheet = WindowAction(*window, "CopySheet");
+    EXPECT_EQ(copySheet.text(), "Copy &Sheet");
+    ASSERT_TRUE(window->findChild<QMenu*>("Edit1")->actions().contains(&copySheet));
+    copySheet.trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), SampleSheet(kMC, 1, file));
+    EXPECT_EQ(Status(), "Copied MC 001 VOX WARM");
 }
 
 TEST_F(MainWindowTest, CopyButtonFollowsThePane)
@@ -321,7 +350,7 @@ void PrintTo(const EditKey& key, std::ostream* out)
 
 class EditKeysTest : public MainWindowTest, public ::testing::WithParamInterface<EditKey> { };
 
-TEST_P(EditKeysTest, DoNothingWithAPatchListFocused)
+TEST_P(EditKeysTest, ChangeNothingWithAPatchListFocused)
 {
     const fs::path file = OpenSampleCard();
     ClickRow(List(kGT), 2);
@@ -337,9 +366,8 @@ TEST_P(EditKeysTest, DoNothingWithAPatchListFocused)
 }
 
 INSTANTIATE_TEST_SUITE_P(, EditKeysTest,
-    ::testing::Values(EditKey {"CtrlC", Qt::Key_C, Qt::ControlModifier},
-        EditKey {"CtrlX", Qt::Key_X, Qt::ControlModifier}, EditKey {"Del", Qt::Key_Delete, Qt::NoModifier},
-        EditKey {"CtrlV", Qt::Key_V, Qt::ControlModifier}),
+    ::testing::Values(EditKey {"CtrlX", Qt::Key_X, Qt::ControlModifier},
+        EditKey {"Del", Qt::Key_Delete, Qt::NoModifier}, EditKey {"CtrlV", Qt::Key_V, Qt::ControlModifier}),
     [](const ::testing::TestParamInfo<EditKey>& key) { return std::string(key.param.name); });
 
 TEST_F(MainWindowTest, EditKeysActOnTheFocusedPane)
@@ -361,11 +389,32 @@ TEST_F(MainWindowTest, EditKeysActOnTheFocusedPane)
     EXPECT_TRUE(Pane().startsWith("Patch GT01:")) << "Del without a selection deletes the next character";
 }
 
+// Ctrl+PgDn and Ctrl+PgUp turn the banks from the list or the pane, round the ends, as a click on a tab.
+TEST_F(MainWindowTest, CtrlPageDownAndUpTurnTheBanks)
+{
+    const fs::path file = OpenSampleCard();
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        int bank;
+    } steps[] = {{&List(kGT), Qt::Key_PageDown, kMC}, {&Editor(), Qt::Key_PageDown, kLN},
+        {&List(kLN), Qt::Key_PageUp, kMC}, {&List(kMC), Qt::Key_PageUp, kGT}, {&List(kGT), Qt::Key_PageUp, kMTK},
+        {&List(kMTK), Qt::Key_PageDown, kGT}};
+    for (const auto& step : steps) {
+        step.focus->setFocus();
+        PressKey(step.key, Qt::ControlModifier);
+        EXPECT_EQ(Tabs().currentIndex(), step.bank);
+        EXPECT_EQ(Pane(), SampleSheet(step.bank, 1, file));
+        EXPECT_TRUE(List(step.bank).hasFocus());
+    }
+}
+
 TEST_F(MainWindowTest, StatusBarDoubleClickRestoresTheStartSizeAndTheWindowKeepsItsMinimum)
 {
-    window->resize(600, 800);
+    const QSize start = window->size();
+    window->resize(700, 800);
     QTest::mouseDClick(window->statusBar(), Qt::LeftButton);
-    EXPECT_EQ(window->size(), QSize(370, 670));
+    EXPECT_EQ(window->size(), start);
 
     window->resize(100, 100);
     EXPECT_EQ(window->size(), QSize(370, 370));

@@ -50,7 +50,8 @@ TEST_F(WindowMemoryTest, SizeAndPlaceComeBackWhereTheyFitTheScreen)
     // Off the screen (a monitor that is gone): the start size in the middle of the screen.
     window->move(screen.topLeft() + QPoint(screen.width() - 100, 20));
     Restart();
-    EXPECT_EQ(window->size(), FittedStartSize(screen));
+    const MainWindow fresh(Services());
+    EXPECT_EQ(window->size(), fresh.size());
     EXPECT_NEAR(window->geometry().center().x(), screen.center().x(), 2);
 }
 

@@ -49,9 +49,8 @@ TEST_F(WindowMessagesTest, AFileOfTheWrongSizeIsShownWithTheWholeWarningAndIsNot
         OpenAccepting(file);
         EXPECT_EQ(List(kGT).count(), 80) << c.name << ": still shows what the file holds";
         EXPECT_EQ(MessageBar(),
-            QStringLiteral("Warning: '%1' holds %2 bytes; an effects file holds 33418. The sheets show its bytes as "
-                           "if it were one.")
-                .arg(QString::fromStdString(file.string()))
+            QStringLiteral("This is not a Micro BR effects file: it holds %1 bytes, and the recorder's holds 33418. "
+                           "The sheets show its bytes as if it were one.")
                 .arg(c.size));
         EXPECT_EQ(Status(), " MYCARD (" + QString::fromStdString(temp.Path().string()) + ")")
             << "the status bar keeps the volume text alone";
