@@ -35,7 +35,7 @@ std::vector<HistoryState> HistoryStates()
 void SetVersionsLabel(benchmark::State& state, const PatchHistory& history)
 {
     std::size_t versions = 0;
-    for (const SlotHistory& slot : history.slots)
+    for (const SlotHistory& slot : history.patchSlots)
         versions += slot.versions.size();
     state.SetLabel(std::to_string(history.states.size()) + " states, " + std::to_string(versions) + " versions");
 }

@@ -121,7 +121,7 @@ using Change = std::pair<const SlotHistory*, const PatchVersion*>;
 std::vector<std::vector<Change>> ChangesByState(const PatchHistory& history, std::optional<int> bank)
 {
     std::vector<std::vector<Change>> byState(history.states.size());
-    for (const SlotHistory& slot : history.slots) {
+    for (const SlotHistory& slot : history.patchSlots) {
         if (!Chosen(slot, bank))
             continue;
         for (const PatchVersion& version : slot.versions)
@@ -290,7 +290,7 @@ std::string HistoryLogJson(const StoreHistory& read, std::optional<int> bank)
     writer.Int(kFormatVersion);
     WriteKey(writer, "patches");
     writer.StartArray();
-    for (const SlotHistory& slot : history.slots) {
+    for (const SlotHistory& slot : history.patchSlots) {
         if (!Chosen(slot, bank))
             continue;
         writer.StartObject();

@@ -273,10 +273,10 @@ std::string VersionSummary(const PatchVersion& version)
 PatchHistoryBuilder::PatchHistoryBuilder(std::optional<PatchPosition> only)
 {
     if (!only) {
-        history_.slots.reserve(static_cast<std::size_t>(kTotalPatches));
-        ForEachPosition([this](PatchPosition position) { history_.slots.push_back({position, {}}); });
+        history_.patchSlots.reserve(static_cast<std::size_t>(kTotalPatches));
+        ForEachPosition([this](PatchPosition position) { history_.patchSlots.push_back({position, {}}); });
     } else if (ValidPosition(*only)) {
-        history_.slots.push_back({*only, {}});
+        history_.patchSlots.push_back({*only, {}});
     }
 }
 
@@ -308,7 +308,7 @@ void PatchHistoryBuilder::Skip(const HistoryState& state, std::string reason)
 void PatchHistoryBuilder::AddVersions(std::size_t state, std::span<const std::uint8_t> bytes)
 {
     if (previous_.empty()) {
-        for (SlotHistory& slot : history_.slots) {
+        for (SlotHistory& slot : history_.patchSlots) {
             PatchVersion version {state, VersionKind::First, {}, {}, {}, {}, RecordAt(bytes, slot.position)};
             version.name = PatchSheetHead(SlotContext(slot.position), version.record).name;
             slot.versions.push_back(std::move(version));
@@ -316,7 +316,7 @@ void PatchHistoryBuilder::AddVersions(std::size_t state, std::span<const std::ui
         return;
     }
     StateStep step(previous_, bytes);
-    for (SlotHistory& slot : history_.slots) {
+    for (SlotHistory& slot : history_.patchSlots) {
         const PatchPosition position = slot.position;
         if (!step.Differs(position))
             continue;

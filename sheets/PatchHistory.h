@@ -93,7 +93,7 @@ struct SkippedState {
 
 struct PatchHistory {
     std::vector<HistoryState> states; // labels and times only: the bytes are not kept
-    std::vector<SlotHistory> slots; // the chosen slots, in bank order
+    std::vector<SlotHistory> patchSlots; // the chosen slots, in bank order (not "slots": Qt defines that word)
     std::vector<SkippedState> skipped;
 };
 

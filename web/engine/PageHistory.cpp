@@ -49,11 +49,11 @@ std::vector<HistoryItem> CardHistory::Patch(int bankIndex, int patchNumber) cons
     if (nowDiffers)
         builder.Add({std::chrono::system_clock::now(), "", *now_});
     const PatchHistory history = std::move(builder).Finish();
-    if (history.slots.empty())
+    if (history.patchSlots.empty())
         return items;
 
     const std::size_t nowState = states_.size();
-    const std::vector<PatchVersion>& versions = history.slots.front().versions;
+    const std::vector<PatchVersion>& versions = history.patchSlots.front().versions;
     if (nowDiffers && (versions.empty() || versions.back().state != nowState))
         items.push_back({std::string(kNowKey), "same", HistoryMessage("cardNow", "", "")});
     // Newest first, as the list shows them.
