@@ -173,7 +173,10 @@ TEST_P(BadInputWindowTest, ShowsWhatItCanOrKeepsWhatItHad)
         << Pane().toStdString();
     const QString message = MessageBarText(*window);
     if (input.warnedSize) {
-        EXPECT_TRUE(message.contains(QStringLiteral("holds %1 bytes").arg(*input.warnedSize))) << message.toStdString();
+        // "holds 1 byte", "holds 1221 bytes"
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("This is not a Micro BR effects file: it holds %1 byte").arg(*input.warnedSize)))
+            << message.toStdString();
     } else {
         EXPECT_EQ(message, QString());
     }
