@@ -132,13 +132,16 @@ RestorePlan PlanRestore(const std::string& snapshot, const std::string& target)
     }
 
     WholeFile kept = ReadWholeRegularFile(plan.snapshotFile);
-    if (kept.error != 0)
-        return Refused(std::move(plan), RestoreProblem::Unreadable,
-            "cannot read " + Quoted(plan.snapshotFile) + ": " + FileErrorText(kept.error));
-    if (kept.bytes.size() != effects_layout::kFileSize)
-        return Refused(std::move(plan), RestoreProblem::WrongSize,
-            "cannot put " + Quoted(plan.snapshotFile) + " back: it holds " + SizeText(kept.bytes.size())
-                + ", and an effects file holds " + SizeText(effects_layout::kFileSize));
+    // The reason is worded before the plan is handed on: an argument moved from may be read after.
+    if (kept.error != 0) {
+        std::string why = "cannot read " + Quoted(plan.snapshotFile) + ": " + FileErrorText(kept.error);
+        return Refused(std::move(plan), RestoreProblem::Unreadable, std::move(why));
+    }
+    if (kept.bytes.size() != effects_layout::kFileSize) {
+        std::string why = "cannot put " + Quoted(plan.snapshotFile) + " back: it holds " + SizeText(kept.bytes.size())
+            + ", and an effects file holds " + SizeText(effects_layout::kFileSize);
+        return Refused(std::move(plan), RestoreProblem::WrongSize, std::move(why));
+    }
     plan.snapshotBytes = std::move(kept.bytes);
 
     WholeFile card = ReadSteadyRegularFile(target);
