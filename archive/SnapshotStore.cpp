@@ -382,6 +382,7 @@ AddResult SnapshotStore::Add(const std::vector<KeptState>& states) const
     }
 
     std::vector<const KeptState*> ordered;
+    ordered.reserve(states.size());
     for (const KeptState& state : states)
         ordered.push_back(&state);
     std::stable_sort(ordered.begin(), ordered.end(),

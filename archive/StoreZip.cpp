@@ -36,10 +36,10 @@ using Entry = std::unique_ptr<struct archive_entry, EntryDeleter>;
 
 // The largest files a snapshot holds: the song file is 468 bytes on the recorder's cards, the info a
 // few lines. Anything larger is no snapshot's and is never read into memory.
-constexpr std::size_t kLargestSongFile = 64 * 1024;
-constexpr std::size_t kLargestInfo = 4 * 1024;
+constexpr std::size_t kLargestSongFile = std::size_t {64} * 1024;
+constexpr std::size_t kLargestInfo = std::size_t {4} * 1024;
 // A zip of 10000 snapshots, far beyond what any card's owner keeps, stays below this.
-constexpr std::size_t kLargestZip = 512 * 1024 * 1024;
+constexpr std::size_t kLargestZip = std::size_t {512} * 1024 * 1024;
 
 std::string Quoted(const std::string& path)
 {
@@ -159,12 +159,14 @@ ExportResult ExportHistory(const SnapshotStore& store, const std::string& zipFil
         return {0, "cannot make a zip: " + ArchiveError(zip.get())};
     std::size_t written = 0;
     // Oldest first, as the history reads.
-    for (auto snapshot = list.snapshots.rbegin(); snapshot != list.snapshots.rend(); ++snapshot) {
-        const std::optional<SnapshotFiles> files = ReadSnapshot(*snapshot);
+    // clang-tidy's clang cannot read std::views::reverse over this libstdc++, so the loop walks back.
+    for (auto kept = list.snapshots.rbegin(); kept != list.snapshots.rend(); ++kept) { // NOLINT(modernize-loop-convert)
+        const Snapshot& snapshot = *kept;
+        const std::optional<SnapshotFiles> files = ReadSnapshot(snapshot);
         if (!files)
-            return {0, "cannot read the snapshot " + Quoted(snapshot->folder.string())};
-        const std::string folder = snapshot->name + "/" + snapshot->folder.filename().string() + "/";
-        const std::time_t taken = std::chrono::system_clock::to_time_t(snapshot->info.takenUtc);
+            return {0, "cannot read the snapshot " + Quoted(snapshot.folder.string())};
+        const std::string folder = snapshot.name + "/" + snapshot.folder.filename().string() + "/";
+        const std::time_t taken = std::chrono::system_clock::to_time_t(snapshot.info.takenUtc);
         for (const auto& [name, content] : files->files) {
             if (!AddEntry(zip.get(), folder + name,
                     std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), taken))
