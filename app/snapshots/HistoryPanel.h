@@ -59,9 +59,9 @@ signals:
     // The rows of a history are shown (or the sentence that says why there are none).
     void historyShown();
     // A snapshot's version was chosen and read.
-    void versionChosen(const ShownVersion& version);
+    void versionChosen(const sheetlark::ShownVersion& version);
     // The top row, the file as it is now, was chosen: its sheet with the lines changed since before.
-    void presentChosen(PatchPosition position, const std::optional<PatchRecord>& before);
+    void presentChosen(sheetlark::PatchPosition position, const std::optional<sheetlark::PatchRecord>& before);
     void compareWanted(const QString& snapshotFile);
 
 private:
