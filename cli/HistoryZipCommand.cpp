@@ -7,6 +7,7 @@
 
 #include "archive/SnapshotRoot.h"
 #include "archive/StoreZip.h"
+#include "cli/CommandOptions.h"
 #include "device/EscapedName.h"
 
 namespace sheetlark {
@@ -45,14 +46,10 @@ std::variant<Request, SnapshotOutcome> ParseArgs(
             optionsEnded = true;
         } else if (auto answer = HelpOrVersion(arg, kProgram, usage, help)) {
             return std::move(*answer);
-        } else if (arg == "--root" || arg.starts_with("--root=")) {
-            const bool joined = arg != "--root";
-            if (!joined && i + 1 >= args.size())
+        } else if (bool missing = false; auto root = OptionValue(args, i, "--root", missing)) {
+            if (missing || root->empty())
                 return usageError("--root needs a folder");
-            const std::string_view root = joined ? arg.substr(7) : args[++i];
-            if (root.empty())
-                return usageError("--root needs a folder");
-            request.root = std::string(root);
+            request.root = std::string(*root);
         } else {
             return usageError("unknown option '" + EscapedName(arg) + "'");
         }

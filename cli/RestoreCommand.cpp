@@ -8,6 +8,7 @@
 
 #include "archive/CardIdentity.h"
 #include "archive/SnapshotRoot.h"
+#include "cli/CommandOptions.h"
 #include "device/CardFiles.h"
 #include "device/EscapedName.h"
 #include "device/FilePath.h"
@@ -57,14 +58,10 @@ std::variant<Request, SnapshotOutcome> ParseArgs(std::span<const std::string_vie
             optionsEnded = true;
         } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
             return std::move(*answer);
-        } else if (arg == "--root" || arg.starts_with("--root=")) {
-            const bool joined = arg != "--root";
-            if (!joined && i + 1 >= args.size())
+        } else if (bool missing = false; auto root = OptionValue(args, i, "--root", missing)) {
+            if (missing || root->empty())
                 return UsageError("--root needs a folder");
-            const std::string_view root = joined ? arg.substr(7) : args[++i];
-            if (root.empty())
-                return UsageError("--root needs a folder");
-            request.root = std::string(root);
+            request.root = std::string(*root);
         } else {
             return UsageError("unknown option '" + EscapedName(arg) + "'");
         }
