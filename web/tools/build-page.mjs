@@ -9,7 +9,8 @@
 // keeps the page within its size.
 //
 // The page's modules follow a small discipline that keeps this folding simple: imports name their
-// bindings on one line (`import { a, b } from './x.js';` or `import x from './x.mjs';`), exports are
+// bindings (`import { a, b } from './x.js';`, on one line or as Prettier wraps a long one, or
+// `import x from './x.mjs';`), exports are
 // `export function|async function|class|const NAME` or `export default NAME;`, and nothing is
 // exported under another name.
 import { execFileSync } from 'node:child_process';
@@ -92,7 +93,12 @@ function fold(path) {
   modules.set(path, { variable, code: null });
   const exported = [];
   const body = [];
-  for (const line of readFileSync(path, 'utf8').split('\n')) {
+  // An import Prettier wrapped over several lines is read as the one line it stands for.
+  const text = readFileSync(path, 'utf8').replace(
+    /^import\s*\{([^}]*)\}\s*from\s*/gm,
+    (_, names) => `import { ${names.split(',').map((name) => name.trim()).filter(Boolean).join(', ')} } from `,
+  );
+  for (const line of text.split('\n')) {
     const imported = importLine.exec(line);
     if (imported) {
       const [, named, defaultName, specifier] = imported;
@@ -137,7 +143,7 @@ function inlineScript(html) {
 }
 
 function inlineStyles(html) {
-  const link = /<link rel="stylesheet" href="([^"]+)"(?: media="([^"]+)")?>\n?/g;
+  const link = /[ \t]*<link rel="stylesheet" href="([^"]+)"(?: media="([^"]+)")?\s*\/?>\n?/g;
   let style = '';
   const stripped = html.replace(link, (_, href, media) => {
     const css = readFileSync(resolve(pageDir, href), 'utf8');
