@@ -161,8 +161,9 @@ JS_SOURCES = page tools tests bench playwright.config.js eslint.config.js
 lint-js: web/node_modules/.package-lock.json
 	cd web && node node_modules/eslint/bin/eslint.js $(JS_SOURCES)
 
-# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript, its tools and tests.
-PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js'
+# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript and every script ESLint reads.
+PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js' 'bench/**/*.mjs' \
+                 playwright.config.js eslint.config.js
 format-web: web/node_modules/.package-lock.json
 	cd web && node node_modules/prettier/bin/prettier.cjs --log-level warn --write $(PRETTIER_FILES)
 

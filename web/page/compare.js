@@ -75,14 +75,20 @@ export class Compare {
     ui.copyButton.addEventListener('click', () => {
       if (!this.#comparison) return;
       copyText(this.#comparison.text, this.#engine.messages.copied(), {
-        confirm: (words) => { ui.message.textContent = words; },
-        alert: (words) => { ui.alert.textContent = words; },
+        confirm: (words) => {
+          ui.message.textContent = words;
+        },
+        alert: (words) => {
+          ui.alert.textContent = words;
+        },
         messages: this.#engine.messages,
       });
     });
   }
 
-  get text() { return this.#comparison?.text ?? ''; }
+  get text() {
+    return this.#comparison?.text ?? '';
+  }
 
   setFile(file) {
     this.#file = file;
@@ -97,7 +103,9 @@ export class Compare {
     if (!this.#ui.section.hidden) this.#render();
   }
 
-  open() { this.#setOpen(true); }
+  open() {
+    this.#setOpen(true);
+  }
 
   // Compare With Snapshot: the open file against a snapshot's, which this now owns.
   withFile(other) {
@@ -114,7 +122,9 @@ export class Compare {
     }
   }
 
-  #secondFile() { return this.#other ?? this.#file; }
+  #secondFile() {
+    return this.#other ?? this.#file;
+  }
 
   #useOtherFile(other) {
     this.#other?.close();
@@ -184,12 +194,20 @@ export class Compare {
     if (!file) return;
     const second = this.#secondFile();
     this.#ui.patchSelect.value = `${this.#second.bank}:${this.#second.patch}`;
-    this.#comparison = file.compareWith(this.#first.bank, this.#first.patch, second, this.#second.bank, this.#second.patch);
+    this.#comparison = file.compareWith(
+      this.#first.bank,
+      this.#first.patch,
+      second,
+      this.#second.bank,
+      this.#second.patch,
+    );
     const firstRow = file.captionedRow(this.#first.bank, this.#first.patch);
     const secondRow = second.captionedRow(this.#second.bank, this.#second.patch);
     this.#ui.firstLabel.textContent = firstRow;
     this.#ui.firstHeading.textContent = firstRow;
-    this.#ui.secondHeading.textContent = this.#other ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name) : secondRow;
+    this.#ui.secondHeading.textContent = this.#other
+      ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name)
+      : secondRow;
     this.#showRows();
     const equal = this.#comparison.text === '';
     this.#ui.copyButton.disabled = equal;

@@ -20,7 +20,9 @@ export class DifferingPatches {
     });
   }
 
-  get first() { return this.#differing[0] ?? null; }
+  get first() {
+    return this.#differing[0] ?? null;
+  }
 
   // differing: [{ bank, patch, row, changes }], or null when there is no other file.
   show(differing) {
@@ -30,21 +32,23 @@ export class DifferingPatches {
     this.#ui.count.textContent = differing === null ? '' : this.#messages.differingCount(this.#differing.length);
     this.#ui.list.hidden = this.#differing.length === 0;
     this.#ui.list.removeAttribute('aria-activedescendant');
-    this.#ui.list.replaceChildren(...this.#differing.map(({ row, changes }, index) => {
-      const option = document.createElement('li');
-      option.setAttribute('role', 'option');
-      option.id = `differing-${index}`;
-      option.dataset.index = String(index);
-      option.setAttribute('aria-selected', 'false');
-      const rowText = document.createElement('span');
-      rowText.className = 'differing-row';
-      rowText.textContent = row;
-      const changesText = document.createElement('span');
-      changesText.className = 'differing-changes';
-      changesText.textContent = changes;
-      option.append(rowText, changesText);
-      return option;
-    }));
+    this.#ui.list.replaceChildren(
+      ...this.#differing.map(({ row, changes }, index) => {
+        const option = document.createElement('li');
+        option.setAttribute('role', 'option');
+        option.id = `differing-${index}`;
+        option.dataset.index = String(index);
+        option.setAttribute('aria-selected', 'false');
+        const rowText = document.createElement('span');
+        rowText.className = 'differing-row';
+        rowText.textContent = row;
+        const changesText = document.createElement('span');
+        changesText.className = 'differing-changes';
+        changesText.textContent = changes;
+        option.append(rowText, changesText);
+        return option;
+      }),
+    );
   }
 
   // The shown patch: its item is marked when it differs.

@@ -37,7 +37,9 @@ export class Find {
   }
 
   // Whether there is anything to find in yet: before a file is open the browser's own Find is left alone.
-  get ready() { return !this.#field.disabled; }
+  get ready() {
+    return !this.#field.disabled;
+  }
 
   focus() {
     if (this.#field.disabled) return;

@@ -11,7 +11,9 @@ async function bytesOf(engine, node, count) {
   try {
     const file = await node.file();
     return {
-      bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size, lastModified: file.lastModified,
+      bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()),
+      size: file.size,
+      lastModified: file.lastModified,
     };
   } catch (error) {
     throw new ReadProblem(engine.messages.cannotRead(node.name, error?.message));
@@ -126,19 +128,21 @@ export class CardLoader {
       return;
     }
     message.textContent = this.#engine.messages.severalCards(cards.length, folderName);
-    list.replaceChildren(...cards.map((card) => {
-      const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = this.#engine.messages.cardPlace(card.place);
-      button.addEventListener('click', () => {
-        const load = ++this.#loads;
-        this.#showChoice(null);
-        this.#open(card, load);
-      });
-      item.append(button);
-      return item;
-    }));
+    list.replaceChildren(
+      ...cards.map((card) => {
+        const item = document.createElement('li');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = this.#engine.messages.cardPlace(card.place);
+        button.addEventListener('click', () => {
+          const load = ++this.#loads;
+          this.#showChoice(null);
+          this.#open(card, load);
+        });
+        item.append(button);
+        return item;
+      }),
+    );
     list.querySelector('button')?.focus();
   }
 

@@ -131,7 +131,11 @@ async function start() {
   const loader = new CardLoader({
     engine,
     notices,
-    choice: { section: element('card-choice'), message: element('card-choice-message'), list: element('card-choice-list') },
+    choice: {
+      section: element('card-choice'),
+      message: element('card-choice-message'),
+      list: element('card-choice-list'),
+    },
     onOpened: showFile,
   });
   loader.connect({
@@ -149,7 +153,9 @@ async function start() {
 // Without a working engine no command can do anything: say so where problems are said, in words
 // of the page's own, since the engine's messages are what failed to load.
 start().catch((error) => {
-  document.getElementById('alert').textContent = 'Sheetlark cannot start in this browser: its engine did not load'
-    + (error?.message ? ` (${error.message})` : '') + '. A current Chrome, Edge, Firefox or Safari runs it.';
+  document.getElementById('alert').textContent =
+    'Sheetlark cannot start in this browser: its engine did not load' +
+    (error?.message ? ` (${error.message})` : '') +
+    '. A current Chrome, Edge, Firefox or Safari runs it.';
   document.body.dataset.state = 'failed';
 });

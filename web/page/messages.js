@@ -15,9 +15,15 @@ export class Notices {
     this.#announcer = announcer;
   }
 
-  alert(text) { this.#alert.textContent = text; }
-  clearAlert() { this.#alert.textContent = ''; }
-  status(text) { this.#status.textContent = text; }
+  alert(text) {
+    this.#alert.textContent = text;
+  }
+  clearAlert() {
+    this.#alert.textContent = '';
+  }
+  status(text) {
+    this.#status.textContent = text;
+  }
   // A brief confirmation, such as "Copied GT 003 BLUESY", seen and heard, that leaves the status line alone.
   announce(text) {
     this.#announcer.textContent = '';

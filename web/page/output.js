@@ -65,7 +65,8 @@ export class Output {
     this.#formats = formats;
     this.#position = position;
     ui.formatSelect.replaceChildren(
-      ...formats.map((format) => new Option(`${format.label} (${format.extension})`, format.id)));
+      ...formats.map((format) => new Option(`${format.label} (${format.extension})`, format.id)),
+    );
     // One format needs no choice; the list appears once the engine writes more than one.
     ui.formatSelect.hidden = formats.length < 2;
     ui.formatLabel.hidden = formats.length < 2;
@@ -73,22 +74,31 @@ export class Output {
     // The browser's own Print command (Ctrl+P, the menu) prints what the Print button would: the
     // print style shows only the laid-out pages, which would otherwise be none or out of date.
     window.addEventListener('beforeprint', () => this.preparePages());
-    window.addEventListener('afterprint', () => { document.title = this.#title; });
+    window.addEventListener('afterprint', () => {
+      document.title = this.#title;
+    });
     ui.saveButton.addEventListener('click', () => this.save());
   }
 
-  setFile(file) { this.#file = file; }
+  setFile(file) {
+    this.#file = file;
+  }
 
   // Whether there are sheets to print yet: before a file is open Ctrl+P is the browser's own.
-  get ready() { return this.#file !== null; }
+  get ready() {
+    return this.#file !== null;
+  }
 
   // bank -1 for every bank, patch 0 for every patch of the bank
   #selection() {
     const { bank, patch } = this.#position();
     switch (this.#ui.scopeSelect.value) {
-      case 'patch': return { bank, patch };
-      case 'bank': return { bank, patch: 0 };
-      default: return { bank: -1, patch: 0 };
+      case 'patch':
+        return { bank, patch };
+      case 'bank':
+        return { bank, patch: 0 };
+      default:
+        return { bank: -1, patch: 0 };
     }
   }
 

@@ -53,9 +53,15 @@ export class PatchBrowser {
     this.#showTab(0);
   }
 
-  get bank() { return this.#bank; }
-  get patch() { return this.#chosen[this.#bank]; }
-  get caption() { return this.#banks[this.#bank].caption; }
+  get bank() {
+    return this.#bank;
+  }
+  get patch() {
+    return this.#chosen[this.#bank];
+  }
+  get caption() {
+    return this.#banks[this.#bank].caption;
+  }
 
   // A newly opened file: its rows, the first patch of the first bank shown.
   show(file) {
@@ -94,7 +100,9 @@ export class PatchBrowser {
     this.#onChoose(bank, clamped);
   }
 
-  focusList() { this.#lists[this.#bank].focus(); }
+  focusList() {
+    this.#lists[this.#bank].focus();
+  }
 
   #showTab(bank) {
     this.#bank = bank;
@@ -134,7 +142,12 @@ export class PatchBrowser {
 
   #tabKey(event, bank) {
     const last = this.#banks.length - 1;
-    const moves = { ArrowRight: bank === last ? 0 : bank + 1, ArrowLeft: bank === 0 ? last : bank - 1, Home: 0, End: last };
+    const moves = {
+      ArrowRight: bank === last ? 0 : bank + 1,
+      ArrowLeft: bank === 0 ? last : bank - 1,
+      Home: 0,
+      End: last,
+    };
     if (!(event.key in moves)) return;
     event.preventDefault();
     const target = moves[event.key];

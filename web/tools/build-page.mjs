@@ -77,10 +77,14 @@ function esbuild(args, input, cwd) {
 function foldFflate(names) {
   if (modules.has(fflateSpecifier)) throw new Error('the page imports fflate in one module only');
   const variable = moduleVariable('fflate');
-  const bundled = esbuild(['--bundle', '--minify', '--format=iife', `--global-name=${variable}_exports`, '--log-level=warning'],
-    `export { ${names} } from 'fflate';\n`, dirname(resolve(options['node-modules'])));
-  const code = `const ${variable} = (() => {\n// fflate, MIT License, Copyright (c) 2023 Arjun Barrett\n`
-    + `${bundled}\nreturn ${variable}_exports;\n})();`;
+  const bundled = esbuild(
+    ['--bundle', '--minify', '--format=iife', `--global-name=${variable}_exports`, '--log-level=warning'],
+    `export { ${names} } from 'fflate';\n`,
+    dirname(resolve(options['node-modules'])),
+  );
+  const code =
+    `const ${variable} = (() => {\n// fflate, MIT License, Copyright (c) 2023 Arjun Barrett\n` +
+    `${bundled}\nreturn ${variable}_exports;\n})();`;
   const module = { variable, code };
   modules.set(fflateSpecifier, module);
   ordered.push(module);
@@ -96,18 +100,28 @@ function fold(path) {
   // An import Prettier wrapped over several lines is read as the one line it stands for.
   const text = readFileSync(path, 'utf8').replace(
     /^import\s*\{([^}]*)\}\s*from\s*/gm,
-    (_, names) => `import { ${names.split(',').map((name) => name.trim()).filter(Boolean).join(', ')} } from `,
+    (_, names) =>
+      `import { ${names
+        .split(',')
+        .map((name) => name.trim())
+        .filter(Boolean)
+        .join(', ')} } from `,
   );
   for (const line of text.split('\n')) {
     const imported = importLine.exec(line);
     if (imported) {
       const [, named, defaultName, specifier] = imported;
-      const source = specifier === wasmSpecifier ? foldWasm()
-        : specifier === fflateSpecifier ? foldFflate(named)
-        : fold(specifier === engineSpecifier ? resolve(options.engine) : resolve(dirname(path), specifier));
-      body.push(named !== undefined
-        ? `const {${named.replace(/\bas\b/g, ':')}} = ${source};`
-        : `const ${defaultName} = ${source}.default;`);
+      const source =
+        specifier === wasmSpecifier
+          ? foldWasm()
+          : specifier === fflateSpecifier
+            ? foldFflate(named)
+            : fold(specifier === engineSpecifier ? resolve(options.engine) : resolve(dirname(path), specifier));
+      body.push(
+        named !== undefined
+          ? `const {${named.replace(/\bas\b/g, ':')}} = ${source};`
+          : `const ${defaultName} = ${source}.default;`,
+      );
       continue;
     }
     if (/^\s*import\s/.test(line) && !line.includes('import.meta')) {
