@@ -8,7 +8,7 @@ export class DifferingPatches {
   #differing = [];
   #active = -1;
 
-  // ui: { section, count, list }; onPick(bank, patch) shows a differing patch.
+  // ui: { section, count, list }; onPick(bank, number) shows a differing patch.
   constructor({ ui, messages, onPick }) {
     this.#ui = ui;
     this.#messages = messages;
@@ -24,7 +24,7 @@ export class DifferingPatches {
     return this.#differing[0] ?? null;
   }
 
-  // differing: [{ bank, patch, row, changes }], or null when there is no other file.
+  // differing: [{ bank, number, row, changes }], or null when there is no other file.
   show(differing) {
     this.#ui.section.hidden = differing === null;
     this.#differing = differing ?? [];
@@ -52,8 +52,8 @@ export class DifferingPatches {
   }
 
   // The shown patch: its item is marked when it differs.
-  setCurrent(bank, patch) {
-    const index = this.#differing.findIndex((d) => d.bank === bank && d.patch === patch);
+  setCurrent(bank, number) {
+    const index = this.#differing.findIndex((d) => d.bank === bank && d.number === number);
     const options = this.#ui.list.children;
     if (this.#active >= 0) options[this.#active]?.setAttribute('aria-selected', 'false');
     this.#active = index;
@@ -68,7 +68,7 @@ export class DifferingPatches {
 
   #pick(index) {
     const differing = this.#differing[index];
-    if (differing) this.#onPick(differing.bank, differing.patch);
+    if (differing) this.#onPick(differing.bank, differing.number);
   }
 
   // The arrow keys show each differing patch at once, as moving through a patch list does.

@@ -37,59 +37,59 @@ class OpenedFile {
   listRows(bank) {
     return this.#file.listRows(bank).split('\n').slice(0, -1);
   }
-  captionedRow(bank, patch) {
-    return this.#file.captionedRow(bank, patch);
+  captionedRow(bank, number) {
+    return this.#file.captionedRow(bank, number);
   }
-  sheetText(bank, patch) {
-    return this.#file.sheetText(bank, patch);
+  sheetText(bank, number) {
+    return this.#file.sheetText(bank, number);
   }
-  // bank -1 for every bank, patch 0 for every patch of the bank
-  document(format, bank, patch) {
-    return this.#file.document(format, bank, patch);
+  // A patch, a bank (number 0) or every bank (bank -1, number 0)
+  document(format, bank, number) {
+    return this.#file.document(format, bank, number);
   }
   // Which card and when: "BR0-LARKSONG-2026-12-17-GT03.txt"
-  documentFileName(format, bank, patch) {
-    return this.#file.documentFileName(format, bank, patch);
+  documentFileName(format, bank, number) {
+    return this.#file.documentFileName(format, bank, number);
   }
   // The same for another extension, such as the printed sheets' ".pdf"
-  sheetsFileName(extension, bank, patch) {
-    return this.#file.sheetsFileName(extension, bank, patch);
+  sheetsFileName(extension, bank, number) {
+    return this.#file.sheetsFileName(extension, bank, number);
   }
   // "Copied GT 003 BLUESY"
-  copiedMessage(bank, patch) {
-    return this.#file.copiedMessage(bank, patch);
+  copiedMessage(bank, number) {
+    return this.#file.copiedMessage(bank, number);
   }
-  // { count: "6 patches, 9 lines", found: [{ bank, patch, row, lines }] in bank and patch order }
+  // { count: "6 patches, 9 lines", found: [{ bank, number, row, lines }] in bank and patch order }
   find(text) {
     const [count, ...found] = this.#file.find(text).split('\n').slice(0, -1);
     return {
       count,
       found: found.map((patchFound) => {
-        const [bank, patch, row, ...lines] = patchFound.split('\t');
-        return { bank: Number(bank), patch: Number(patch), row, lines };
+        const [bank, number, row, ...lines] = patchFound.split('\t');
+        return { bank: Number(bank), number: Number(number), row, lines };
       }),
     };
   }
-  pages(bank, patch, linesPerPage) {
-    return this.#file.pages(bank, patch, linesPerPage);
+  pages(bank, number, linesPerPage) {
+    return this.#file.pages(bank, number, linesPerPage);
   }
   // [{ header, pageNumber, columns: [{ lines, sheetStarts }] }]
-  compactPages(bank, patch, linesPerColumn, columnsPerPage) {
-    return this.#file.compactPages(bank, patch, linesPerColumn, columnsPerPage);
+  compactPages(bank, number, linesPerColumn, columnsPerPage) {
+    return this.#file.compactPages(bank, number, linesPerColumn, columnsPerPage);
   }
   // { kind, first, second, firstInBlock, secondInBlock } for each row; the text as --diff writes it
-  compareWith(bank, patch, other, otherBank, otherPatch) {
-    return this.#module.compare(this.#file, bank, patch, other.#file, otherBank, otherPatch);
+  compareWith(bank, number, other, otherBank, otherNumber) {
+    return this.#module.compare(this.#file, bank, number, other.#file, otherBank, otherNumber);
   }
-  // The patches whose sheets differ in other: [{ bank, patch, row, changes }] in bank order
+  // The patches whose sheets differ in other: [{ bank, number, row, changes }] in bank order
   differingPatches(other) {
     return this.#file
       .differingPatches(other.#file)
       .split('\n')
       .slice(0, -1)
       .map((differing) => {
-        const [bank, patch, row, changes] = differing.split('\t');
-        return { bank: Number(bank), patch: Number(patch), row, changes };
+        const [bank, number, row, changes] = differing.split('\t');
+        return { bank: Number(bank), number: Number(number), row, changes };
       });
   }
   // For the engine's functions over two files.
@@ -125,9 +125,9 @@ class CardHistory {
     return this.#history.size();
   }
   // [{ key, kind, text }] newest first; key "now" for the card as it is now.
-  patch(bank, patch) {
+  patch(bank, number) {
     return this.#history
-      .patch(bank, patch)
+      .patch(bank, number)
       .split('\n')
       .slice(0, -1)
       .map((item) => {
@@ -146,7 +146,9 @@ export class Engine {
   constructor(module) {
     this.#module = module;
     const facts = JSON.parse(module.pageFacts());
-    this.banks = facts.banks; // [{ caption, patches }] in tab order
+    // [{ caption, patches }] in tab order. A patch's position everywhere in the page is
+    // { bank, number }: bank the index here (0 GT, 1 MC, 2 LN, 3 EX, 4 MTK), number from 1.
+    this.banks = facts.banks;
     this.formats = facts.formats; // [{ id, label, extension, mediaType }]
     // The most bytes the engine reads of each file; the page reads no more, whatever a file's size.
     this.effectsBytes = facts.effectsBytes;
@@ -171,14 +173,14 @@ export class Engine {
     return new CardHistory(this.#module.newCardHistory());
   }
   // The lines of after's sheet that differ from before's: indices from 0.
-  changedLines(before, beforeBank, beforePatch, after, afterBank, afterPatch) {
+  changedLines(before, beforeBank, beforeNumber, after, afterBank, afterNumber) {
     const list = this.#module.changedLines(
       before.engineFile,
       beforeBank,
-      beforePatch,
+      beforeNumber,
       after.engineFile,
       afterBank,
-      afterPatch,
+      afterNumber,
     );
     return list === '' ? [] : list.split(',').map(Number);
   }

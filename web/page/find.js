@@ -13,7 +13,7 @@ export class Find {
   #found = [];
   #active = -1;
 
-  // onPick(bank, patch) shows a found patch.
+  // onPick(bank, number) shows a found patch.
   constructor({ field, panel, results, message, messages, onPick }) {
     this.#messages = messages;
     this.#field = field;
@@ -107,7 +107,7 @@ export class Find {
     const found = this.#found[index];
     if (!found) return;
     this.#activate(index);
-    this.#onPick(found.bank, found.patch);
+    this.#onPick(found.bank, found.number);
   }
 
   #fieldKey(event) {

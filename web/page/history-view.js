@@ -66,7 +66,7 @@ export class HistoryView {
   #history = null; // the engine's CardHistory of #card
   #loading = null;
   #snapshots = []; // descriptions of every kept snapshot, oldest first
-  #position = { bank: 0, patch: 1 };
+  #position = { bank: 0, number: 1 };
   #items = [];
   #chosen = null; // the key of the chosen version, or null
   #versionFiles = [];
@@ -190,8 +190,8 @@ export class HistoryView {
   }
 
   // The shown patch changed: its versions.
-  setCurrent(bank, patch) {
-    this.#position = { bank, patch };
+  setCurrent(bank, number) {
+    this.#position = { bank, number };
     this.#chosen = null;
     this.#refresh();
   }
@@ -227,7 +227,7 @@ export class HistoryView {
       return;
     }
     const file = this.#file;
-    const { bank, patch } = this.#position;
+    const { bank, number } = this.#position;
     let history;
     try {
       history = await this.#cardHistory();
@@ -235,8 +235,8 @@ export class HistoryView {
       this.#alert(this.#message('snapshotFailed', error?.message));
       return;
     }
-    if (!history || file !== this.#file || bank !== this.#position.bank || patch !== this.#position.patch) return;
-    this.#items = history.patch(bank, patch);
+    if (!history || file !== this.#file || bank !== this.#position.bank || number !== this.#position.number) return;
+    this.#items = history.patch(bank, number);
     this.#ui.empty.textContent = this.#items.length ? '' : this.#message('noSnapshotOfCard', this.#card);
     list.replaceChildren(
       ...this.#items.map((item, index) => {
@@ -290,7 +290,7 @@ export class HistoryView {
     this.#ui.list.setAttribute('aria-activedescendant', `history-${index}`);
     this.#ui.list.children[index]?.scrollIntoView({ block: 'nearest' });
     this.#enable();
-    const { bank, patch } = this.#position;
+    const { bank, number } = this.#position;
     const older = this.#items[index + 1];
     const fileOf = async (key) => {
       if (key === 'now') return this.#file;
@@ -303,8 +303,8 @@ export class HistoryView {
     const shown = await fileOf(item.key);
     const before = older && item.kind !== 'first' ? await fileOf(older.key) : null;
     if (this.#chosen !== item.key) return;
-    const marks = before ? this.#engine.changedLines(before, bank, patch, shown, bank, patch) : [];
-    this.#sheet.showMarked(shown.sheetText(bank, patch), marks);
+    const marks = before ? this.#engine.changedLines(before, bank, number, shown, bank, number) : [];
+    this.#sheet.showMarked(shown.sheetText(bank, number), marks);
     this.#onVersion(shown === this.#file ? null : shown);
   }
 

@@ -27,7 +27,7 @@ async function start() {
     copyButton: element('copy-sheet'),
     notices,
     messages: engine.messages,
-    copiedMessage: () => file.copiedMessage(browser.bank, browser.patch),
+    copiedMessage: () => file.copiedMessage(browser.bank, browser.number),
   });
   const compare = new Compare({
     engine,
@@ -48,17 +48,17 @@ async function start() {
       table: element('comparison'),
       differing: { section: element('differing'), count: element('differing-count'), list: element('differing-list') },
     },
-    onShow: (bank, patch) => browser.choose(bank, patch),
+    onShow: (bank, number) => browser.choose(bank, number),
   });
   browser = new PatchBrowser({
     tablist: element('bank-tabs'),
     panels: element('bank-panels'),
     banks: engine.banks,
-    onChoose: (bank, patch) => {
-      sheet.show(file.sheetText(bank, patch));
+    onChoose: (bank, number) => {
+      sheet.show(file.sheetText(bank, number));
       output.setFile(file);
-      compare.setCurrent(bank, patch);
-      history.setCurrent(bank, patch);
+      compare.setCurrent(bank, number);
+      history.setCurrent(bank, number);
     },
   });
   const find = new Find({
@@ -67,11 +67,11 @@ async function start() {
     results: element('find-results'),
     message: element('find-message'),
     messages: engine.messages,
-    onPick: (bank, patch) => browser.choose(bank, patch),
+    onPick: (bank, number) => browser.choose(bank, number),
   });
   const output = new Output({
     formats: engine.formats,
-    position: () => ({ bank: browser.bank, patch: browser.patch }),
+    position: () => ({ bank: browser.bank, number: browser.number }),
     ui: {
       scopeSelect: element('output-scope'),
       formatSelect: element('output-format'),

@@ -13,7 +13,7 @@ export class PatchBrowser {
   #bank = 0;
   #onChoose;
 
-  // banks: [{ caption, patches }]; onChoose(bank, patch) follows every choice the user makes.
+  // banks: [{ caption, patches }]; onChoose(bank, number) follows every choice the user makes.
   constructor({ tablist, panels, banks, onChoose }) {
     this.#banks = banks;
     this.#onChoose = onChoose;
@@ -42,7 +42,7 @@ export class PatchBrowser {
       list.addEventListener('keydown', (event) => this.#listKey(event, bank));
       list.addEventListener('click', (event) => {
         const option = event.target.closest('[role="option"]');
-        if (option) this.choose(bank, Number(option.dataset.patch));
+        if (option) this.choose(bank, Number(option.dataset.number));
       });
       panel.append(list);
       panels.append(panel);
@@ -56,7 +56,7 @@ export class PatchBrowser {
   get bank() {
     return this.#bank;
   }
-  get patch() {
+  get number() {
     return this.#chosen[this.#bank];
   }
   get caption() {
@@ -71,7 +71,7 @@ export class PatchBrowser {
         const option = document.createElement('li');
         option.setAttribute('role', 'option');
         option.id = `option-${caption}-${index + 1}`;
-        option.dataset.patch = String(index + 1);
+        option.dataset.number = String(index + 1);
         option.textContent = row;
         option.setAttribute('aria-selected', 'false');
         return option;
@@ -90,9 +90,9 @@ export class PatchBrowser {
   }
 
   // Shows a patch as if the user had picked it: its tab, its row, its sheet.
-  choose(bank, patch, { focus = false } = {}) {
+  choose(bank, number, { focus = false } = {}) {
     const count = this.#banks[bank].patches;
-    const clamped = Math.min(Math.max(patch, 1), count);
+    const clamped = Math.min(Math.max(number, 1), count);
     if (bank !== this.#bank) this.#showTab(bank);
     this.#mark(bank, clamped);
     this.#chosen[bank] = clamped;
@@ -114,11 +114,11 @@ export class PatchBrowser {
     });
   }
 
-  #mark(bank, patch) {
+  #mark(bank, number) {
     const list = this.#lists[bank];
     const previous = list.querySelector('[aria-selected="true"]');
     if (previous) previous.setAttribute('aria-selected', 'false');
-    const option = list.children[patch - 1];
+    const option = list.children[number - 1];
     if (!option) return;
     option.setAttribute('aria-selected', 'true');
     list.setAttribute('aria-activedescendant', option.id);
