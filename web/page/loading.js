@@ -57,17 +57,20 @@ export class CardLoader {
   #notices;
   #onOpened;
   #loads = 0;
-  #choice;
+  #ui;
 
-  // choice: { section, message, list } where the user chooses among several cards.
+  // ui: { folderButton, filesButton, folderInput, filesInput, dropHint } to open a card or files,
+  // by the two buttons, their inputs or dropping anywhere on the page, and { choiceSection,
+  // choiceMessage, choiceList } where the user chooses among several cards.
   // onOpened(file) receives each newly opened file; the loader reports problems through notices.
   // Only the newest of several loads in flight counts: looking through a large folder may take
   // longer than the card chosen after it, which must not be replaced or scolded by the late answer.
-  constructor({ engine, notices, choice, onOpened }) {
+  constructor({ engine, notices, ui, onOpened }) {
     this.#engine = engine;
-    this.#choice = choice;
+    this.#ui = ui;
     this.#notices = notices;
     this.#onOpened = onOpened;
+    this.#connect(ui);
   }
 
   // Folders come as a directory handle, a dropped entry or the file list of a folder input.
@@ -121,7 +124,7 @@ export class CardLoader {
   // Several cards below the chosen folder: each named by where it lies, and opened when chosen; the
   // open file stays until then. folderName null takes the choice away.
   #showChoice(folderName, cards = []) {
-    const { section, message, list } = this.#choice;
+    const { choiceSection: section, choiceMessage: message, choiceList: list } = this.#ui;
     section.hidden = folderName === null;
     if (folderName === null) {
       list.replaceChildren();
@@ -146,8 +149,7 @@ export class CardLoader {
     list.querySelector('button')?.focus();
   }
 
-  // The two buttons, their inputs, and dropping anywhere on the page.
-  connect({ folderButton, filesButton, folderInput, filesInput, dropHint }) {
+  #connect({ folderButton, filesButton, folderInput, filesInput, dropHint }) {
     folderButton.addEventListener('click', () => this.#chooseFolder(folderInput));
     filesButton.addEventListener('click', () => filesInput.click());
     folderInput.addEventListener('change', () => {

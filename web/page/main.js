@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together: the engine, the loader, the patch browser, the sheet, find, compare and
 // output. The open file lives here and is handed to each part when it changes.
+//
+// Every part receives the page's elements it works with the same way: its constructor's `ui`, an
+// object of elements looked up here, once. A part looks up no element of the page itself; it only
+// creates its own (rows, options, printed pages) inside the ones it was given.
 import { Compare } from './compare.js';
 import { loadEngine } from './engine.js';
 import { Find } from './find.js';
@@ -18,13 +22,15 @@ function element(id) {
 
 async function start() {
   const engine = await loadEngine();
-  const notices = new Notices({ alert: element('alert'), status: element('status'), announcer: element('announcer') });
+  const notices = new Notices({
+    ui: { alert: element('alert'), status: element('status'), announcer: element('announcer') },
+  });
+  const workspace = element('workspace');
   let file = null;
 
   let browser = null;
   const sheet = new SheetView({
-    region: element('sheet'),
-    copyButton: element('copy-sheet'),
+    ui: { region: element('sheet'), copyButton: element('copy-sheet') },
     notices,
     messages: engine.messages,
     copiedMessage: () => file.copiedMessage(browser.bank, browser.number),
@@ -51,8 +57,7 @@ async function start() {
     onShow: (bank, number) => browser.choose(bank, number),
   });
   browser = new PatchBrowser({
-    tablist: element('bank-tabs'),
-    panels: element('bank-panels'),
+    ui: { tablist: element('bank-tabs'), panels: element('bank-panels') },
     banks: engine.banks,
     onChoose: (bank, number) => {
       sheet.show(file.sheetText(bank, number));
@@ -62,10 +67,12 @@ async function start() {
     },
   });
   const find = new Find({
-    field: element('find-field'),
-    panel: element('find-panel'),
-    results: element('find-results'),
-    message: element('find-message'),
+    ui: {
+      field: element('find-field'),
+      panel: element('find-panel'),
+      results: element('find-results'),
+      message: element('find-message'),
+    },
     messages: engine.messages,
     onPick: (bank, number) => browser.choose(bank, number),
   });
@@ -86,7 +93,7 @@ async function start() {
   const showFile = (opened) => {
     file?.close();
     file = opened;
-    element('workspace').hidden = false;
+    workspace.hidden = false;
     notices.status(file.status);
     if (file.warning) notices.alert(file.warning);
     compare.setFile(file);
@@ -128,22 +135,20 @@ async function start() {
     },
   });
 
-  const loader = new CardLoader({
+  new CardLoader({
     engine,
     notices,
-    choice: {
-      section: element('card-choice'),
-      message: element('card-choice-message'),
-      list: element('card-choice-list'),
+    ui: {
+      folderButton: element('open-folder'),
+      filesButton: element('open-files'),
+      folderInput: element('folder-input'),
+      filesInput: element('files-input'),
+      dropHint: element('drop-hint'),
+      choiceSection: element('card-choice'),
+      choiceMessage: element('card-choice-message'),
+      choiceList: element('card-choice-list'),
     },
     onOpened: showFile,
-  });
-  loader.connect({
-    folderButton: element('open-folder'),
-    filesButton: element('open-files'),
-    folderInput: element('folder-input'),
-    filesInput: element('files-input'),
-    dropHint: element('drop-hint'),
   });
   connectKeys({ find, output, sheet });
   await history.start();

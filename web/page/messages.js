@@ -9,10 +9,11 @@ export class Notices {
   #status;
   #announcer;
 
-  constructor({ alert, status, announcer }) {
-    this.#alert = alert;
-    this.#status = status;
-    this.#announcer = announcer;
+  // ui: { alert, status, announcer }
+  constructor({ ui }) {
+    this.#alert = ui.alert;
+    this.#status = ui.status;
+    this.#announcer = ui.announcer;
   }
 
   alert(text) {

@@ -13,8 +13,9 @@ export class PatchBrowser {
   #bank = 0;
   #onChoose;
 
-  // banks: [{ caption, patches }]; onChoose(bank, number) follows every choice the user makes.
-  constructor({ tablist, panels, banks, onChoose }) {
+  // ui: { tablist, panels }, the two elements the tabs and their lists go in; banks: [{ caption,
+  // patches }]; onChoose(bank, number) follows every choice the user makes.
+  constructor({ ui, banks, onChoose }) {
     this.#banks = banks;
     this.#onChoose = onChoose;
     banks.forEach(({ caption }, bank) => {
@@ -26,7 +27,7 @@ export class PatchBrowser {
       tab.setAttribute('aria-controls', `panel-${caption}`);
       tab.addEventListener('click', () => this.showBank(bank));
       tab.addEventListener('keydown', (event) => this.#tabKey(event, bank));
-      tablist.append(tab);
+      ui.tablist.append(tab);
       this.#tabs.push(tab);
 
       const panel = document.createElement('div');
@@ -45,7 +46,7 @@ export class PatchBrowser {
         if (option) this.choose(bank, Number(option.dataset.number));
       });
       panel.append(list);
-      panels.append(panel);
+      ui.panels.append(panel);
       this.#panels.push(panel);
       this.#lists.push(list);
       this.#chosen.push(1);

@@ -9,13 +9,13 @@ export class SheetView {
   #messages;
   #copiedMessage;
 
-  // copiedMessage() words what Copy copied: "Copied GT 003 BLUESY".
-  constructor({ region, copyButton, notices, messages, copiedMessage }) {
-    this.#region = region;
+  // ui: { region, copyButton }; copiedMessage() words what Copy copied: "Copied GT 003 BLUESY".
+  constructor({ ui, notices, messages, copiedMessage }) {
+    this.#region = ui.region;
     this.#notices = notices;
     this.#messages = messages;
     this.#copiedMessage = copiedMessage;
-    copyButton.addEventListener('click', () => this.copy());
+    ui.copyButton.addEventListener('click', () => this.copy());
   }
 
   show(text) {
