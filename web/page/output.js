@@ -2,55 +2,7 @@
 // Print and Save Sheets As: this patch, this bank or all, through the browser's print dialog (one
 // sheet per page, or several in the compact layout, headed as the window's printout) or as a
 // download in a format the engine writes. Both propose names that say which card and when.
-
-// How many sheet lines a printed page holds at the print style's size; a longer sheet goes on over
-// the next page, as the window's printout does.
-const LINES_PER_PAGE = 60;
-// The compact layout's columns a page and lines a column, at the print style's smaller size: two
-// sheets of the longest kind one above the other in each column.
-const COMPACT_COLUMNS = 2;
-const COMPACT_LINES_PER_COLUMN = 84;
-
-function pageHeader(page) {
-  const header = document.createElement('header');
-  const title = document.createElement('span');
-  title.textContent = page.header;
-  const number = document.createElement('span');
-  number.textContent = page.pageNumber;
-  header.append(title, number);
-  return header;
-}
-
-function sheetPage(page) {
-  const section = document.createElement('section');
-  section.className = 'print-page';
-  const body = document.createElement('pre');
-  body.textContent = page.lines.join('\n');
-  section.append(pageHeader(page), body);
-  return section;
-}
-
-// Each column's sheets in blocks of their own, so that the print style sets each sheet's Patch line
-// apart from the sheet above it.
-function compactPage(page) {
-  const section = document.createElement('section');
-  section.className = 'print-page compact';
-  const columns = document.createElement('div');
-  columns.className = 'print-columns';
-  for (const { lines, sheetStarts } of page.columns) {
-    const column = document.createElement('div');
-    column.className = 'print-column';
-    const bounds = [0, ...sheetStarts, lines.length];
-    for (let i = 0; i + 1 < bounds.length; i++) {
-      const sheet = document.createElement('pre');
-      sheet.textContent = lines.slice(bounds[i], bounds[i + 1]).join('\n');
-      column.append(sheet);
-    }
-    columns.append(column);
-  }
-  section.append(pageHeader(page), columns);
-  return section;
-}
+import { compactPage, measurePrintedPage, sheetPage } from './printed-pages.js';
 
 export class Output {
   #ui;
@@ -106,9 +58,12 @@ export class Output {
   preparePages() {
     if (!this.#file) return;
     const { bank, number } = this.#selection();
+    // A longer sheet goes on over the next page, as the window's printout does; the compact layout
+    // puts whole sheets one below the other in each column.
+    const room = measurePrintedPage(this.#ui.printPages);
     const pages = this.#ui.compactToggle.checked
-      ? this.#file.compactPages(bank, number, COMPACT_LINES_PER_COLUMN, COMPACT_COLUMNS).map(compactPage)
-      : this.#file.pages(bank, number, LINES_PER_PAGE).map(sheetPage);
+      ? this.#file.compactPages(bank, number, room.compactLinesPerColumn, room.compactColumns).map(compactPage)
+      : this.#file.pages(bank, number, room.linesPerPage).map(sheetPage);
     this.#ui.printPages.replaceChildren(...pages);
     // A browser's Save as PDF proposes the page's title as the file's name.
     document.title = this.#file.sheetsFileName('', bank, number);

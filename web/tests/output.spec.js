@@ -142,3 +142,39 @@ test("the browser's own Print command prints the shown sheet, as the Print butto
   await expect(pages).toHaveCount(1);
   expect(`${await pages.locator('pre').textContent()}\n`).toBe(printer('--bank', 'GT', '--patch', '3', sampleEffects));
 });
+
+// The lines a printed page holds come from the print style: on a page shorter than A4 every sheet of
+// the sample card goes on over a second page, in both layouts, and still nothing spills over (a page
+// count fixed in the code would lay out one page for each sheet and the PDF would hold more).
+test('a printed page holds the lines its print style gives it, on a shorter page too', async ({ page }) => {
+  await openSampleCard(page);
+  await page.evaluate(() => {
+    window.print = () => {};
+    const pageRule = (rules) =>
+      [...rules]
+        .map((rule) => (rule instanceof CSSPageRule ? rule : rule.cssRules && pageRule(rule.cssRules)))
+        .find(Boolean);
+    const rule = [...document.styleSheets].map((sheet) => pageRule(sheet.cssRules)).find(Boolean);
+    rule.style.setProperty('size', 'A5 landscape');
+  });
+  await page.getByRole('tab', { name: 'MC', exact: true }).click();
+  await page.getByLabel('Sheets', { exact: true }).selectOption({ label: 'This bank' });
+  const pages = page.locator('#print-pages .print-page');
+  // page.pdf() prints as the browser's menu does (beforeprint lays the pages out again), on the
+  // style's paper.
+  const pdfPages = async () =>
+    (await page.pdf({ preferCSSPageSize: true })).toString('latin1').match(/\/Type\s*\/Page[^s]/g).length;
+  const sheets = printer('--bank', 'MC', sampleEffects).split('\f\n');
+  for (const compact of [false, true]) {
+    await page.getByRole('checkbox', { name: 'Compact layout' }).setChecked(compact);
+    await page.getByRole('button', { name: 'Print…' }).click();
+    const laidOut = await pages.count();
+    expect(laidOut, compact ? 'compact' : 'one sheet a page').toBeGreaterThan(compact ? 1 : sheets.length);
+    expect(await pdfPages(), compact ? 'compact' : 'one sheet a page').toBe(laidOut);
+  }
+  // Laid out one after another, the pages hold every line of the bank's sheets in order.
+  await page.getByRole('checkbox', { name: 'Compact layout' }).setChecked(false);
+  await page.getByRole('button', { name: 'Print…' }).click();
+  const lines = await pages.locator('pre').allTextContents();
+  expect(lines.join('\n').split('\n')).toEqual(sheets.join('').split('\n').slice(0, -1));
+});
