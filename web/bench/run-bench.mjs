@@ -5,23 +5,14 @@
 // usage: node web/bench/run-bench.mjs BUILD_DIR OUTPUT_MD
 // Environment: WEB_BENCH_RUNS (page loads and folder openings, default 25), WEB_BENCH_WALKS (walks
 // through the 80 GT patches with the arrow key, default 3).
-import {
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  rmSync,
-  statSync,
-  writeFileSync,
-} from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from '@playwright/test';
-import { zipSync } from 'fflate';
 import { chromiumArgs } from '../playwright.config.js';
+import { cardNamed, historyOf200, historyProbes } from './history-fixtures.mjs';
 
 const [buildArg, outputArg] = process.argv.slice(2);
 if (!buildArg || !outputArg) {
@@ -111,97 +102,6 @@ function probes() {
   });
 }
 
-// 200 states of the sample card, GT 001's name counting up, as one history file.
-function historyOf200() {
-  const effects = readFileSync(join(card, 'ROLAND', 'BR0', 'Effects3.br1'));
-  const song = readFileSync(join(card, 'ROLAND', 'BR0', 'SONGINF2.BR0'));
-  const entries = {};
-  const start = Date.UTC(2026, 0, 1);
-  for (let n = 0; n < 200; n++) {
-    const bytes = new Uint8Array(effects);
-    const name = `V${String(n).padStart(3, '0')}    `;
-    for (let i = 0; i < 8; i++) {
-      bytes[114 + 2 * i] = name.charCodeAt(i);
-      bytes[115 + 2 * i] = 0;
-    }
-    const taken = new Date(start + n * 3_600_000);
-    const stamp = taken.toISOString().slice(0, 19).replace('T', '_').replaceAll(':', '-');
-    entries[`Card/${stamp}/Effects3.br1`] = bytes;
-    entries[`Card/${stamp}/SONGINF2.BR0`] = new Uint8Array(song);
-    entries[`Card/${stamp}/snapshot.info`] = new TextEncoder().encode(
-      `taken-utc=${taken.toISOString()}\ncard-folder=BR0\n`,
-    );
-  }
-  const path = join(scratch, 'history-200.zip');
-  writeFileSync(path, zipSync(entries, { level: 0 }));
-  return path;
-}
-
-// A copy of the sample card under scratch/<name>/Card whose GT 001 is named name.
-function cardNamed(name) {
-  const br0 = join(scratch, name, 'Card', 'ROLAND', 'BR0');
-  mkdirSync(br0, { recursive: true });
-  const bytes = readFileSync(join(card, 'ROLAND', 'BR0', 'Effects3.br1'));
-  for (let i = 0; i < 8; i++) {
-    bytes[114 + 2 * i] = name.charCodeAt(i);
-    bytes[115 + 2 * i] = 0;
-  }
-  writeFileSync(join(br0, 'Effects3.br1'), bytes);
-  copyFileSync(join(card, 'ROLAND', 'BR0', 'SONGINF2.BR0'), join(br0, 'SONGINF2.BR0'));
-  return join(scratch, name, 'Card');
-}
-
-function historyProbes() {
-  const afterPaint = (record) => requestAnimationFrame(() => setTimeout(() => record(performance.now()), 0));
-  const marks = {};
-  window.__history = marks;
-  document.addEventListener(
-    'click',
-    (event) => {
-      if (event.target.id === 'take-snapshot') marks.take = performance.now();
-    },
-    true,
-  );
-  document.addEventListener(
-    'change',
-    (event) => {
-      if (event.target.id === 'folder-input') marks.chosen = performance.now();
-    },
-    true,
-  );
-  document.addEventListener(
-    'keydown',
-    (event) => {
-      if (event.key === 'ArrowDown' && event.target.getAttribute('role') === 'listbox') marks.key = performance.now();
-    },
-    true,
-  );
-  addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(() => {
-      if (/^Snapshot saved/.test(document.getElementById('history-status').textContent) && marks.take !== undefined) {
-        marks.saved = performance.now() - marks.take;
-        marks.take = undefined;
-      }
-    }).observe(document.getElementById('history-status'), { childList: true, characterData: true, subtree: true });
-    new MutationObserver(() => {
-      if (document.getElementById('history-list').children.length === 0) return;
-      if (marks.chosen !== undefined) {
-        const chosen = marks.chosen;
-        marks.chosen = undefined;
-        afterPaint((t) => {
-          marks.first = t - chosen;
-        });
-      } else if (marks.key !== undefined) {
-        const key = marks.key;
-        marks.key = undefined;
-        afterPaint((t) => {
-          (marks.next ??= []).push(t - key);
-        });
-      }
-    }).observe(document.getElementById('history-list'), { childList: true });
-  });
-}
-
 async function measureHistory(browser) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   await context.addInitScript(probes);
@@ -217,14 +117,14 @@ async function measureHistory(browser) {
     await page.waitForFunction(() => window.__bench.ready !== undefined);
     emptyReady.push(await page.evaluate(() => window.__bench.ready));
   }
-  await page.locator('#history-input').setInputFiles(historyOf200());
+  await page.locator('#history-input').setInputFiles(historyOf200(card, scratch));
   await page.waitForFunction(() => /200 snapshots added/.test(document.getElementById('history-status').textContent));
   const result = { emptyReady, ready: [], take: [], first: [], next: [] };
   for (let run = 0; run < historyRuns; run++) {
     await page.reload();
     await page.waitForFunction(() => window.__bench.ready !== undefined);
     result.ready.push(await page.evaluate(() => window.__bench.ready));
-    await page.locator('#folder-input').setInputFiles(cardNamed(`RUN${String(run).padStart(3, '0')}`));
+    await page.locator('#folder-input').setInputFiles(cardNamed(card, scratch, `RUN${String(run).padStart(3, '0')}`));
     await page.waitForFunction(() => window.__history.first !== undefined);
     result.first.push(await page.evaluate(() => window.__history.first));
     await page.getByRole('button', { name: 'Take Snapshot' }).click();
