@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "web/engine/HistoryMessages.h"
 #include "web/engine/PageHistory.h"
@@ -17,10 +18,14 @@ namespace {
 
 using emscripten::val;
 
-// Bytes arrive from JavaScript as a Uint8Array, which embind hands over as a std::string.
-std::span<const std::uint8_t> BytesOf(const std::string& bytes)
+// Bytes arrive from JavaScript as a Uint8Array, copied into the engine's memory by the array's own
+// set(), in one step: handed over as a std::string, embind copies them a byte at a time in
+// JavaScript, which took longer than reading them from the browser's storage for 200 snapshots.
+std::vector<std::uint8_t> BytesOf(const val& array)
 {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+    std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<void>("set", array);
+    return bytes;
 }
 
 // Times cross as JavaScript's milliseconds since 1970 (Date.now()).
@@ -35,7 +40,7 @@ std::unique_ptr<CardHistory> NewCardHistory()
     return std::make_unique<CardHistory>();
 }
 
-void Add(CardHistory& history, double takenMs, const std::string& key, const std::string& effects)
+void Add(CardHistory& history, double takenMs, const std::string& key, const val& effects)
 {
     history.Add(TimeOf(takenMs), key, BytesOf(effects));
 }
@@ -52,8 +57,7 @@ void SetNow(CardHistory& history, const val& effects)
         history.SetNow(std::nullopt);
         return;
     }
-    const auto bytes = effects.as<std::string>();
-    history.SetNow(BytesOf(bytes));
+    history.SetNow(BytesOf(effects));
 }
 
 double Size(const CardHistory& history)

@@ -132,7 +132,9 @@ export class HistoryStore {
     return this.#run('readonly', (_, files) => request(files.get(id)));
   }
 
-  // The files of several snapshots, read in one transaction: Map id -> { effects, song }.
+  // The files of several snapshots, read in one transaction: Map id -> { effects, song }. One request
+  // for each is the quickest read measured in Chromium: one getAll, or a cursor, over the same 200
+  // files takes two to four times as long.
   async filesOf(ids) {
     return this.#run('readonly', async (_, files) => {
       const found = await Promise.all(ids.map((id) => request(files.get(id))));

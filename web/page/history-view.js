@@ -201,7 +201,13 @@ export class HistoryView {
     this.#loading ??= (async () => {
       const history = this.#engine.newCardHistory();
       const ofCard = this.#ofCard();
-      const files = ofCard.length ? await this.#store.filesOf(ofCard.map((s) => s.id)) : new Map();
+      let files;
+      try {
+        files = ofCard.length ? await this.#store.filesOf(ofCard.map((s) => s.id)) : new Map();
+      } catch (error) {
+        history.close(); // the engine's memory, which nothing else would give back
+        throw error;
+      }
       for (const snapshot of ofCard) {
         const kept = files.get(snapshot.id);
         if (kept) history.add(snapshot.taken, snapshot.id, kept.effects);

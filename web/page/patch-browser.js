@@ -79,8 +79,10 @@ export class PatchBrowser {
       });
       list.replaceChildren(...options);
       this.#chosen[bank] = 1;
-      this.#mark(bank, 1);
+      this.#mark(bank, 1, { scroll: false });
     });
+    // Each list is brought to its chosen row when its tab is shown: scrolling the hidden ones now
+    // would lay out the whole page once for each.
     this.#showTab(0);
     this.#onChoose(0, 1);
   }
@@ -113,9 +115,10 @@ export class PatchBrowser {
       tab.tabIndex = selected ? 0 : -1;
       this.#panels[b].hidden = !selected;
     });
+    this.#lists[bank].children[this.#chosen[bank] - 1]?.scrollIntoView({ block: 'nearest' });
   }
 
-  #mark(bank, number) {
+  #mark(bank, number, { scroll = true } = {}) {
     const list = this.#lists[bank];
     const previous = list.querySelector('[aria-selected="true"]');
     if (previous) previous.setAttribute('aria-selected', 'false');
@@ -123,7 +126,7 @@ export class PatchBrowser {
     if (!option) return;
     option.setAttribute('aria-selected', 'true');
     list.setAttribute('aria-activedescendant', option.id);
-    option.scrollIntoView({ block: 'nearest' });
+    if (scroll) option.scrollIntoView({ block: 'nearest' });
   }
 
   #listKey(event, bank) {

@@ -3,7 +3,7 @@
 // history file in and out (and through sheetlark-snapshot), refused history files, storage that is
 // refused or full, and Put Snapshot Back through a directory handle.
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, renameSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, test } from '@playwright/test';
@@ -208,6 +208,44 @@ test("the history file holds the store's layout, and opening it elsewhere keeps 
     /Renamed ALPHAONE -> BRAVOTWO$/,
     /First kept$/,
   ]);
+});
+
+// Two cards' snapshots taken in turns lie interleaved in the storage: each card's History is read
+// from its own snapshots only, however the page gathers their files.
+test("snapshots of two cards taken in turns: each card's History holds its own", async ({ page }) => {
+  const folder = scratch();
+  const states = [
+    ['Alpha', 'ALPHAONE'],
+    ['Bravo', 'BRAVOONE'],
+    ['Alpha', 'ALPHATWO'],
+    ['Alpha', 'ALPHATRI'],
+    ['Bravo', 'BRAVOTWO'],
+    ['Alpha', 'ALPHAFOR'],
+  ];
+  const entries = {};
+  states.forEach(([card, name], index) => {
+    const taken = new Date(Date.UTC(2026, 0, 1, index));
+    const stamp = taken.toISOString().slice(0, 19).replace('T', '_').replaceAll(':', '-');
+    entries[`${card}/${stamp}/Effects3.br1`] = renamed(name)(readFileSync(sampleEffects));
+    entries[`${card}/${stamp}/SONGINF2.BR0`] = readFileSync(sampleSong);
+    entries[`${card}/${stamp}/snapshot.info`] = strToU8(`taken-utc=${taken.toISOString()}\ncard-folder=BR0\n`);
+  });
+  const zip = join(folder, 'two-cards.zip');
+  writeFileSync(zip, zipSync(entries));
+  await openPage(page);
+  await openHistory(page, zip);
+  await expect(historyStatus(page)).toHaveText('History opened: 6 snapshots added, 0 already kept.');
+
+  for (const [card, now, versions] of [
+    ['Alpha', 'ALPHAFOR', [/ALPHATRI -> ALPHAFOR$/, /ALPHATWO -> ALPHATRI$/, /ALPHAONE -> ALPHATWO$/, /First kept$/]],
+    ['Bravo', 'BRAVOTWO', [/BRAVOONE -> BRAVOTWO$/, /First kept$/]],
+  ]) {
+    const { card: copy } = cardCopy(join(folder, card), renamed(now));
+    const root = join(folder, card, card);
+    renameSync(copy, root);
+    await openCard(page, root);
+    await expect(historyItems(page), card).toHaveText(versions);
+  }
 });
 
 // sheetlark-snapshot's import and export, once the desktop has them.
