@@ -5,8 +5,8 @@
 // connection at all.
 //
 // fflate (npm, MIT License), the zip reader and writer of Save History As and Open History, is bundled
-// in by esbuild, only the functions the page imports; esbuild then minifies the whole script, which
-// keeps the page within its size.
+// in by esbuild, only the functions the page imports; esbuild then minifies the whole script, and the
+// style, which keeps the page within its size.
 //
 // The page's modules follow a small discipline that keeps this folding simple: imports name their
 // bindings (`import { a, b } from './x.js';`, on one line or as Prettier wraps a long one, or
@@ -164,7 +164,9 @@ function inlineStyles(html) {
     style += media ? `@media ${media} {\n${css}\n}\n` : `${css}\n`;
     return '';
   });
-  return { html: stripped.replace('</head>', '<style>%STYLE%</style>\n</head>'), style };
+  // Minified as the script is: the style sheets' comments and indentation are for their readers.
+  const minified = esbuild(['--loader=css', '--minify', '--log-level=warning'], style);
+  return { html: stripped.replace('</head>', '<style>%STYLE%</style>\n</head>'), style: minified };
 }
 
 function hash(text) {
