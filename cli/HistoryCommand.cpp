@@ -13,6 +13,7 @@
 #include "archive/SnapshotStamp.h"
 #include "cli/CommandOptions.h"
 #include "device/EscapedName.h"
+#include "sheets/JsonMembers.h"
 
 namespace sheetlark {
 
@@ -171,24 +172,6 @@ void AppendVersion(std::string& text, const SlotHistory& slot, const PatchVersio
 }
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void WriteKey(JsonWriter& writer, std::string_view key)
-{
-    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-}
-
-void WriteText(JsonWriter& writer, std::string_view text)
-{
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-void WriteOptionalText(JsonWriter& writer, const std::optional<std::string>& text)
-{
-    if (text)
-        WriteText(writer, *text);
-    else
-        writer.Null();
-}
 
 void WritePosition(JsonWriter& writer, PatchPosition position)
 {
