@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include "app/window/PatchListBox.h"
 #include "tests/app/WindowFixture.h"
@@ -223,6 +224,20 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndKeepsTheChosenPatch)
 
     ClickRow(List(kMTK), 4);
     EXPECT_EQ(Editor().extraSelections().size(), 0) << "another sheet drops the mark";
+}
+
+TEST_F(FindBarTest, TheCloseButtonClosesTheBarAsEscapeDoes)
+{
+    Find(QStringLiteral("lark"));
+    QTest::keyClick(&Field(), Qt::Key_Return);
+    ASSERT_EQ(Editor().extraSelections().size(), 1);
+    auto* close = Bar().findChild<QToolButton*>(QStringLiteral("FindClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->accessibleName().isEmpty());
+    EXPECT_FALSE(close->icon().isNull());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(Bar().isHidden());
+    EXPECT_EQ(Editor().extraSelections().size(), 0);
 }
 
 TEST_F(FindBarTest, TheArrowKeysShowEachResultAtOnceAndANewSearchDropsTheMark)
