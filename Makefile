@@ -121,15 +121,15 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SMOKE_SECONDS)
 
-# Formatting (.clang-format) of every tracked C++ file: format rewrites them, format-check lists the
-# files that differ and fails.
+# Formatting of every tracked C++ file (.clang-format) and of the page's files (Prettier, format-web
+# below): format rewrites them, format-check lists the files that differ and fails.
 CLANG_FORMAT ?= clang-format-14
 CXX_FILES = $(shell git ls-files '*.cpp' '*.h')
 
-format:
+format: format-web
 	$(CLANG_FORMAT) -i $(CXX_FILES)
 
-format-check:
+format-check: format-check-web
 	@unformatted=$$(for f in $(CXX_FILES); do \
 	    $(CLANG_FORMAT) --dry-run -Werror "$$f" >/dev/null 2>&1 || echo "  $$f"; done); \
 	if [ -n "$$unformatted" ]; then \
@@ -161,13 +161,15 @@ JS_SOURCES = page tools tests bench playwright.config.js eslint.config.js
 lint-js: web/node_modules/.package-lock.json
 	cd web && node node_modules/eslint/bin/eslint.js $(JS_SOURCES)
 
-# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript, its tools and tests.
-PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js'
+# Prettier (web/.prettierrc.json) over the page's HTML, CSS and JavaScript and every script ESLint reads.
+PRETTIER_FILES = 'page/**/*.{js,css,html}' 'tools/**/*.mjs' 'tests/**/*.js' 'bench/**/*.mjs' \
+                 playwright.config.js eslint.config.js
 format-web: web/node_modules/.package-lock.json
 	cd web && node node_modules/prettier/bin/prettier.cjs --log-level warn --write $(PRETTIER_FILES)
 
 format-check-web: web/node_modules/.package-lock.json
-	cd web && node node_modules/prettier/bin/prettier.cjs --check $(PRETTIER_FILES)
+	@cd web && node node_modules/prettier/bin/prettier.cjs --check --log-level warn $(PRETTIER_FILES) || \
+	    { echo "These page files are not formatted (make format fixes them)."; exit 1; }
 
 # The page's engine is not in $(BUILD)'s compile commands: clang-tidy reads it with emscripten's target
 # and sysroot, and RapidJSON through the link that configuring $(WEB_BUILD) makes.

@@ -32,14 +32,15 @@ export function treeOfDirectoryHandle(handle) {
 function readAllEntries(reader) {
   return new Promise((resolve, reject) => {
     const entries = [];
-    const next = () => reader.readEntries((batch) => {
-      if (batch.length === 0) {
-        resolve(entries);
-      } else {
-        entries.push(...batch);
-        next();
-      }
-    }, reject);
+    const next = () =>
+      reader.readEntries((batch) => {
+        if (batch.length === 0) {
+          resolve(entries);
+        } else {
+          entries.push(...batch);
+          next();
+        }
+      }, reject);
     next();
   });
 }
@@ -89,8 +90,11 @@ function isEffectsName(names, name) {
 
 // The song file beside the effects file: that exact name, else one that matches it in any letter case.
 function songAmong(names, nodes) {
-  return nodes.find((n) => !n.isFolder && n.name === names.song)
-    ?? nodes.find((n) => !n.isFolder && n.name.toUpperCase() === names.song.toUpperCase()) ?? null;
+  return (
+    nodes.find((n) => !n.isFolder && n.name === names.song) ??
+    nodes.find((n) => !n.isFolder && n.name.toUpperCase() === names.song.toUpperCase()) ??
+    null
+  );
 }
 
 // A folder below the chosen one that the browser cannot list (a system folder on a card that Windows
@@ -131,7 +135,7 @@ export async function findCardFiles(names, root) {
   let br0 = root;
   const cardPath = [root.name];
   for (const name of names.folder.toLowerCase().split('/')) {
-    br0 = br0 && await childFolder(br0, name);
+    br0 = br0 && (await childFolder(br0, name));
     if (br0) cardPath.push(br0.name);
   }
   if (br0) {
@@ -169,7 +173,7 @@ export async function findCardFiles(names, root) {
 export function cardFilesAmong(names, files) {
   const nodes = [...files].map((file) => ({ name: file.name, isFolder: false, file: async () => file }));
   const song = songAmong(names, nodes);
-  const effects = nodes.find((n) => isEffectsName(names, n.name))
-    ?? (nodes.length === 1 && nodes[0] !== song ? nodes[0] : null);
+  const effects =
+    nodes.find((n) => isEffectsName(names, n.name)) ?? (nodes.length === 1 && nodes[0] !== song ? nodes[0] : null);
   return effects ? { effects, song: song === effects ? null : song, folder: null } : null;
 }

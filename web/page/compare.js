@@ -41,14 +41,14 @@ export class Compare {
   #ui;
   #file = null; // the open file
   #other = null; // a second file, or null to compare within the open file
-  #first = { bank: 0, patch: 1 };
-  #second = { bank: 0, patch: 1 };
+  #first = { bank: 0, number: 1 };
+  #second = { bank: 0, number: 1 };
   #secondChosen = false; // until the user picks the second patch, it follows the first
   #comparison = null;
   #differing;
   #onShow;
 
-  // onShow(bank, patch) shows a patch of the open file, as choosing it in its list does.
+  // onShow(bank, number) shows a patch of the open file, as choosing it in its list does.
   constructor({ engine, ui, onShow }) {
     this.#engine = engine;
     this.#ui = ui;
@@ -56,7 +56,7 @@ export class Compare {
     this.#differing = new DifferingPatches({
       ui: ui.differing,
       messages: engine.messages,
-      onPick: (bank, patch) => this.#showOnBothSides(bank, patch),
+      onPick: (bank, number) => this.#showOnBothSides(bank, number),
     });
     ui.toggle.addEventListener('click', () => this.#setOpen(ui.section.hidden));
     ui.thisFileButton.addEventListener('click', () => this.#useOtherFile(null));
@@ -66,8 +66,8 @@ export class Compare {
       ui.otherFileInput.value = '';
     });
     ui.patchSelect.addEventListener('change', () => {
-      const [bank, patch] = ui.patchSelect.value.split(':').map(Number);
-      this.#second = { bank, patch };
+      const [bank, number] = ui.patchSelect.value.split(':').map(Number);
+      this.#second = { bank, number };
       this.#secondChosen = true;
       this.#render();
     });
@@ -75,14 +75,20 @@ export class Compare {
     ui.copyButton.addEventListener('click', () => {
       if (!this.#comparison) return;
       copyText(this.#comparison.text, this.#engine.messages.copied(), {
-        confirm: (words) => { ui.message.textContent = words; },
-        alert: (words) => { ui.alert.textContent = words; },
+        confirm: (words) => {
+          ui.message.textContent = words;
+        },
+        alert: (words) => {
+          ui.alert.textContent = words;
+        },
         messages: this.#engine.messages,
       });
     });
   }
 
-  get text() { return this.#comparison?.text ?? ''; }
+  get text() {
+    return this.#comparison?.text ?? '';
+  }
 
   setFile(file) {
     this.#file = file;
@@ -90,14 +96,16 @@ export class Compare {
   }
 
   // The shown patch is always the first side.
-  setCurrent(bank, patch) {
-    this.#first = { bank, patch };
-    if (!this.#secondChosen) this.#second = { bank, patch };
-    this.#differing.setCurrent(bank, patch);
+  setCurrent(bank, number) {
+    this.#first = { bank, number };
+    if (!this.#secondChosen) this.#second = { bank, number };
+    this.#differing.setCurrent(bank, number);
     if (!this.#ui.section.hidden) this.#render();
   }
 
-  open() { this.#setOpen(true); }
+  open() {
+    this.#setOpen(true);
+  }
 
   // Compare With Snapshot: the open file against a snapshot's, which this now owns.
   withFile(other) {
@@ -114,7 +122,9 @@ export class Compare {
     }
   }
 
-  #secondFile() { return this.#other ?? this.#file; }
+  #secondFile() {
+    return this.#other ?? this.#file;
+  }
 
   #useOtherFile(other) {
     this.#other?.close();
@@ -128,7 +138,7 @@ export class Compare {
     this.#differing.show(other ? this.#file.differingPatches(other) : null);
     const first = this.#differing.first;
     // Open on the first patch that differs, rather than on the shown one that may not.
-    if (first) this.#showOnBothSides(first.bank, first.patch);
+    if (first) this.#showOnBothSides(first.bank, first.number);
     if (!this.#ui.section.hidden) this.#render();
   }
 
@@ -149,9 +159,9 @@ export class Compare {
     }
   }
 
-  #showOnBothSides(bank, patch) {
+  #showOnBothSides(bank, number) {
     this.#secondChosen = false;
-    this.#onShow(bank, patch);
+    this.#onShow(bank, number);
   }
 
   #showRows() {
@@ -172,8 +182,8 @@ export class Compare {
     if (!file) return;
     const options = [];
     this.#engine.banks.forEach(({ patches }, bank) => {
-      for (let patch = 1; patch <= patches; patch++) {
-        options.push(new Option(file.captionedRow(bank, patch), `${bank}:${patch}`));
+      for (let number = 1; number <= patches; number++) {
+        options.push(new Option(file.captionedRow(bank, number), `${bank}:${number}`));
       }
     });
     this.#ui.patchSelect.replaceChildren(...options);
@@ -183,13 +193,21 @@ export class Compare {
     const file = this.#file;
     if (!file) return;
     const second = this.#secondFile();
-    this.#ui.patchSelect.value = `${this.#second.bank}:${this.#second.patch}`;
-    this.#comparison = file.compareWith(this.#first.bank, this.#first.patch, second, this.#second.bank, this.#second.patch);
-    const firstRow = file.captionedRow(this.#first.bank, this.#first.patch);
-    const secondRow = second.captionedRow(this.#second.bank, this.#second.patch);
+    this.#ui.patchSelect.value = `${this.#second.bank}:${this.#second.number}`;
+    this.#comparison = file.compareWith(
+      this.#first.bank,
+      this.#first.number,
+      second,
+      this.#second.bank,
+      this.#second.number,
+    );
+    const firstRow = file.captionedRow(this.#first.bank, this.#first.number);
+    const secondRow = second.captionedRow(this.#second.bank, this.#second.number);
     this.#ui.firstLabel.textContent = firstRow;
     this.#ui.firstHeading.textContent = firstRow;
-    this.#ui.secondHeading.textContent = this.#other ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name) : secondRow;
+    this.#ui.secondHeading.textContent = this.#other
+      ? this.#engine.messages.otherFileHeading(secondRow, this.#other.name)
+      : secondRow;
     this.#showRows();
     const equal = this.#comparison.text === '';
     this.#ui.copyButton.disabled = equal;

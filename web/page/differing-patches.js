@@ -8,7 +8,7 @@ export class DifferingPatches {
   #differing = [];
   #active = -1;
 
-  // ui: { section, count, list }; onPick(bank, patch) shows a differing patch.
+  // ui: { section, count, list }; onPick(bank, number) shows a differing patch.
   constructor({ ui, messages, onPick }) {
     this.#ui = ui;
     this.#messages = messages;
@@ -20,9 +20,11 @@ export class DifferingPatches {
     });
   }
 
-  get first() { return this.#differing[0] ?? null; }
+  get first() {
+    return this.#differing[0] ?? null;
+  }
 
-  // differing: [{ bank, patch, row, changes }], or null when there is no other file.
+  // differing: [{ bank, number, row, changes }], or null when there is no other file.
   show(differing) {
     this.#ui.section.hidden = differing === null;
     this.#differing = differing ?? [];
@@ -30,26 +32,28 @@ export class DifferingPatches {
     this.#ui.count.textContent = differing === null ? '' : this.#messages.differingCount(this.#differing.length);
     this.#ui.list.hidden = this.#differing.length === 0;
     this.#ui.list.removeAttribute('aria-activedescendant');
-    this.#ui.list.replaceChildren(...this.#differing.map(({ row, changes }, index) => {
-      const option = document.createElement('li');
-      option.setAttribute('role', 'option');
-      option.id = `differing-${index}`;
-      option.dataset.index = String(index);
-      option.setAttribute('aria-selected', 'false');
-      const rowText = document.createElement('span');
-      rowText.className = 'differing-row';
-      rowText.textContent = row;
-      const changesText = document.createElement('span');
-      changesText.className = 'differing-changes';
-      changesText.textContent = changes;
-      option.append(rowText, changesText);
-      return option;
-    }));
+    this.#ui.list.replaceChildren(
+      ...this.#differing.map(({ row, changes }, index) => {
+        const option = document.createElement('li');
+        option.setAttribute('role', 'option');
+        option.id = `differing-${index}`;
+        option.dataset.index = String(index);
+        option.setAttribute('aria-selected', 'false');
+        const rowText = document.createElement('span');
+        rowText.className = 'differing-row';
+        rowText.textContent = row;
+        const changesText = document.createElement('span');
+        changesText.className = 'differing-changes';
+        changesText.textContent = changes;
+        option.append(rowText, changesText);
+        return option;
+      }),
+    );
   }
 
   // The shown patch: its item is marked when it differs.
-  setCurrent(bank, patch) {
-    const index = this.#differing.findIndex((d) => d.bank === bank && d.patch === patch);
+  setCurrent(bank, number) {
+    const index = this.#differing.findIndex((d) => d.bank === bank && d.number === number);
     const options = this.#ui.list.children;
     if (this.#active >= 0) options[this.#active]?.setAttribute('aria-selected', 'false');
     this.#active = index;
@@ -64,7 +68,7 @@ export class DifferingPatches {
 
   #pick(index) {
     const differing = this.#differing[index];
-    if (differing) this.#onPick(differing.bank, differing.patch);
+    if (differing) this.#onPick(differing.bank, differing.number);
   }
 
   // The arrow keys show each differing patch at once, as moving through a patch list does.

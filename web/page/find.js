@@ -13,18 +13,18 @@ export class Find {
   #found = [];
   #active = -1;
 
-  // onPick(bank, patch) shows a found patch.
-  constructor({ field, panel, results, message, messages, onPick }) {
+  // ui: { field, panel, results, message }; onPick(bank, number) shows a found patch.
+  constructor({ ui, messages, onPick }) {
     this.#messages = messages;
-    this.#field = field;
-    this.#panel = panel;
-    this.#results = results;
-    this.#message = message;
+    this.#field = ui.field;
+    this.#panel = ui.panel;
+    this.#results = ui.results;
+    this.#message = ui.message;
     this.#onPick = onPick;
-    field.addEventListener('input', () => this.search());
-    field.addEventListener('keydown', (event) => this.#fieldKey(event));
-    results.addEventListener('keydown', (event) => this.#resultsKey(event));
-    results.addEventListener('click', (event) => {
+    ui.field.addEventListener('input', () => this.search());
+    ui.field.addEventListener('keydown', (event) => this.#fieldKey(event));
+    ui.results.addEventListener('keydown', (event) => this.#resultsKey(event));
+    ui.results.addEventListener('click', (event) => {
       const option = event.target.closest('[role="option"]');
       if (option) this.#pick(Number(option.dataset.index));
     });
@@ -37,7 +37,9 @@ export class Find {
   }
 
   // Whether there is anything to find in yet: before a file is open the browser's own Find is left alone.
-  get ready() { return !this.#field.disabled; }
+  get ready() {
+    return !this.#field.disabled;
+  }
 
   focus() {
     if (this.#field.disabled) return;
@@ -105,7 +107,7 @@ export class Find {
     const found = this.#found[index];
     if (!found) return;
     this.#activate(index);
-    this.#onPick(found.bank, found.patch);
+    this.#onPick(found.bank, found.number);
   }
 
   #fieldKey(event) {

@@ -40,7 +40,8 @@ function request(req) {
 function committed(transaction) {
   return new Promise((resolve, reject) => {
     transaction.oncomplete = () => resolve();
-    transaction.onabort = () => reject(transaction.error ?? new DOMException('The transaction was aborted', 'AbortError'));
+    transaction.onabort = () =>
+      reject(transaction.error ?? new DOMException('The transaction was aborted', 'AbortError'));
     transaction.onerror = (event) => event.preventDefault();
   });
 }
@@ -73,7 +74,9 @@ function freeStamp(stamp, taken) {
 export class HistoryStore {
   #db;
 
-  constructor(db) { this.#db = db; }
+  constructor(db) {
+    this.#db = db;
+  }
 
   // The store, or a StorageProblem when the browser keeps no storage for this page (a private
   // window, storage turned off, a file the browser opens without an origin of its own).
@@ -101,7 +104,7 @@ export class HistoryStore {
   static async persist() {
     try {
       if (!navigator.storage?.persist) return null;
-      return (await navigator.storage.persisted()) || await navigator.storage.persist();
+      return (await navigator.storage.persisted()) || (await navigator.storage.persist());
     } catch {
       return null;
     }
@@ -143,7 +146,10 @@ export class HistoryStore {
     const digests = await digestsOf(state.effects, state.song);
     return this.#run('readwrite', async (snapshots, files) => {
       const ofCard = await request(snapshots.index('card').getAll(state.card));
-      const newest = ofCard.reduce((a, b) => (b.taken > a.taken || (b.taken === a.taken && b.id > a.id) ? b : a), ofCard[0]);
+      const newest = ofCard.reduce(
+        (a, b) => (b.taken > a.taken || (b.taken === a.taken && b.id > a.id) ? b : a),
+        ofCard[0],
+      );
       if (newest && sameState(newest, digests)) return { outcome: 'unchanged', snapshot: newest };
       const snapshot = {
         card: state.card,
@@ -162,7 +168,9 @@ export class HistoryStore {
   // Adds the snapshots of a history file in one transaction: all of them, or none when the storage
   // fails. A state already kept under its card is kept once. Returns { added, kept }.
   async addAll(states) {
-    const withDigests = await Promise.all(states.map(async (state) => ({ ...state, ...await digestsOf(state.effects, state.song) })));
+    const withDigests = await Promise.all(
+      states.map(async (state) => ({ ...state, ...(await digestsOf(state.effects, state.song)) })),
+    );
     return this.#run('readwrite', async (snapshots, files) => {
       const existing = await request(snapshots.getAll());
       let added = 0;

@@ -66,7 +66,7 @@ export class HistoryView {
   #history = null; // the engine's CardHistory of #card
   #loading = null;
   #snapshots = []; // descriptions of every kept snapshot, oldest first
-  #position = { bank: 0, patch: 1 };
+  #position = { bank: 0, number: 1 };
   #items = [];
   #chosen = null; // the key of the chosen version, or null
   #versionFiles = [];
@@ -116,9 +116,15 @@ export class HistoryView {
     work.catch((error) => this.#alert(this.#storageProblemText(error)));
   }
 
-  #message(id, first, second) { return this.#engine.historyMessage(id, first, second); }
-  #say(text) { this.#ui.status.textContent = text; }
-  #alert(text) { this.#ui.alert.textContent = text; }
+  #message(id, first, second) {
+    return this.#engine.historyMessage(id, first, second);
+  }
+  #say(text) {
+    this.#ui.status.textContent = text;
+  }
+  #alert(text) {
+    this.#ui.alert.textContent = text;
+  }
 
   // Opens the browser's storage; without it every other command still works.
   async start() {
@@ -145,7 +151,13 @@ export class HistoryView {
 
   #enable() {
     const on = this.#store !== null;
-    for (const button of [this.#ui.openSnapshotButton, this.#ui.saveHistoryButton, this.#ui.openHistoryButton, this.#ui.openStoreButton, this.#ui.snapshotCards]) {
+    for (const button of [
+      this.#ui.openSnapshotButton,
+      this.#ui.saveHistoryButton,
+      this.#ui.openHistoryButton,
+      this.#ui.openStoreButton,
+      this.#ui.snapshotCards,
+    ]) {
       button.disabled = !on;
     }
     this.#ui.takeButton.disabled = !on || !this.#isCard;
@@ -154,8 +166,12 @@ export class HistoryView {
     this.#ui.saveHistoryButton.disabled = !on || this.#snapshots.length === 0;
   }
 
-  #ofCard() { return this.#snapshots.filter((s) => s.card === this.#card); }
-  #chosenSnapshot() { return this.#snapshots.find((s) => String(s.id) === this.#chosen) ?? null; }
+  #ofCard() {
+    return this.#snapshots.filter((s) => s.card === this.#card);
+  }
+  #chosenSnapshot() {
+    return this.#snapshots.find((s) => String(s.id) === this.#chosen) ?? null;
+  }
 
   // A newly opened file: a card's (file.source holds what was read of it) or a snapshot's.
   async setFile(file) {
@@ -174,8 +190,8 @@ export class HistoryView {
   }
 
   // The shown patch changed: its versions.
-  setCurrent(bank, patch) {
-    this.#position = { bank, patch };
+  setCurrent(bank, number) {
+    this.#position = { bank, number };
     this.#chosen = null;
     this.#refresh();
   }
@@ -211,7 +227,7 @@ export class HistoryView {
       return;
     }
     const file = this.#file;
-    const { bank, patch } = this.#position;
+    const { bank, number } = this.#position;
     let history;
     try {
       history = await this.#cardHistory();
@@ -219,19 +235,21 @@ export class HistoryView {
       this.#alert(this.#message('snapshotFailed', error?.message));
       return;
     }
-    if (!history || file !== this.#file || bank !== this.#position.bank || patch !== this.#position.patch) return;
-    this.#items = history.patch(bank, patch);
+    if (!history || file !== this.#file || bank !== this.#position.bank || number !== this.#position.number) return;
+    this.#items = history.patch(bank, number);
     this.#ui.empty.textContent = this.#items.length ? '' : this.#message('noSnapshotOfCard', this.#card);
-    list.replaceChildren(...this.#items.map((item, index) => {
-      const option = document.createElement('li');
-      option.setAttribute('role', 'option');
-      option.id = `history-${index}`;
-      option.dataset.index = String(index);
-      option.dataset.kind = item.kind;
-      option.setAttribute('aria-selected', String(item.key === this.#chosen));
-      option.textContent = item.text;
-      return option;
-    }));
+    list.replaceChildren(
+      ...this.#items.map((item, index) => {
+        const option = document.createElement('li');
+        option.setAttribute('role', 'option');
+        option.id = `history-${index}`;
+        option.dataset.index = String(index);
+        option.dataset.kind = item.kind;
+        option.setAttribute('aria-selected', String(item.key === this.#chosen));
+        option.textContent = item.text;
+        return option;
+      }),
+    );
     list.removeAttribute('aria-activedescendant');
   }
 
@@ -272,7 +290,7 @@ export class HistoryView {
     this.#ui.list.setAttribute('aria-activedescendant', `history-${index}`);
     this.#ui.list.children[index]?.scrollIntoView({ block: 'nearest' });
     this.#enable();
-    const { bank, patch } = this.#position;
+    const { bank, number } = this.#position;
     const older = this.#items[index + 1];
     const fileOf = async (key) => {
       if (key === 'now') return this.#file;
@@ -285,8 +303,8 @@ export class HistoryView {
     const shown = await fileOf(item.key);
     const before = older && item.kind !== 'first' ? await fileOf(older.key) : null;
     if (this.#chosen !== item.key) return;
-    const marks = before ? this.#engine.changedLines(before, bank, patch, shown, bank, patch) : [];
-    this.#sheet.showMarked(shown.sheetText(bank, patch), marks);
+    const marks = before ? this.#engine.changedLines(before, bank, number, shown, bank, number) : [];
+    this.#sheet.showMarked(shown.sheetText(bank, number), marks);
     this.#onVersion(shown === this.#file ? null : shown);
   }
 
@@ -327,7 +345,9 @@ export class HistoryView {
       return null;
     }
     const { snapshot, outcome } = result;
-    this.#say(this.#message(outcome === 'saved' ? 'snapshotSaved' : 'snapshotUnchanged', snapshot.card, snapshot.stamp));
+    this.#say(
+      this.#message(outcome === 'saved' ? 'snapshotSaved' : 'snapshotUnchanged', snapshot.card, snapshot.stamp),
+    );
     this.#alert('');
     if (outcome === 'saved') {
       this.#snapshots.push(snapshot);
@@ -354,8 +374,11 @@ export class HistoryView {
   #showSnapshots() {
     const { snapshotChoice, snapshotDialog, snapshotEmpty } = this.#ui;
     const newestFirst = [...this.#snapshots].reverse();
-    snapshotChoice.replaceChildren(...newestFirst.map((s) => new Option(
-      this.#message('snapshotListItem', s.card, this.#engine.takenText(s.taken)), String(s.id))));
+    snapshotChoice.replaceChildren(
+      ...newestFirst.map(
+        (s) => new Option(this.#message('snapshotListItem', s.card, this.#engine.takenText(s.taken)), String(s.id)),
+      ),
+    );
     snapshotChoice.hidden = newestFirst.length === 0;
     snapshotEmpty.textContent = newestFirst.length ? '' : this.#message('noSnapshotsKept');
     if (newestFirst.length) snapshotChoice.selectedIndex = 0;
@@ -397,7 +420,11 @@ export class HistoryView {
     if (!this.#store || this.#snapshots.length === 0) return;
     try {
       const files = await this.#store.filesOf(this.#snapshots.map((s) => s.id));
-      const zip = historyZip(this.#snapshots.filter((s) => files.has(s.id)).map((description) => ({ description, files: files.get(description.id) })));
+      const zip = historyZip(
+        this.#snapshots
+          .filter((s) => files.has(s.id))
+          .map((description) => ({ description, files: files.get(description.id) })),
+      );
       download(zip, `sheetlark-history-${this.#engine.stampText(Date.now())}.zip`, 'application/zip');
     } catch (error) {
       this.#alert(this.#message('snapshotFailed', error?.message));
@@ -446,8 +473,10 @@ export class HistoryView {
   }
 
   #refused(name, error) {
-    const reason = error instanceof HistoryRefused ? this.#message(error.id, error.first, error.second)
-      : this.#message('zipDamaged');
+    const reason =
+      error instanceof HistoryRefused
+        ? this.#message(error.id, error.first, error.second)
+        : this.#message('zipDamaged');
     this.#alert(this.#message('historyRefused', name, reason));
   }
 
@@ -456,7 +485,8 @@ export class HistoryView {
   async #joinOpenCard(snapshots) {
     if (!this.#file || !this.#card) return snapshots;
     const known = this.#ofCard();
-    if (this.#isCard) known.push(await digestsOf(this.#file.source.effects, null).then((d) => ({ effectsDigest: d.effectsDigest })));
+    if (this.#isCard)
+      known.push(await digestsOf(this.#file.source.effects, null).then((d) => ({ effectsDigest: d.effectsDigest })));
     const cards = new Map();
     for (const snapshot of snapshots) {
       const digests = await digestsOf(snapshot.effects, null);

@@ -34,8 +34,10 @@ export class HistoryRefused extends Error {
 // leading ".", so that it is never ".", "..", hidden or a path; an empty name becomes "_". The
 // desktop's store names its folders the same way.
 export function safeFolderName(name) {
-  // eslint-disable-next-line no-control-regex
-  const safe = [...name].map((c) => (c === '/' || /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/.test(c) ? '_' : c)).join('');
+  const safe = [...name]
+    // eslint-disable-next-line no-control-regex
+    .map((c) => (c === '/' || /[\u0000-\u001f\u007f-\u009f\u2028\u2029]/.test(c) ? '_' : c))
+    .join('');
   if (safe === '') return '_';
   return safe.startsWith('.') ? `_${safe.slice(1)}` : safe;
 }
@@ -44,8 +46,10 @@ export function safeFolderName(name) {
 // card's key is the name the page keeps it under (the browser tells no volume serial), which is also
 // its folder in the file, so that the desktop files the snapshots under the same card each time.
 export function snapshotInfoText(snapshot) {
-  return `taken-utc=${new Date(snapshot.taken).toISOString()}\ncard-folder=${snapshot.cardFolder ?? ''}\n`
-    + `card=${safeFolderName(snapshot.card)}\n`;
+  return (
+    `taken-utc=${new Date(snapshot.taken).toISOString()}\ncard-folder=${snapshot.cardFolder ?? ''}\n` +
+    `card=${safeFolderName(snapshot.card)}\n`
+  );
 }
 
 // { taken, cardFolder } of a snapshot.info text, or null without a valid taken-utc line; keys this
@@ -85,7 +89,8 @@ export function historyZip(snapshots) {
 
 // A path of a history file: its card, its stamp and its file's name; null for a folder entry.
 function partsOf(name) {
-  if (name.startsWith('/') || name.includes('\\') || /^[A-Za-z]:/.test(name)) throw new HistoryRefused('entryOutside', name);
+  if (name.startsWith('/') || name.includes('\\') || /^[A-Za-z]:/.test(name))
+    throw new HistoryRefused('entryOutside', name);
   const parts = name.split('/');
   if (parts.some((part) => part === '..' || part === '.')) throw new HistoryRefused('entryOutside', name);
   if (parts.at(-1) === '' && parts.length <= 3 && parts.slice(0, -1).every((part) => part !== '')) return null;
@@ -128,7 +133,8 @@ function snapshotsOf(files) {
   const snapshots = [];
   for (const folder of folders.values()) {
     if (!folder.effects) throw new HistoryRefused('entryNotSnapshot', folder.name);
-    if (folder.effects.length !== EFFECTS_BYTES) throw new HistoryRefused('entryWrongSize', folder.name, String(folder.effects.length));
+    if (folder.effects.length !== EFFECTS_BYTES)
+      throw new HistoryRefused('entryWrongSize', folder.name, String(folder.effects.length));
     let info = null;
     let parsed = null;
     if (folder.info) {
@@ -184,8 +190,13 @@ export async function readStoreFolder(root) {
   const children = async (node) => (await node.children()).filter((child) => !child.name.startsWith('.'));
   const isStamp = (node) => node.isFolder && STAMP.test(node.name);
   const top = await children(root);
-  const cards = top.some(isStamp) ? [{ name: root.name, stamps: top.filter(isStamp) }]
-    : await Promise.all(top.filter((node) => node.isFolder).map(async (card) => ({ name: card.name, stamps: (await children(card)).filter(isStamp) })));
+  const cards = top.some(isStamp)
+    ? [{ name: root.name, stamps: top.filter(isStamp) }]
+    : await Promise.all(
+        top
+          .filter((node) => node.isFolder)
+          .map(async (card) => ({ name: card.name, stamps: (await children(card)).filter(isStamp) })),
+      );
   const files = [];
   let total = 0;
   for (const card of cards) {
@@ -198,7 +209,12 @@ export async function readStoreFolder(root) {
         checkEntry(name, file.size);
         total += file.size;
         if (total > MOST_HISTORY_BYTES) throw new HistoryRefused('zipTooLarge');
-        files.push({ name, parts: [card.name, stamp.name, node.name], kind, bytes: new Uint8Array(await file.arrayBuffer()) });
+        files.push({
+          name,
+          parts: [card.name, stamp.name, node.name],
+          kind,
+          bytes: new Uint8Array(await file.arrayBuffer()),
+        });
       }
     }
   }

@@ -4,16 +4,23 @@
 // that they stay the browser's own.
 
 function typingInField(target) {
-  return target instanceof HTMLElement
-    && (target.isContentEditable || target.matches('input:not([type="checkbox"]), select, textarea'));
+  return (
+    target instanceof HTMLElement &&
+    (target.isContentEditable || target.matches('input:not([type="checkbox"]), select, textarea'))
+  );
 }
 
 export function connectKeys({ find, output, sheet }) {
   document.addEventListener('keydown', (event) => {
     const control = event.ctrlKey || event.metaKey;
     const plainControl = control && !event.altKey && !event.shiftKey;
-    if (plainControl && event.key.toLowerCase() === 'c' && event.target instanceof Element
-      && event.target.closest('.patch-list') && sheet.ready) {
+    if (
+      plainControl &&
+      event.key.toLowerCase() === 'c' &&
+      event.target instanceof Element &&
+      event.target.closest('.patch-list') &&
+      sheet.ready
+    ) {
       event.preventDefault();
       sheet.copy();
     } else if (control && !event.altKey && !event.shiftKey && event.key.toLowerCase() === 'f' && find.ready) {

@@ -11,7 +11,9 @@ async function bytesOf(engine, node, count) {
   try {
     const file = await node.file();
     return {
-      bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()), size: file.size, lastModified: file.lastModified,
+      bytes: new Uint8Array(await file.slice(0, count).arrayBuffer()),
+      size: file.size,
+      lastModified: file.lastModified,
     };
   } catch (error) {
     throw new ReadProblem(engine.messages.cannotRead(node.name, error?.message));
@@ -55,17 +57,20 @@ export class CardLoader {
   #notices;
   #onOpened;
   #loads = 0;
-  #choice;
+  #ui;
 
-  // choice: { section, message, list } where the user chooses among several cards.
+  // ui: { folderButton, filesButton, folderInput, filesInput, dropHint } to open a card or files,
+  // by the two buttons, their inputs or dropping anywhere on the page, and { choiceSection,
+  // choiceMessage, choiceList } where the user chooses among several cards.
   // onOpened(file) receives each newly opened file; the loader reports problems through notices.
   // Only the newest of several loads in flight counts: looking through a large folder may take
   // longer than the card chosen after it, which must not be replaced or scolded by the late answer.
-  constructor({ engine, notices, choice, onOpened }) {
+  constructor({ engine, notices, ui, onOpened }) {
     this.#engine = engine;
-    this.#choice = choice;
+    this.#ui = ui;
     this.#notices = notices;
     this.#onOpened = onOpened;
+    this.#connect(ui);
   }
 
   // Folders come as a directory handle, a dropped entry or the file list of a folder input.
@@ -119,31 +124,32 @@ export class CardLoader {
   // Several cards below the chosen folder: each named by where it lies, and opened when chosen; the
   // open file stays until then. folderName null takes the choice away.
   #showChoice(folderName, cards = []) {
-    const { section, message, list } = this.#choice;
+    const { choiceSection: section, choiceMessage: message, choiceList: list } = this.#ui;
     section.hidden = folderName === null;
     if (folderName === null) {
       list.replaceChildren();
       return;
     }
     message.textContent = this.#engine.messages.severalCards(cards.length, folderName);
-    list.replaceChildren(...cards.map((card) => {
-      const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = this.#engine.messages.cardPlace(card.place);
-      button.addEventListener('click', () => {
-        const load = ++this.#loads;
-        this.#showChoice(null);
-        this.#open(card, load);
-      });
-      item.append(button);
-      return item;
-    }));
+    list.replaceChildren(
+      ...cards.map((card) => {
+        const item = document.createElement('li');
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = this.#engine.messages.cardPlace(card.place);
+        button.addEventListener('click', () => {
+          const load = ++this.#loads;
+          this.#showChoice(null);
+          this.#open(card, load);
+        });
+        item.append(button);
+        return item;
+      }),
+    );
     list.querySelector('button')?.focus();
   }
 
-  // The two buttons, their inputs, and dropping anywhere on the page.
-  connect({ folderButton, filesButton, folderInput, filesInput, dropHint }) {
+  #connect({ folderButton, filesButton, folderInput, filesInput, dropHint }) {
     folderButton.addEventListener('click', () => this.#chooseFolder(folderInput));
     filesButton.addEventListener('click', () => filesInput.click());
     folderInput.addEventListener('change', () => {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the page together: the engine, the loader, the patch browser, the sheet, find, compare and
 // output. The open file lives here and is handed to each part when it changes.
+//
+// Every part receives the page's elements it works with the same way: its constructor's `ui`, an
+// object of elements looked up here, once. A part looks up no element of the page itself; it only
+// creates its own (rows, options, printed pages) inside the ones it was given.
 import { Compare } from './compare.js';
 import { loadEngine } from './engine.js';
 import { Find } from './find.js';
@@ -18,16 +22,18 @@ function element(id) {
 
 async function start() {
   const engine = await loadEngine();
-  const notices = new Notices({ alert: element('alert'), status: element('status'), announcer: element('announcer') });
+  const notices = new Notices({
+    ui: { alert: element('alert'), status: element('status'), announcer: element('announcer') },
+  });
+  const workspace = element('workspace');
   let file = null;
 
   let browser = null;
   const sheet = new SheetView({
-    region: element('sheet'),
-    copyButton: element('copy-sheet'),
+    ui: { region: element('sheet'), copyButton: element('copy-sheet') },
     notices,
     messages: engine.messages,
-    copiedMessage: () => file.copiedMessage(browser.bank, browser.patch),
+    copiedMessage: () => file.copiedMessage(browser.bank, browser.number),
   });
   const compare = new Compare({
     engine,
@@ -48,30 +54,31 @@ async function start() {
       table: element('comparison'),
       differing: { section: element('differing'), count: element('differing-count'), list: element('differing-list') },
     },
-    onShow: (bank, patch) => browser.choose(bank, patch),
+    onShow: (bank, number) => browser.choose(bank, number),
   });
   browser = new PatchBrowser({
-    tablist: element('bank-tabs'),
-    panels: element('bank-panels'),
+    ui: { tablist: element('bank-tabs'), panels: element('bank-panels') },
     banks: engine.banks,
-    onChoose: (bank, patch) => {
-      sheet.show(file.sheetText(bank, patch));
+    onChoose: (bank, number) => {
+      sheet.show(file.sheetText(bank, number));
       output.setFile(file);
-      compare.setCurrent(bank, patch);
-      history.setCurrent(bank, patch);
+      compare.setCurrent(bank, number);
+      history.setCurrent(bank, number);
     },
   });
   const find = new Find({
-    field: element('find-field'),
-    panel: element('find-panel'),
-    results: element('find-results'),
-    message: element('find-message'),
+    ui: {
+      field: element('find-field'),
+      panel: element('find-panel'),
+      results: element('find-results'),
+      message: element('find-message'),
+    },
     messages: engine.messages,
-    onPick: (bank, patch) => browser.choose(bank, patch),
+    onPick: (bank, number) => browser.choose(bank, number),
   });
   const output = new Output({
     formats: engine.formats,
-    position: () => ({ bank: browser.bank, patch: browser.patch }),
+    position: () => ({ bank: browser.bank, number: browser.number }),
     ui: {
       scopeSelect: element('output-scope'),
       formatSelect: element('output-format'),
@@ -86,7 +93,7 @@ async function start() {
   const showFile = (opened) => {
     file?.close();
     file = opened;
-    element('workspace').hidden = false;
+    workspace.hidden = false;
     notices.status(file.status);
     if (file.warning) notices.alert(file.warning);
     compare.setFile(file);
@@ -128,18 +135,20 @@ async function start() {
     },
   });
 
-  const loader = new CardLoader({
+  new CardLoader({
     engine,
     notices,
-    choice: { section: element('card-choice'), message: element('card-choice-message'), list: element('card-choice-list') },
+    ui: {
+      folderButton: element('open-folder'),
+      filesButton: element('open-files'),
+      folderInput: element('folder-input'),
+      filesInput: element('files-input'),
+      dropHint: element('drop-hint'),
+      choiceSection: element('card-choice'),
+      choiceMessage: element('card-choice-message'),
+      choiceList: element('card-choice-list'),
+    },
     onOpened: showFile,
-  });
-  loader.connect({
-    folderButton: element('open-folder'),
-    filesButton: element('open-files'),
-    folderInput: element('folder-input'),
-    filesInput: element('files-input'),
-    dropHint: element('drop-hint'),
   });
   connectKeys({ find, output, sheet });
   await history.start();
@@ -149,7 +158,9 @@ async function start() {
 // Without a working engine no command can do anything: say so where problems are said, in words
 // of the page's own, since the engine's messages are what failed to load.
 start().catch((error) => {
-  document.getElementById('alert').textContent = 'Sheetlark cannot start in this browser: its engine did not load'
-    + (error?.message ? ` (${error.message})` : '') + '. A current Chrome, Edge, Firefox or Safari runs it.';
+  document.getElementById('alert').textContent =
+    'Sheetlark cannot start in this browser: its engine did not load' +
+    (error?.message ? ` (${error.message})` : '') +
+    '. A current Chrome, Edge, Firefox or Safari runs it.';
   document.body.dataset.state = 'failed';
 });

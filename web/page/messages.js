@@ -9,15 +9,22 @@ export class Notices {
   #status;
   #announcer;
 
-  constructor({ alert, status, announcer }) {
-    this.#alert = alert;
-    this.#status = status;
-    this.#announcer = announcer;
+  // ui: { alert, status, announcer }
+  constructor({ ui }) {
+    this.#alert = ui.alert;
+    this.#status = ui.status;
+    this.#announcer = ui.announcer;
   }
 
-  alert(text) { this.#alert.textContent = text; }
-  clearAlert() { this.#alert.textContent = ''; }
-  status(text) { this.#status.textContent = text; }
+  alert(text) {
+    this.#alert.textContent = text;
+  }
+  clearAlert() {
+    this.#alert.textContent = '';
+  }
+  status(text) {
+    this.#status.textContent = text;
+  }
   // A brief confirmation, such as "Copied GT 003 BLUESY", seen and heard, that leaves the status line alone.
   announce(text) {
     this.#announcer.textContent = '';

@@ -59,13 +59,14 @@ export class Output {
   #file = null;
   #title = document.title;
 
-  // position() gives the shown patch: { bank, patch }.
+  // position() gives the shown patch: { bank, number }.
   constructor({ formats, ui, position }) {
     this.#ui = ui;
     this.#formats = formats;
     this.#position = position;
     ui.formatSelect.replaceChildren(
-      ...formats.map((format) => new Option(`${format.label} (${format.extension})`, format.id)));
+      ...formats.map((format) => new Option(`${format.label} (${format.extension})`, format.id)),
+    );
     // One format needs no choice; the list appears once the engine writes more than one.
     ui.formatSelect.hidden = formats.length < 2;
     ui.formatLabel.hidden = formats.length < 2;
@@ -73,35 +74,44 @@ export class Output {
     // The browser's own Print command (Ctrl+P, the menu) prints what the Print button would: the
     // print style shows only the laid-out pages, which would otherwise be none or out of date.
     window.addEventListener('beforeprint', () => this.preparePages());
-    window.addEventListener('afterprint', () => { document.title = this.#title; });
+    window.addEventListener('afterprint', () => {
+      document.title = this.#title;
+    });
     ui.saveButton.addEventListener('click', () => this.save());
   }
 
-  setFile(file) { this.#file = file; }
+  setFile(file) {
+    this.#file = file;
+  }
 
   // Whether there are sheets to print yet: before a file is open Ctrl+P is the browser's own.
-  get ready() { return this.#file !== null; }
+  get ready() {
+    return this.#file !== null;
+  }
 
-  // bank -1 for every bank, patch 0 for every patch of the bank
+  // The chosen sheets as the engine selects them (engine.js's document()).
   #selection() {
-    const { bank, patch } = this.#position();
+    const { bank, number } = this.#position();
     switch (this.#ui.scopeSelect.value) {
-      case 'patch': return { bank, patch };
-      case 'bank': return { bank, patch: 0 };
-      default: return { bank: -1, patch: 0 };
+      case 'patch':
+        return { bank, number };
+      case 'bank':
+        return { bank, number: 0 };
+      default:
+        return { bank: -1, number: 0 };
     }
   }
 
   // Lays out the chosen sheets as printed pages; print() then opens the browser's dialog.
   preparePages() {
     if (!this.#file) return;
-    const { bank, patch } = this.#selection();
+    const { bank, number } = this.#selection();
     const pages = this.#ui.compactToggle.checked
-      ? this.#file.compactPages(bank, patch, COMPACT_LINES_PER_COLUMN, COMPACT_COLUMNS).map(compactPage)
-      : this.#file.pages(bank, patch, LINES_PER_PAGE).map(sheetPage);
+      ? this.#file.compactPages(bank, number, COMPACT_LINES_PER_COLUMN, COMPACT_COLUMNS).map(compactPage)
+      : this.#file.pages(bank, number, LINES_PER_PAGE).map(sheetPage);
     this.#ui.printPages.replaceChildren(...pages);
     // A browser's Save as PDF proposes the page's title as the file's name.
-    document.title = this.#file.sheetsFileName('', bank, patch);
+    document.title = this.#file.sheetsFileName('', bank, number);
   }
 
   print() {
@@ -113,12 +123,12 @@ export class Output {
   save() {
     if (!this.#file) return;
     const format = this.#formats.find((f) => f.id === this.#ui.formatSelect.value) ?? this.#formats[0];
-    const { bank, patch } = this.#selection();
-    const text = this.#file.document(format.id, bank, patch);
+    const { bank, number } = this.#selection();
+    const text = this.#file.document(format.id, bank, number);
     const url = URL.createObjectURL(new Blob([text], { type: format.mediaType }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = this.#file.documentFileName(format.id, bank, patch);
+    link.download = this.#file.documentFileName(format.id, bank, number);
     link.hidden = true;
     document.body.append(link);
     link.click();

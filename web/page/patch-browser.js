@@ -13,8 +13,9 @@ export class PatchBrowser {
   #bank = 0;
   #onChoose;
 
-  // banks: [{ caption, patches }]; onChoose(bank, patch) follows every choice the user makes.
-  constructor({ tablist, panels, banks, onChoose }) {
+  // ui: { tablist, panels }, the two elements the tabs and their lists go in; banks: [{ caption,
+  // patches }]; onChoose(bank, number) follows every choice the user makes.
+  constructor({ ui, banks, onChoose }) {
     this.#banks = banks;
     this.#onChoose = onChoose;
     banks.forEach(({ caption }, bank) => {
@@ -26,7 +27,7 @@ export class PatchBrowser {
       tab.setAttribute('aria-controls', `panel-${caption}`);
       tab.addEventListener('click', () => this.showBank(bank));
       tab.addEventListener('keydown', (event) => this.#tabKey(event, bank));
-      tablist.append(tab);
+      ui.tablist.append(tab);
       this.#tabs.push(tab);
 
       const panel = document.createElement('div');
@@ -42,10 +43,10 @@ export class PatchBrowser {
       list.addEventListener('keydown', (event) => this.#listKey(event, bank));
       list.addEventListener('click', (event) => {
         const option = event.target.closest('[role="option"]');
-        if (option) this.choose(bank, Number(option.dataset.patch));
+        if (option) this.choose(bank, Number(option.dataset.number));
       });
       panel.append(list);
-      panels.append(panel);
+      ui.panels.append(panel);
       this.#panels.push(panel);
       this.#lists.push(list);
       this.#chosen.push(1);
@@ -53,9 +54,15 @@ export class PatchBrowser {
     this.#showTab(0);
   }
 
-  get bank() { return this.#bank; }
-  get patch() { return this.#chosen[this.#bank]; }
-  get caption() { return this.#banks[this.#bank].caption; }
+  get bank() {
+    return this.#bank;
+  }
+  get number() {
+    return this.#chosen[this.#bank];
+  }
+  get caption() {
+    return this.#banks[this.#bank].caption;
+  }
 
   // A newly opened file: its rows, the first patch of the first bank shown.
   show(file) {
@@ -65,7 +72,7 @@ export class PatchBrowser {
         const option = document.createElement('li');
         option.setAttribute('role', 'option');
         option.id = `option-${caption}-${index + 1}`;
-        option.dataset.patch = String(index + 1);
+        option.dataset.number = String(index + 1);
         option.textContent = row;
         option.setAttribute('aria-selected', 'false');
         return option;
@@ -84,9 +91,9 @@ export class PatchBrowser {
   }
 
   // Shows a patch as if the user had picked it: its tab, its row, its sheet.
-  choose(bank, patch, { focus = false } = {}) {
+  choose(bank, number, { focus = false } = {}) {
     const count = this.#banks[bank].patches;
-    const clamped = Math.min(Math.max(patch, 1), count);
+    const clamped = Math.min(Math.max(number, 1), count);
     if (bank !== this.#bank) this.#showTab(bank);
     this.#mark(bank, clamped);
     this.#chosen[bank] = clamped;
@@ -94,7 +101,9 @@ export class PatchBrowser {
     this.#onChoose(bank, clamped);
   }
 
-  focusList() { this.#lists[this.#bank].focus(); }
+  focusList() {
+    this.#lists[this.#bank].focus();
+  }
 
   #showTab(bank) {
     this.#bank = bank;
@@ -106,11 +115,11 @@ export class PatchBrowser {
     });
   }
 
-  #mark(bank, patch) {
+  #mark(bank, number) {
     const list = this.#lists[bank];
     const previous = list.querySelector('[aria-selected="true"]');
     if (previous) previous.setAttribute('aria-selected', 'false');
-    const option = list.children[patch - 1];
+    const option = list.children[number - 1];
     if (!option) return;
     option.setAttribute('aria-selected', 'true');
     list.setAttribute('aria-activedescendant', option.id);
@@ -134,7 +143,12 @@ export class PatchBrowser {
 
   #tabKey(event, bank) {
     const last = this.#banks.length - 1;
-    const moves = { ArrowRight: bank === last ? 0 : bank + 1, ArrowLeft: bank === 0 ? last : bank - 1, Home: 0, End: last };
+    const moves = {
+      ArrowRight: bank === last ? 0 : bank + 1,
+      ArrowLeft: bank === 0 ? last : bank - 1,
+      Home: 0,
+      End: last,
+    };
     if (!(event.key in moves)) return;
     event.preventDefault();
     const target = moves[event.key];

@@ -28,10 +28,11 @@ async function mayWrite(handle) {
 export async function putBack({ effectsNode, bytes, keepPresent }) {
   const handle = effectsNode?.handle;
   if (bytes.length !== EFFECTS_BYTES) return { kind: 'failed', reason: '' };
-  if (!handle || typeof handle.createWritable !== 'function' || !await mayWrite(handle)) return { kind: 'downloaded' };
+  if (!handle || typeof handle.createWritable !== 'function' || !(await mayWrite(handle)))
+    return { kind: 'downloaded' };
   try {
     const present = new Uint8Array(await (await handle.getFile()).arrayBuffer());
-    if (!await keepPresent(present)) return { kind: 'notKept' };
+    if (!(await keepPresent(present))) return { kind: 'notKept' };
     const writable = await handle.createWritable({ keepExistingData: false });
     try {
       await writable.write(bytes);

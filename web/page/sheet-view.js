@@ -9,16 +9,18 @@ export class SheetView {
   #messages;
   #copiedMessage;
 
-  // copiedMessage() words what Copy copied: "Copied GT 003 BLUESY".
-  constructor({ region, copyButton, notices, messages, copiedMessage }) {
-    this.#region = region;
+  // ui: { region, copyButton }; copiedMessage() words what Copy copied: "Copied GT 003 BLUESY".
+  constructor({ ui, notices, messages, copiedMessage }) {
+    this.#region = ui.region;
     this.#notices = notices;
     this.#messages = messages;
     this.#copiedMessage = copiedMessage;
-    copyButton.addEventListener('click', () => this.copy());
+    ui.copyButton.addEventListener('click', () => this.copy());
   }
 
-  show(text) { this.#region.textContent = text; }
+  show(text) {
+    this.#region.textContent = text;
+  }
   // A version from the history: the lines given (indices from 0) are marked as changed; the text
   // content stays exactly the sheet's.
   showMarked(text, lines) {
@@ -37,9 +39,15 @@ export class SheetView {
     });
     this.#region.replaceChildren(...nodes);
   }
-  clear() { this.#region.textContent = ''; }
-  get text() { return this.#region.textContent; }
-  get ready() { return this.text !== ''; }
+  clear() {
+    this.#region.textContent = '';
+  }
+  get text() {
+    return this.#region.textContent;
+  }
+  get ready() {
+    return this.text !== '';
+  }
 
   async copy() {
     await copyText(this.text, this.#copiedMessage(), {

@@ -2,7 +2,14 @@
 // Find and compare give the printer's --find and --diff answers.
 import { expect, test } from '@playwright/test';
 import {
-  cardCopy, openSampleCard, patchOffset, printer, sampleEffects, setName, setWord, sheetText,
+  cardCopy,
+  openSampleCard,
+  patchOffset,
+  printer,
+  sampleEffects,
+  setName,
+  setWord,
+  sheetText,
 } from './support.js';
 
 // --find prints each patch's captioned row, then its matching lines indented by two blanks.
@@ -25,7 +32,9 @@ function countWords(found) {
   return `${counted(found.length, 'patch', 'patches')}, ${counted(lines, 'line', 'lines')}`;
 }
 
-test('the find results are the printer\'s matches in bank and patch order, each leading to its sheet', async ({ page }) => {
+test("the find results are the printer's matches in bank and patch order, each leading to its sheet", async ({
+  page,
+}) => {
   await openSampleCard(page);
   const field = page.getByRole('searchbox', { name: 'Find' });
   await page.keyboard.press('Control+F');
@@ -36,12 +45,16 @@ test('the find results are the printer\'s matches in bank and patch order, each 
     const results = page.getByRole('listbox', { name: 'Find results' }).getByRole('option');
     const expected = printedFinds(text);
     await expect(results).toHaveCount(expected.length);
-    const shown = await results.evaluateAll((options) => options.map((option) => ({
-      row: option.querySelector('.found-row').textContent,
-      lines: [...option.querySelectorAll('.found-line')].map((line) => line.textContent),
-    })));
+    const shown = await results.evaluateAll((options) =>
+      options.map((option) => ({
+        row: option.querySelector('.found-row').textContent,
+        lines: [...option.querySelectorAll('.found-line')].map((line) => line.textContent),
+      })),
+    );
     expect(shown, text).toEqual(expected);
-    await expect(page.locator('#find-message')).toHaveText(expected.length === 0 ? 'No patch holds it.' : countWords(expected));
+    await expect(page.locator('#find-message')).toHaveText(
+      expected.length === 0 ? 'No patch holds it.' : countWords(expected),
+    );
   }
   expect(countWords(printedFinds('a'))).toMatch(/^\d+ patches, \d+ lines$/);
 
@@ -65,7 +78,10 @@ test('the find results are the printer\'s matches in bank and patch order, each 
   expect(await sheetText(page)).toBe(printer('--bank', first[0], '--patch', String(Number(first[1])), sampleEffects));
 });
 
-test('comparing with a second file gives the --diff text, marks the differences and can show only them', async ({ page, context }, testInfo) => {
+test('comparing with a second file gives the --diff text, marks the differences and can show only them', async ({
+  page,
+  context,
+}, testInfo) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   // GT 002 of the second file: another preamp volume (word 18).
   const other = cardCopy(testInfo.outputPath('other'), (bytes) => {
@@ -84,7 +100,8 @@ test('comparing with a second file gives the --diff text, marks the differences 
   // A second file that is no effects file is a problem said in the alert; a good one takes it away.
   await page.locator('#other-file-input').setInputFiles([other.song]);
   await expect(page.getByRole('alert')).toHaveText(
-    'None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
+    'None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.',
+  );
   await page.locator('#other-file-input').setInputFiles([other.effects, other.song]);
   await expect(page.locator('#compare-alert')).toHaveText('');
   const diff = printer('--diff', sampleEffects, other.effects, '--bank', 'GT', '--patch', '2');
@@ -97,8 +114,9 @@ test('comparing with a second file gives the --diff text, marks the differences 
   expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(diff);
 
   // Every changed row holds a "- " and a "+ " line of the --diff text.
-  const changed = await table.locator('tbody tr.changed').evaluateAll((rows) => rows.map((row) =>
-    [row.cells[1].textContent, row.cells[2].textContent]));
+  const changed = await table
+    .locator('tbody tr.changed')
+    .evaluateAll((rows) => rows.map((row) => [row.cells[1].textContent, row.cells[2].textContent]));
   for (const [first, second] of changed) {
     expect(diff).toContain(`- ${first}\n`);
     expect(diff).toContain(`+ ${second}\n`);
@@ -109,11 +127,12 @@ test('comparing with a second file gives the --diff text, marks the differences 
   expect(changed.length).toBeLessThan(allRows);
   // Among only the differences, a parameter's row names its block: "Preamp Volume: 70".
   const volume = changed.find(([first]) => first.trim().startsWith('Volume: '));
-  await expect(table.locator('tbody tr.changed').filter({ hasText: 'Volume: ' }).locator('td.line'))
-    .toHaveText([`Preamp ${volume[0].trim()}`, `Preamp ${volume[1].trim()}`]);
+  await expect(table.locator('tbody tr.changed').filter({ hasText: 'Volume: ' }).locator('td.line')).toHaveText([
+    `Preamp ${volume[0].trim()}`,
+    `Preamp ${volume[1].trim()}`,
+  ]);
   await page.getByRole('checkbox', { name: 'Only differences' }).uncheck();
-  await expect(table.locator('tbody tr.changed').filter({ hasText: 'Volume: ' }).locator('td.line'))
-    .toHaveText(volume);
+  await expect(table.locator('tbody tr.changed').filter({ hasText: 'Volume: ' }).locator('td.line')).toHaveText(volume);
 
   // Two patches of the open file, GT 001 and GT 003, compare as --diff compares GT 001 of this file
   // with a file whose GT 001 holds GT 003's record; only the heading row and the new Patch line name
@@ -133,7 +152,9 @@ test('comparing with a second file gives the --diff text, marks the differences 
   expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(expected);
 });
 
-test('a second file opens on the first differing patch, under the list of all that differ', async ({ page }, testInfo) => {
+test('a second file opens on the first differing patch, under the list of all that differ', async ({
+  page,
+}, testInfo) => {
   // GT 002's preamp volume (word 18) and MC 005's name differ in the second file.
   const other = cardCopy(testInfo.outputPath('other'), (bytes) => {
     setWord(bytes, 0, 2, 18, bytes.readInt16LE(patchOffset(0, 2) + 2 * 18) + 7);
@@ -154,7 +175,10 @@ test('a second file opens on the first differing patch, under the list of all th
   const items = list.getByRole('option');
   await expect(items.locator('.differing-row')).toHaveText(rows);
   await expect(page.locator('#differing-count')).toHaveText('2 patches differ.');
-  const volume = diff.split('\n').filter((line) => line.includes('Volume: ')).map((line) => line.split(': ')[1]);
+  const volume = diff
+    .split('\n')
+    .filter((line) => line.includes('Volume: '))
+    .map((line) => line.split(': ')[1]);
   await expect(items.first().locator('.differing-changes')).toHaveText(`Volume ${volume[0]} -> ${volume[1]}`);
   await expect(items.nth(1).locator('.differing-changes')).toContainText('RENAMED');
 

@@ -26,9 +26,15 @@ function installPicker(tree) {
     return {
       kind: 'directory',
       name,
-      async* values() { yield* children(); },
-      async* keys() { for await (const child of children()) yield child.name; },
-      async* entries() { for await (const child of children()) yield [child.name, child]; },
+      async *values() {
+        yield* children();
+      },
+      async *keys() {
+        for await (const child of children()) yield child.name;
+      },
+      async *entries() {
+        for await (const child of children()) yield [child.name, child];
+      },
     };
   };
   window.showDirectoryPicker = async () => {
@@ -50,17 +56,34 @@ test('Open Card Folder through the directory picker finds the card, in any lette
   const folderInputClicks = () => page.evaluate(() => window.folderInputClicks);
   await page.evaluate(() => {
     window.folderInputClicks = 0;
-    document.getElementById('folder-input').addEventListener('click', () => { window.folderInputClicks += 1; });
+    document.getElementById('folder-input').addEventListener('click', () => {
+      window.folderInputClicks += 1;
+    });
   });
   const status = page.locator('#status');
   const alert = page.locator('#alert');
   const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
 
   // The card's own folder: ROLAND/BR0 holds the files, beside folders of songs.
-  await pickFolder(page, ['Card', [
-    ['ROLAND', [['BR0', [['SONG000', [['TRACK1.BR0', [0]]]], ['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]]],
-    ['DCIM', []],
-  ]]);
+  await pickFolder(page, [
+    'Card',
+    [
+      [
+        'ROLAND',
+        [
+          [
+            'BR0',
+            [
+              ['SONG000', [['TRACK1.BR0', [0]]]],
+              ['Effects3.br1', effectsBytes],
+              ['SONGINF2.BR0', songBytes],
+            ],
+          ],
+        ],
+      ],
+      ['DCIM', []],
+    ],
+  ]);
   await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
   expect(await sheetText(page)).toBe(printed);
   await expect(status).toHaveText('Effects3.br1 in BR0');
@@ -69,10 +92,24 @@ test('Open Card Folder through the directory picker finds the card, in any lette
   // another effects file.
   const otherEffects = [...effectsBytes];
   otherEffects[200] ^= 0xff;
-  await pickFolder(page, ['card', [
-    ['Aside', [['effects3.br1', otherEffects]]],
-    ['roland', [['br0', [['songinf2.br0', songBytes], ['EFFECTS3.BR1', effectsBytes]]]]],
-  ]]);
+  await pickFolder(page, [
+    'card',
+    [
+      ['Aside', [['effects3.br1', otherEffects]]],
+      [
+        'roland',
+        [
+          [
+            'br0',
+            [
+              ['songinf2.br0', songBytes],
+              ['EFFECTS3.BR1', effectsBytes],
+            ],
+          ],
+        ],
+      ],
+    ],
+  ]);
   await expect(status).toHaveText('EFFECTS3.BR1 in br0');
   expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: br0\n'));
   const shown = await sheetText(page);
@@ -82,18 +119,32 @@ test('Open Card Folder through the directory picker finds the card, in any lette
   // status line stay as they were.
   const manyFolders = Array.from({ length: 5001 }, (_, i) => [`Folder ${i}`, []]);
   const problems = [
-    [['Photos', [['IMG_0001.JPG', [1, 2, 3]], ['Private', 'unreadable'], ['SONGINF2.BR0', songBytes]]],
-      'No effects file (Effects3.br1) in the folder “Photos” or below it. The open file stays as it was.'],
-    [['Locked', 'unreadable'],
-      'Cannot read “Locked”: The request is not allowed. The open file stays as it was.'],
-    [['Disk', manyFolders],
-      'The folder “Disk” holds too many folders to look through; choose the card\'s folder or its ROLAND/BR0 folder.'],
-    [['Line\u2028Break\nTab\t', []],
-      'No effects file (Effects3.br1) in the folder “Line\ufffdBreak\ufffdTab\ufffd” or below it. The open file stays as it was.'],
+    [
+      [
+        'Photos',
+        [
+          ['IMG_0001.JPG', [1, 2, 3]],
+          ['Private', 'unreadable'],
+          ['SONGINF2.BR0', songBytes],
+        ],
+      ],
+      'No effects file (Effects3.br1) in the folder “Photos” or below it. The open file stays as it was.',
+    ],
+    [['Locked', 'unreadable'], 'Cannot read “Locked”: The request is not allowed. The open file stays as it was.'],
+    [
+      ['Disk', manyFolders],
+      "The folder “Disk” holds too many folders to look through; choose the card's folder or its ROLAND/BR0 folder.",
+    ],
+    [
+      ['Line\u2028Break\nTab\t', []],
+      'No effects file (Effects3.br1) in the folder “Line\ufffdBreak\ufffdTab\ufffd” or below it. The open file stays as it was.',
+    ],
     ['abort', ''],
   ];
   for (const [tree, message] of problems) {
-    await page.evaluate(() => { document.getElementById('alert').textContent = ''; });
+    await page.evaluate(() => {
+      document.getElementById('alert').textContent = '';
+    });
     await pickFolder(page, tree);
     await expect(alert).toHaveText(message);
     expect(await sheetText(page)).toBe(shown);
@@ -102,9 +153,17 @@ test('Open Card Folder through the directory picker finds the card, in any lette
   expect(await folderInputClicks()).toBe(0);
 });
 
-test('a folder name with control or line-separator characters cannot break the Folder line or the status', async ({ page }) => {
+test('a folder name with control or line-separator characters cannot break the Folder line or the status', async ({
+  page,
+}) => {
   await openPage(page);
-  await pickFolder(page, ['Card\u0007\u2029\u0085X', [['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]);
+  await pickFolder(page, [
+    'Card\u0007\u2029\u0085X',
+    [
+      ['Effects3.br1', effectsBytes],
+      ['SONGINF2.BR0', songBytes],
+    ],
+  ]);
   await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
   const printed = printer('--bank', 'GT', '--patch', '1', sampleEffects);
   expect(await sheetText(page)).toBe(printed.replace('\nFolder: BR0\n', '\nFolder: Card\ufffd\ufffd\ufffdX\n'));
@@ -115,10 +174,34 @@ test('a folder with two cards below it names both and opens the one chosen', asy
   await openPage(page);
   const otherEffects = [...effectsBytes];
   otherEffects[200] ^= 0xff;
-  await pickFolder(page, ['Backups', [
-    ['2024', [['Card', [['ROLAND', [['BR0', [['Effects3.br1', effectsBytes], ['SONGINF2.BR0', songBytes]]]]]]]]],
-    ['Old', [['effects3.br1', otherEffects]]],
-  ]]);
+  await pickFolder(page, [
+    'Backups',
+    [
+      [
+        '2024',
+        [
+          [
+            'Card',
+            [
+              [
+                'ROLAND',
+                [
+                  [
+                    'BR0',
+                    [
+                      ['Effects3.br1', effectsBytes],
+                      ['SONGINF2.BR0', songBytes],
+                    ],
+                  ],
+                ],
+              ],
+            ],
+          ],
+        ],
+      ],
+      ['Old', [['effects3.br1', otherEffects]]],
+    ],
+  ]);
   const choice = page.getByRole('region', { name: /holds 2 effects files/ });
   await expect(choice).toContainText('The folder “Backups” holds 2 effects files below it. Choose the one to open:');
   const buttons = choice.getByRole('button');
@@ -139,12 +222,14 @@ test('a folder still being looked through when another card opens does not repla
   await page.evaluate(installPicker, ['Drive', [['Backup', [['Effects3.br1', otherEffects]]]]]);
   await page.evaluate(() => {
     const pick = window.showDirectoryPicker;
-    window.listingDone = new Promise((resolve) => { window.finishListing = resolve; });
+    window.listingDone = new Promise((resolve) => {
+      window.finishListing = resolve;
+    });
     window.showDirectoryPicker = async () => {
       const drive = await pick();
       return {
         ...drive,
-        async* values() {
+        async *values() {
           await window.listingDone;
           try {
             yield* drive.values();
@@ -168,7 +253,12 @@ test('a folder still being looked through when another card opens does not repla
   // gone on to open it.
   await page.evaluate(() => window.finishListing());
   await expect.poll(() => page.evaluate(() => window.listingRead)).toBe(true);
-  await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 0); }));
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        setTimeout(resolve, 0);
+      }),
+  );
   expect(await page.evaluate(() => window.filesRead ?? [])).toEqual([]);
   expect(await sheetText(page)).toBe(printed);
   await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');

@@ -3,11 +3,12 @@
 // dark, and keeps working on a phone-sized screen.
 import AxeBuilder from '@axe-core/playwright';
 import { expect, test } from '@playwright/test';
-import {
-  cardCopy, openSampleCard, pageUrl, patchOffset, printer, sampleEffects, setWord,
-} from './support.js';
+import { cardCopy, openSampleCard, pageUrl, patchOffset, printer, sampleEffects, setWord } from './support.js';
 
-test('the page makes no request but for itself, and its policy allows no connection', async ({ page, context }, testInfo) => {
+test('the page makes no request but for itself, and its policy allows no connection', async ({
+  page,
+  context,
+}, testInfo) => {
   const requests = [];
   context.on('request', (request) => requests.push(request.url()));
   await openSampleCard(page);
@@ -70,16 +71,22 @@ test('390 px wide: the list above the sheet, nothing wider than the screen, focu
   expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
   await page.getByRole('listbox', { name: 'GT patches' }).focus();
   await page.keyboard.press('ArrowDown');
-  expect(await page.getByRole('region', { name: 'Patch sheet' }).evaluate((e) => e.textContent))
-    .toBe(printer('--bank', 'GT', '--patch', '2', sampleEffects));
-  const outline = await page.getByRole('listbox', { name: 'GT patches' })
+  expect(await page.getByRole('region', { name: 'Patch sheet' }).evaluate((e) => e.textContent)).toBe(
+    printer('--bank', 'GT', '--patch', '2', sampleEffects),
+  );
+  const outline = await page
+    .getByRole('listbox', { name: 'GT patches' })
     .evaluate((e) => getComputedStyle(e).outlineStyle);
   expect(outline).not.toBe('none');
 });
 
 test('a browser that cannot run the engine is told so, in the alert', async ({ page }) => {
-  await page.addInitScript(() => { delete globalThis.WebAssembly; });
+  await page.addInitScript(() => {
+    delete globalThis.WebAssembly;
+  });
   await page.goto(pageUrl);
   await expect(page.locator('body')).toHaveAttribute('data-state', 'failed');
-  await expect(page.getByRole('alert')).toContainText('Sheetlark cannot start in this browser: its engine did not load');
+  await expect(page.getByRole('alert')).toContainText(
+    'Sheetlark cannot start in this browser: its engine did not load',
+  );
 });

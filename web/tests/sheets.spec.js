@@ -4,8 +4,20 @@
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { expect, test } from '@playwright/test';
 import {
-  BANKS, cardCopy, openFolder, openPage, openSampleCard, printedSheets, printer, sampleCard, sampleEffects, sampleSong,
-  setName, setWord, sheetRegion, sheetText,
+  BANKS,
+  cardCopy,
+  openFolder,
+  openPage,
+  openSampleCard,
+  printedSheets,
+  printer,
+  sampleCard,
+  sampleEffects,
+  sampleSong,
+  setName,
+  setWord,
+  sheetRegion,
+  sheetText,
 } from './support.js';
 
 async function saveSheets(page, formatLabel) {
@@ -64,18 +76,30 @@ test('an unknown algorithm and 8-bit names read as the printer reads them', asyn
   await openFolder(page, card);
   await expect(page.locator('body')).toHaveAttribute('data-state', 'opened');
   const rows = printer('--list', '--bank', 'GT', effects).split('\n');
-  await expect(page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(2))
-    .toHaveText(rows[2].slice('GT '.length));
-  for (const [bank, patch] of [['GT', 3], ['GT', 4], ['MTK', 2]]) {
+  await expect(page.getByRole('listbox', { name: 'GT patches' }).getByRole('option').nth(2)).toHaveText(
+    rows[2].slice('GT '.length),
+  );
+  for (const [bank, patch] of [
+    ['GT', 3],
+    ['GT', 4],
+    ['MTK', 2],
+  ]) {
     await page.getByRole('tab', { name: bank, exact: true }).click();
-    await page.getByRole('listbox', { name: `${bank} patches` }).getByRole('option').nth(patch - 1).click();
+    await page
+      .getByRole('listbox', { name: `${bank} patches` })
+      .getByRole('option')
+      .nth(patch - 1)
+      .click();
     expect(await sheetText(page), `${bank} ${patch}`).toBe(printer('--bank', bank, '--patch', String(patch), effects));
     if (patch === 4) expect(await sheetText(page)).toContain('ERROR: Unknown algorith [7].');
   }
   expect(await sheetText(page)).toContain('Patch: MT02:M\n');
 });
 
-test('Copy, and Ctrl+C in a patch list, put exactly the sheet on the clipboard and say which, visibly', async ({ page, context }) => {
+test('Copy, and Ctrl+C in a patch list, put exactly the sheet on the clipboard and say which, visibly', async ({
+  page,
+  context,
+}) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await openSampleCard(page);
   const rows = printer('--list', sampleEffects).split('\n');
@@ -88,7 +112,10 @@ test('Copy, and Ctrl+C in a patch list, put exactly the sheet on the clipboard a
     await page.evaluate(() => navigator.clipboard.writeText(''));
     await page.getByRole('tab', { name: bank, exact: true }).click();
     const list = page.getByRole('listbox', { name: `${bank} patches` });
-    await list.getByRole('option').nth(patch - 1).click();
+    await list
+      .getByRole('option')
+      .nth(patch - 1)
+      .click();
     await expect(list).toBeFocused();
     await copy();
     const printed = printer('--bank', bank, '--patch', String(patch), sampleEffects);
@@ -102,7 +129,9 @@ test('Copy, and Ctrl+C in a patch list, put exactly the sheet on the clipboard a
   }
 });
 
-test('a missing or short song file gives the printer\'s Song line, in the sheet, JSON and CSV', async ({ page }, testInfo) => {
+test("a missing or short song file gives the printer's Song line, in the sheet, JSON and CSV", async ({
+  page,
+}, testInfo) => {
   const song = readFileSync(sampleSong);
   const cases = [
     ['missing song', null],
@@ -116,13 +145,18 @@ test('a missing or short song file gives the printer\'s Song line, in the sheet,
     await openFolder(page, card);
     await expect(page.locator('#status')).toHaveText('Effects3.br1 in BR0');
     expect(await sheetText(page), name).toBe(printer('--bank', 'GT', '--patch', '1', effects));
-    for (const [label, format] of [['JSON (.json)', 'json'], ['CSV (.csv)', 'csv']]) {
-      expect(await saveSheets(page, label), `${name}, ${format}`)
-        .toBe(printer('--format', format, '--bank', 'GT', '--patch', '1', effects));
+    for (const [label, format] of [
+      ['JSON (.json)', 'json'],
+      ['CSV (.csv)', 'csv'],
+    ]) {
+      expect(await saveSheets(page, label), `${name}, ${format}`).toBe(
+        printer('--format', format, '--bank', 'GT', '--patch', '1', effects),
+      );
     }
   }
-  expect(printer('--bank', 'GT', '--patch', '1', testInfo.outputPath('short song/Card/ROLAND/BR0/Effects3.br1')))
-    .toContain('\nSong: LARK    \n');
+  expect(
+    printer('--bank', 'GT', '--patch', '1', testInfo.outputPath('short song/Card/ROLAND/BR0/Effects3.br1')),
+  ).toContain('\nSong: LARK    \n');
 });
 
 test('files opened without their folder leave the Folder line empty and say why', async ({ page }, testInfo) => {
@@ -148,11 +182,15 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
   cardCopy(noEffects); // a card folder with ROLAND/BR0 ...
   rmSync(`${noEffects}/Card/ROLAND/BR0/Effects3.br1`); // ... that lacks the effects file
   await openFolder(page, `${noEffects}/Card`);
-  await expect(alert).toHaveText('No effects file (Effects3.br1) in the folder “Card” or below it. The open file stays as it was.');
+  await expect(alert).toHaveText(
+    'No effects file (Effects3.br1) in the folder “Card” or below it. The open file stays as it was.',
+  );
   expect(await sheetText(page)).toBe(before);
 
   await page.locator('#files-input').setInputFiles(`${noEffects}/Card/ROLAND/BR0/SONGINF2.BR0`);
-  await expect(alert).toHaveText('None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.');
+  await expect(alert).toHaveText(
+    'None of the chosen files is an effects file (Effects3.br1). The open file stays as it was.',
+  );
   expect(await sheetText(page)).toBe(before);
 
   // A file the browser cannot read (it went away, or the card was pulled out while reading).
@@ -164,7 +202,9 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
     };
   });
   await openFolder(page, sampleCard);
-  await expect(alert).toHaveText('Cannot read “Effects3.br1”: The requested file could not be read. The open file stays as it was.');
+  await expect(alert).toHaveText(
+    'Cannot read “Effects3.br1”: The requested file could not be read. The open file stays as it was.',
+  );
   expect(await sheetText(page)).toBe(before);
 
   // An empty, a short, a long and a huge file are shown as the window shows them, with words that
@@ -183,12 +223,16 @@ test('bad input: a plain message, and the open file stays', async ({ page }, tes
       resized.set(bytes.subarray(0, Math.min(size, bytes.length)));
       return resized;
     });
-    await page.evaluate(() => { window.bytesRead = []; });
+    await page.evaluate(() => {
+      window.bytesRead = [];
+    });
     await openFolder(page, card);
-    await expect(alert).toHaveText(`This is not a Micro BR effects file: it holds ${size} bytes, and the recorder's`
-      + ' holds 33418. The sheets show its bytes as if it were one.');
+    await expect(alert).toHaveText(
+      `This is not a Micro BR effects file: it holds ${size} bytes, and the recorder's` +
+        ' holds 33418. The sheets show its bytes as if it were one.',
+    );
     expect(await sheetText(page), `${size} bytes`).toBe(printer('--bank', 'GT', '--patch', '1', effects));
-    expect(Math.max(...await page.evaluate(() => window.bytesRead))).toBeLessThanOrEqual(33418);
+    expect(Math.max(...(await page.evaluate(() => window.bytesRead)))).toBeLessThanOrEqual(33418);
   }
 });
 
@@ -205,8 +249,10 @@ test('a card folder is found in any letter case, below the chosen folder', async
 
 test('files dropped on the page open as chosen files do', async ({ page }) => {
   await openPage(page);
-  const files = [[sampleEffects, 'EFFECTS3.BR1'], [sampleSong, 'SONGINF2.BR0']]
-    .map(([path, name]) => ({ name, bytes: [...readFileSync(path)] }));
+  const files = [
+    [sampleEffects, 'EFFECTS3.BR1'],
+    [sampleSong, 'SONGINF2.BR0'],
+  ].map(([path, name]) => ({ name, bytes: [...readFileSync(path)] }));
   await page.evaluate((dropped) => {
     const transfer = new DataTransfer();
     for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));

@@ -9,7 +9,8 @@
 // keeps the page within its size.
 //
 // The page's modules follow a small discipline that keeps this folding simple: imports name their
-// bindings on one line (`import { a, b } from './x.js';` or `import x from './x.mjs';`), exports are
+// bindings (`import { a, b } from './x.js';`, on one line or as Prettier wraps a long one, or
+// `import x from './x.mjs';`), exports are
 // `export function|async function|class|const NAME` or `export default NAME;`, and nothing is
 // exported under another name.
 import { execFileSync } from 'node:child_process';
@@ -76,10 +77,14 @@ function esbuild(args, input, cwd) {
 function foldFflate(names) {
   if (modules.has(fflateSpecifier)) throw new Error('the page imports fflate in one module only');
   const variable = moduleVariable('fflate');
-  const bundled = esbuild(['--bundle', '--minify', '--format=iife', `--global-name=${variable}_exports`, '--log-level=warning'],
-    `export { ${names} } from 'fflate';\n`, dirname(resolve(options['node-modules'])));
-  const code = `const ${variable} = (() => {\n// fflate, MIT License, Copyright (c) 2023 Arjun Barrett\n`
-    + `${bundled}\nreturn ${variable}_exports;\n})();`;
+  const bundled = esbuild(
+    ['--bundle', '--minify', '--format=iife', `--global-name=${variable}_exports`, '--log-level=warning'],
+    `export { ${names} } from 'fflate';\n`,
+    dirname(resolve(options['node-modules'])),
+  );
+  const code =
+    `const ${variable} = (() => {\n// fflate, MIT License, Copyright (c) 2023 Arjun Barrett\n` +
+    `${bundled}\nreturn ${variable}_exports;\n})();`;
   const module = { variable, code };
   modules.set(fflateSpecifier, module);
   ordered.push(module);
@@ -92,16 +97,31 @@ function fold(path) {
   modules.set(path, { variable, code: null });
   const exported = [];
   const body = [];
-  for (const line of readFileSync(path, 'utf8').split('\n')) {
+  // An import Prettier wrapped over several lines is read as the one line it stands for.
+  const text = readFileSync(path, 'utf8').replace(
+    /^import\s*\{([^}]*)\}\s*from\s*/gm,
+    (_, names) =>
+      `import { ${names
+        .split(',')
+        .map((name) => name.trim())
+        .filter(Boolean)
+        .join(', ')} } from `,
+  );
+  for (const line of text.split('\n')) {
     const imported = importLine.exec(line);
     if (imported) {
       const [, named, defaultName, specifier] = imported;
-      const source = specifier === wasmSpecifier ? foldWasm()
-        : specifier === fflateSpecifier ? foldFflate(named)
-        : fold(specifier === engineSpecifier ? resolve(options.engine) : resolve(dirname(path), specifier));
-      body.push(named !== undefined
-        ? `const {${named.replace(/\bas\b/g, ':')}} = ${source};`
-        : `const ${defaultName} = ${source}.default;`);
+      const source =
+        specifier === wasmSpecifier
+          ? foldWasm()
+          : specifier === fflateSpecifier
+            ? foldFflate(named)
+            : fold(specifier === engineSpecifier ? resolve(options.engine) : resolve(dirname(path), specifier));
+      body.push(
+        named !== undefined
+          ? `const {${named.replace(/\bas\b/g, ':')}} = ${source};`
+          : `const ${defaultName} = ${source}.default;`,
+      );
       continue;
     }
     if (/^\s*import\s/.test(line) && !line.includes('import.meta')) {
@@ -137,7 +157,7 @@ function inlineScript(html) {
 }
 
 function inlineStyles(html) {
-  const link = /<link rel="stylesheet" href="([^"]+)"(?: media="([^"]+)")?>\n?/g;
+  const link = /[ \t]*<link rel="stylesheet" href="([^"]+)"(?: media="([^"]+)")?\s*\/?>\n?/g;
   let style = '';
   const stripped = html.replace(link, (_, href, media) => {
     const css = readFileSync(resolve(pageDir, href), 'utf8');

@@ -13,7 +13,10 @@ if (!buildArg || !output) {
   process.exit(2);
 }
 const build = resolve(buildArg);
-const browser = await chromium.launch({ executablePath: process.env.SHEETLARK_CHROMIUM ?? '/usr/bin/chromium', args: chromiumArgs });
+const browser = await chromium.launch({
+  executablePath: process.env.SHEETLARK_CHROMIUM ?? '/usr/bin/chromium',
+  args: chromiumArgs,
+});
 const page = await browser.newPage({ viewport: { width: 1100, height: 760 }, colorScheme: 'light' });
 await page.goto(pathToFileURL(join(build, 'web', 'sheetlark.html')).href);
 await page.waitForSelector('body[data-state="ready"]');
