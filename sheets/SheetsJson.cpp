@@ -57,9 +57,9 @@ void WritePatch(JsonWriter& writer, const StructuredSheet& sheet)
     const SheetHead& head = sheet.head;
     writer.StartObject();
     WriteKey(writer, "bank");
-    WriteText(writer, effects_layout::kBankCaptions[static_cast<std::size_t>(head.bankIndex)]);
+    WriteText(writer, effects_layout::kBankCaptions[static_cast<std::size_t>(head.bank)]);
     WriteKey(writer, "number");
-    writer.Int(head.patchNumber);
+    writer.Int(head.number);
     WriteKey(writer, "name");
     WriteText(writer, head.name);
     WriteKey(writer, "algorithm");

@@ -198,7 +198,7 @@ void FindBar::showMatch(std::size_t patch, std::size_t line)
     m_taken = MatchPlace {patch, line};
     const PatchMatch& match = m_matches[patch];
     const LineMatch& found = match.lines[line];
-    emit patchFound({match.bankIndex, match.patchNumber}, MarkInLine(m_sheets[match.sheet].lines[found.line], found));
+    emit patchFound({match.bank, match.number}, MarkInLine(m_sheets[match.sheet].lines[found.line], found));
 }
 
 void FindBar::findText()
