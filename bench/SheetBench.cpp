@@ -51,14 +51,14 @@ const SongInfo& SampleSong()
 
 struct PatchAt {
     int bank = 0;
-    int patch = 1;
+    int number = 1;
 };
 
 SheetLines SheetOf(PatchAt at)
 {
-    const SheetContext context {at.bank, at.patch, SampleSong(), kEffectsPath};
+    const SheetContext context {at.bank, at.number, SampleSong(), kEffectsPath};
     return PatchSheetLines(
-        context, SampleBanks()[static_cast<std::size_t>(at.bank)][static_cast<std::size_t>(at.patch - 1)]);
+        context, SampleBanks()[static_cast<std::size_t>(at.bank)][static_cast<std::size_t>(at.number - 1)]);
 }
 
 // The sample card's longest sheet of an algorithm: the one with the most blocks switched on.
@@ -68,13 +68,13 @@ PatchAt LongestSheetOf(std::int32_t algorithm)
     std::size_t mostLines = 0;
     for (int bank = 0; bank < effects_layout::kBankCount; ++bank) {
         const auto& records = SampleBanks()[static_cast<std::size_t>(bank)];
-        for (int patch = 1; patch <= static_cast<int>(records.size()); ++patch) {
-            if (records[static_cast<std::size_t>(patch - 1)].Word(effects_layout::kAlgorithmWord) != algorithm)
+        for (int number = 1; number <= static_cast<int>(records.size()); ++number) {
+            if (records[static_cast<std::size_t>(number - 1)].Word(effects_layout::kAlgorithmWord) != algorithm)
                 continue;
-            const std::size_t lines = SheetOf({bank, patch}).size();
+            const std::size_t lines = SheetOf({bank, number}).size();
             if (lines > mostLines) {
                 mostLines = lines;
-                longest = {bank, patch};
+                longest = {bank, number};
             }
         }
     }
@@ -96,7 +96,7 @@ void BM_PatchSheet(benchmark::State& state, std::int32_t algorithm)
         benchmark::DoNotOptimize(lines.data());
     }
     state.SetLabel(std::string(effects_layout::kBankCaptions[static_cast<std::size_t>(at.bank)]) + " "
-        + std::to_string(at.patch) + ", " + std::to_string(SheetOf(at).size()) + " lines");
+        + std::to_string(at.number) + ", " + std::to_string(SheetOf(at).size()) + " lines");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 // The algorithm words 0, 1 and 2.
@@ -108,8 +108,8 @@ void BM_AllSheets(benchmark::State& state)
 {
     for (auto _ : state) {
         for (int bank = 0; bank < effects_layout::kBankCount; ++bank) {
-            for (int patch = 1; patch <= effects_layout::kPatchCounts[static_cast<std::size_t>(bank)]; ++patch) {
-                SheetLines lines = SheetOf({bank, patch});
+            for (int number = 1; number <= effects_layout::kPatchCounts[static_cast<std::size_t>(bank)]; ++number) {
+                SheetLines lines = SheetOf({bank, number});
                 benchmark::DoNotOptimize(lines.data());
             }
         }

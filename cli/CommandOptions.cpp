@@ -48,13 +48,13 @@ std::optional<int> PositiveNumber(std::string_view text)
     return value;
 }
 
-std::optional<std::string> PatchChoiceProblem(std::optional<int> bank, std::optional<int> patch)
+std::optional<std::string> PatchChoiceProblem(std::optional<int> bank, std::optional<int> number)
 {
-    if (patch && !bank)
+    if (number && !bank)
         return "--patch needs --bank";
-    if (patch && bank) {
+    if (number && bank) {
         const int count = kPatchCounts[static_cast<std::size_t>(*bank)];
-        if (*patch > count)
+        if (*number > count)
             return "bank " + std::string(kBankCaptions[static_cast<std::size_t>(*bank)]) + " has patches 1 to "
                 + std::to_string(count);
     }

@@ -23,6 +23,6 @@ std::optional<int> PositiveNumber(std::string_view text);
 
 // What is wrong with a choice of --bank and --patch ("--patch needs --bank", "bank LN has patches 1
 // to 10"), or nothing.
-std::optional<std::string> PatchChoiceProblem(std::optional<int> bank, std::optional<int> patch);
+std::optional<std::string> PatchChoiceProblem(std::optional<int> bank, std::optional<int> number);
 
 } // namespace sheetlark

@@ -13,6 +13,7 @@
 #include "archive/SnapshotStamp.h"
 #include "cli/CommandOptions.h"
 #include "device/EscapedName.h"
+#include "sheets/JsonMembers.h"
 
 namespace sheetlark {
 
@@ -46,7 +47,7 @@ enum class Format { Text, Json };
 struct LogRequest {
     std::optional<std::string> root;
     std::optional<int> bank;
-    std::optional<int> patch;
+    std::optional<int> number; // --patch
     Format format = Format::Text;
     std::optional<std::string> path;
 };
@@ -94,8 +95,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             if (!request.bank)
                 return {std::nullopt, UsageError("--bank takes GT, MC, LN, EX or MTK")};
         } else if (auto patch = OptionValue(args, i, "--patch", missing)) {
-            request.patch = missing ? std::nullopt : PositiveNumber(*patch);
-            if (!request.patch)
+            request.number = missing ? std::nullopt : PositiveNumber(*patch);
+            if (!request.number)
                 return {std::nullopt, UsageError("--patch takes a patch number from 1")};
         } else if (auto format = OptionValue(args, i, "--format", missing)) {
             const std::optional<Format> named = missing ? std::nullopt : FormatNamed(*format);
@@ -106,7 +107,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             return {std::nullopt, UsageError("unknown option '" + EscapedName(arg) + "'")};
         }
     }
-    if (auto problem = PatchChoiceProblem(request.bank, request.patch))
+    if (auto problem = PatchChoiceProblem(request.bank, request.number))
         return {std::nullopt, UsageError(*problem)};
     return {request, std::nullopt};
 }
@@ -171,24 +172,6 @@ void AppendVersion(std::string& text, const SlotHistory& slot, const PatchVersio
 }
 
 using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-void WriteKey(JsonWriter& writer, std::string_view key)
-{
-    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-}
-
-void WriteText(JsonWriter& writer, std::string_view text)
-{
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-void WriteOptionalText(JsonWriter& writer, const std::optional<std::string>& text)
-{
-    if (text)
-        WriteText(writer, *text);
-    else
-        writer.Null();
-}
 
 void WritePosition(JsonWriter& writer, PatchPosition position)
 {
@@ -326,8 +309,8 @@ SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSy
         return {kSnapshotFailed, {}, std::string(kProgram) + ": " + card.error + "\n"};
 
     std::optional<PatchPosition> only;
-    if (request.bank && request.patch)
-        only = PatchPosition {*request.bank, *request.patch};
+    if (request.bank && request.number)
+        only = PatchPosition {*request.bank, *request.number};
     // Without PATH the card found is the one shown, and its present state belongs to the log as well.
     const StoreHistory read = ReadStoreHistory(SnapshotStore(root.root, system.seams),
         {card.name, only, card.effectsFile}, {system.seams.now, system.seams.read});

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "archive/SnapshotRoot.h"
@@ -59,6 +60,26 @@ std::variant<Request, SnapshotOutcome> ParseArgs(
     return request;
 }
 
+struct StoreAndZip {
+    SnapshotStore store;
+    std::string zip;
+};
+
+// The store and the zip the arguments name, or the outcome that ends the command (help, bad usage, a
+// store that cannot be found).
+std::variant<StoreAndZip, SnapshotOutcome> OpenRequest(
+    std::span<const std::string_view> args, std::string_view usage, std::string_view help, SnapshotSystem& system)
+{
+    auto parsed = ParseArgs(args, usage, help);
+    if (auto* finished = std::get_if<SnapshotOutcome>(&parsed))
+        return std::move(*finished);
+    Request& request = std::get<Request>(parsed);
+    const SnapshotRootResult root = SnapshotRoot(request.root, system.environment);
+    if (!root.error.empty())
+        return Failure(root.error);
+    return StoreAndZip {SnapshotStore(root.root, system.seams), std::move(*request.zip)};
+}
+
 } // namespace
 
 SnapshotOutcome RunExportCommand(std::span<const std::string_view> args, SnapshotSystem& system)
@@ -66,18 +87,15 @@ SnapshotOutcome RunExportCommand(std::span<const std::string_view> args, Snapsho
     constexpr std::string_view kUsage = "usage: sheetlark-snapshot export [--root DIR] FILE.zip\n";
     constexpr std::string_view kHelp = "Writes every snapshot of the store into one zip, whole or not at all, to move\n"
                                        "the history to another computer or to the web page.\n";
-    auto parsed = ParseArgs(args, kUsage, kHelp);
-    if (auto* finished = std::get_if<SnapshotOutcome>(&parsed))
+    auto opened = OpenRequest(args, kUsage, kHelp, system);
+    if (auto* finished = std::get_if<SnapshotOutcome>(&opened))
         return std::move(*finished);
-    const Request& request = std::get<Request>(parsed);
-    const SnapshotRootResult root = SnapshotRoot(request.root, system.environment);
-    if (!root.error.empty())
-        return Failure(root.error);
-    const ExportResult exported = ExportHistory(SnapshotStore(root.root, system.seams), *request.zip);
+    const StoreAndZip& request = std::get<StoreAndZip>(opened);
+    const ExportResult exported = ExportHistory(request.store, request.zip);
     if (!exported.error.empty())
         return Failure(exported.error);
     return {kSnapshotOk,
-        "exported " + std::to_string(exported.snapshots) + " snapshots to '" + EscapedName(*request.zip) + "'\n", {},
+        "exported " + std::to_string(exported.snapshots) + " snapshots to '" + EscapedName(request.zip) + "'\n", {},
         kSnapshotOk};
 }
 
@@ -87,14 +105,11 @@ SnapshotOutcome RunImportCommand(std::span<const std::string_view> args, Snapsho
     constexpr std::string_view kHelp
         = "Adds the snapshots of a zip that export or the web page wrote, whole or nothing;\n"
           "a state the card's history holds already is kept once.\n";
-    auto parsed = ParseArgs(args, kUsage, kHelp);
-    if (auto* finished = std::get_if<SnapshotOutcome>(&parsed))
+    auto opened = OpenRequest(args, kUsage, kHelp, system);
+    if (auto* finished = std::get_if<SnapshotOutcome>(&opened))
         return std::move(*finished);
-    const Request& request = std::get<Request>(parsed);
-    const SnapshotRootResult root = SnapshotRoot(request.root, system.environment);
-    if (!root.error.empty())
-        return Failure(root.error);
-    const ImportResult imported = ImportHistory(SnapshotStore(root.root, system.seams), *request.zip);
+    const StoreAndZip& request = std::get<StoreAndZip>(opened);
+    const ImportResult imported = ImportHistory(request.store, request.zip);
     SnapshotOutcome outcome {kSnapshotOk, {}, {}, kSnapshotOk};
     for (const auto& folder : imported.added)
         outcome.out += "added " + EscapedName(folder.string()) + "\n";

@@ -51,7 +51,7 @@ struct Selection {
     Mode mode = Mode::Sheets;
     int modeOptions = 0; // how many of --list, --diff and --find were given
     std::optional<int> bank;
-    std::optional<int> patch;
+    std::optional<int> number; // --patch
     std::string findText;
     const OutputFormat* format = nullptr; // --format, sheets only
     std::vector<std::string> files;
@@ -92,7 +92,7 @@ std::optional<PrintOutcome> CheckSelection(const Selection& selection)
         return UsageError("--format writes sheets; --list, --diff and --find take none");
     if (auto problem = CheckFiles(selection))
         return problem;
-    if (auto problem = PatchChoiceProblem(selection.bank, selection.patch))
+    if (auto problem = PatchChoiceProblem(selection.bank, selection.number))
         return UsageError(*problem);
     return std::nullopt;
 }
@@ -134,8 +134,8 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             if (!selection.bank)
                 return {std::nullopt, UsageError("--bank takes GT, MC, LN, EX or MTK")};
         } else if (auto patch = OptionValue(args, i, "--patch", missing)) {
-            selection.patch = missing ? std::nullopt : PositiveNumber(*patch);
-            if (!selection.patch)
+            selection.number = missing ? std::nullopt : PositiveNumber(*patch);
+            if (!selection.number)
                 return {std::nullopt, UsageError("--patch takes a patch number from 1")};
         } else {
             return {std::nullopt, UsageError("unknown option " + Quoted(arg))};
@@ -170,7 +170,7 @@ std::string LoadMessage(const std::string& file, const EffectsLoadResult& load)
 
 PatchSelection PatchesOf(const Selection& selection)
 {
-    return {selection.bank, selection.patch};
+    return {selection.bank, selection.number};
 }
 
 std::string DiffText(const LoadedEffects& oldFile, const LoadedEffects& newFile, PatchSelection patches)

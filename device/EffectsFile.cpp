@@ -55,8 +55,8 @@ void SplitIntoBanks(std::span<const std::uint8_t, kFileSize> file, PatchBanks& b
         bank.clear();
         const int count = kPatchCounts[static_cast<std::size_t>(b)];
         bank.reserve(static_cast<std::size_t>(count));
-        for (int patch = 1; patch <= count; ++patch)
-            bank.push_back(RecordAt(file, PatchOffset(b, patch)));
+        for (int number = 1; number <= count; ++number)
+            bank.push_back(RecordAt(file, PatchOffset(b, number)));
     }
 }
 

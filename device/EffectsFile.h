@@ -42,10 +42,10 @@ constexpr std::size_t FirstRecordOffset(int bank)
     return BankHeadOffset(bank) + kBankHeadSize;
 }
 
-// patch counts from 1, as on the recorder's display
-constexpr std::size_t PatchOffset(int bank, int patch)
+// number counts from 1, as on the recorder's display
+constexpr std::size_t PatchOffset(int bank, int number)
 {
-    return FirstRecordOffset(bank) + static_cast<std::size_t>(patch - 1) * kRecordSize;
+    return FirstRecordOffset(bank) + static_cast<std::size_t>(number - 1) * kRecordSize;
 }
 
 // Everything the loader reads; bytes beyond this belong to no patch.

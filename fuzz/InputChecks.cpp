@@ -91,9 +91,9 @@ std::string TwoDigits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-std::string Where(int bank, int patch)
+std::string Where(int bank, int number)
 {
-    return std::string(kBankCaptions[static_cast<std::size_t>(bank)]) + " " + std::to_string(patch);
+    return std::string(kBankCaptions[static_cast<std::size_t>(bank)]) + " " + std::to_string(number);
 }
 
 std::optional<std::string> LinesProblem(const SheetLines& lines, const std::string& where)
@@ -121,24 +121,24 @@ HeadContext ContextFromHead(const EffectsHeader& head)
     return context;
 }
 
-std::optional<std::string> PatchProblem(int bank, int patch, const PatchRecord& record, const HeadContext& head)
+std::optional<std::string> PatchProblem(int bank, int number, const PatchRecord& record, const HeadContext& head)
 {
-    const std::string where = Where(bank, patch);
-    const SheetLines lines = PatchSheetLines(SheetContext {bank, patch, head.song, head.fileName}, record);
+    const std::string where = Where(bank, number);
+    const SheetLines lines = PatchSheetLines(SheetContext {bank, number, head.song, head.fileName}, record);
     if (lines.size() < 7)
         return where + ": a sheet of " + std::to_string(lines.size()) + " lines";
     if (auto problem = LinesProblem(lines, where))
         return problem;
 
-    const std::string row = PatchListRow(patch, record);
+    const std::string row = PatchListRow(number, record);
     if (auto problem = LineProblem(row))
         return where + ", list row: " + *problem;
     // The list row and the sheet's first line show the same name.
-    const std::string rowNumber = std::string(patch < 10 ? "00" : "0") + std::to_string(patch) + "  ";
+    const std::string rowNumber = std::string(number < 10 ? "00" : "0") + std::to_string(number) + "  ";
     if (!row.starts_with(rowNumber))
         return where + ": list row '" + row + "'";
-    const std::string patchLine = "Patch: " + std::string(kBankNames[static_cast<std::size_t>(bank)]) + TwoDigits(patch)
-        + ":" + row.substr(rowNumber.size());
+    const std::string patchLine = "Patch: " + std::string(kBankNames[static_cast<std::size_t>(bank)])
+        + TwoDigits(number) + ":" + row.substr(rowNumber.size());
     if (lines[0] != patchLine)
         return where + ": sheet names '" + lines[0] + "', list row '" + row + "'";
     return std::nullopt;

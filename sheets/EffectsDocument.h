@@ -13,13 +13,6 @@
 
 namespace sheetlark {
 
-// A patch of a file: its bank (the tab index) and its number in the bank, counted from 1.
-struct PatchPosition {
-    int bank = 0;
-    int number = 1;
-    bool operator==(const PatchPosition&) const = default;
-};
-
 // A stretch of one line of the sheet, in UTF-16 units as the window counts its text.
 struct TextMark {
     int line = 0;

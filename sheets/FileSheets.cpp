@@ -15,12 +15,12 @@ constexpr std::string_view kSheetSeparator = "\f\n";
 
 template <typename Visit> void ForEachPatch(const PatchBanks& banks, PatchSelection selection, Visit visit)
 {
-    const int firstBank = selection.bankIndex.value_or(0);
-    const int lastBank = selection.bankIndex.value_or(kBankCount - 1);
+    const int firstBank = selection.bank.value_or(0);
+    const int lastBank = selection.bank.value_or(kBankCount - 1);
     for (int b = firstBank; b <= lastBank; ++b) {
         const auto& bank = banks[static_cast<std::size_t>(b)];
         for (int n = 1; n <= static_cast<int>(bank.size()); ++n) {
-            if (!selection.patchNumber || *selection.patchNumber == n)
+            if (!selection.number || *selection.number == n)
                 visit(b, n, bank[static_cast<std::size_t>(n - 1)]);
         }
     }
@@ -28,11 +28,11 @@ template <typename Visit> void ForEachPatch(const PatchBanks& banks, PatchSelect
 
 } // namespace
 
-std::string CaptionedListRow(int bankIndex, int patchNumber, const PatchRecord& record)
+std::string CaptionedListRow(int bank, int number, const PatchRecord& record)
 {
-    std::string row(kBankCaptions[static_cast<std::size_t>(bankIndex)]);
+    std::string row(kBankCaptions[static_cast<std::size_t>(bank)]);
     row += ' ';
-    row += PatchListRow(patchNumber, record);
+    row += PatchListRow(number, record);
     return row;
 }
 

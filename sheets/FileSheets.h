@@ -23,22 +23,22 @@ struct EffectsFileView {
     std::optional<std::string_view> folderName {};
 };
 
-// Which patches: all, one bank (its tab index) or one patch of a bank (counted from 1).
+// Which patches: all, one bank or one patch of a bank (bank and number as PatchPosition counts them).
 struct PatchSelection {
-    std::optional<int> bankIndex;
-    std::optional<int> patchNumber;
+    std::optional<int> bank;
+    std::optional<int> number;
 };
 
 // One patch of a file with everything shown of it.
 struct FileSheet {
-    int bankIndex = 0;
-    int patchNumber = 1;
+    int bank = 0;
+    int number = 1;
     std::string listRow; // "GT 007  CLEAN"
     SheetLines lines;
 };
 
 // A list row prefixed by its tab caption and a blank: "GT 007  CLEAN".
-std::string CaptionedListRow(int bankIndex, int patchNumber, const PatchRecord& record);
+std::string CaptionedListRow(int bank, int number, const PatchRecord& record);
 
 // The selected patches in tab order, patch by patch.
 std::vector<FileSheet> FileSheets(const EffectsFileView& file, PatchSelection selection = {});

@@ -73,7 +73,7 @@ std::vector<PatchMatch> FindPatches(const std::vector<FileSheet>& sheets, std::s
     for (std::size_t s = 0; s < sheets.size(); ++s) {
         std::vector<LineMatch> lines = finder.FindInSheet(sheets[s].lines);
         if (!lines.empty())
-            found.push_back({sheets[s].bankIndex, sheets[s].patchNumber, s, std::move(lines)});
+            found.push_back({sheets[s].bank, sheets[s].number, s, std::move(lines)});
     }
     return found;
 }

@@ -40,8 +40,8 @@ private:
 
 // A patch of a file that holds the text, with its matching lines.
 struct PatchMatch {
-    int bankIndex = 0;
-    int patchNumber = 1;
+    int bank = 0;
+    int number = 1;
     std::size_t sheet = 0; // index into the sheets searched
     std::vector<LineMatch> lines;
 };

@@ -78,7 +78,7 @@ std::string FolderAndFileName(std::string_view effectsFileName)
 SheetHead PatchSheetHead(const SheetContext& context, const PatchRecord& record)
 {
     const std::int32_t algorithm = Algorithm(record);
-    return {context.bankIndex, context.patchNumber, PatchName(record), SongText(context.songInfo),
+    return {context.bank, context.number, PatchName(record), SongText(context.songInfo),
         FolderText(context.effectsFileName, context.folderName), algorithm, AlgorithmName(algorithm)};
 }
 
@@ -97,16 +97,16 @@ SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& recor
     return SheetTextLines(PatchSheetData(context, record));
 }
 
-std::string PatchListRow(int patchNumber, const PatchRecord& record)
+std::string PatchListRow(int number, const PatchRecord& record)
 {
-    return ZeroPadText(patchNumber, 3) + "  " + PatchName(record);
+    return ZeroPadText(number, 3) + "  " + PatchName(record);
 }
 
-std::string PatchTitle(int bankIndex, int patchNumber, const PatchRecord& record)
+std::string PatchTitle(int bank, int number, const PatchRecord& record)
 {
-    std::string title(effects_layout::kBankCaptions.at(static_cast<std::size_t>(bankIndex)));
+    std::string title(effects_layout::kBankCaptions.at(static_cast<std::size_t>(bank)));
     title += ' ';
-    title += ZeroPadText(patchNumber, 3);
+    title += ZeroPadText(number, 3);
     std::string name = PatchName(record);
     name.erase(name.find_last_not_of(' ') + 1);
     if (!name.empty())

@@ -41,10 +41,10 @@ SheetLines PatchHeaderLines(const SheetContext& context, const PatchRecord& reco
 SheetLines PatchSheetLines(const SheetContext& context, const PatchRecord& record);
 
 // A row of a patch list: "007  CLEAN"
-std::string PatchListRow(int patchNumber, const PatchRecord& record);
+std::string PatchListRow(int number, const PatchRecord& record);
 
 // A patch named in a sentence, "GT 003 BLUESY": its tab's caption, its number and its name without
-// the blanks that pad it; bankIndex is a tab index (0 GT .. 4 MTK).
-std::string PatchTitle(int bankIndex, int patchNumber, const PatchRecord& record);
+// the blanks that pad it; bank and number as PatchPosition counts them.
+std::string PatchTitle(int bank, int number, const PatchRecord& record);
 
 } // namespace sheetlark

@@ -74,11 +74,10 @@ std::string CardSheetsFileName(std::string_view effectsFileName, std::string_vie
     if (day)
         parts.push_back(DayText(*day));
     std::string scope;
-    if (selection.bankIndex && *selection.bankIndex >= 0
-        && static_cast<std::size_t>(*selection.bankIndex) < kBankNames.size()) {
-        scope = kBankNames[static_cast<std::size_t>(*selection.bankIndex)];
-        if (selection.patchNumber)
-            scope += ZeroPadText(*selection.patchNumber, 2);
+    if (selection.bank && *selection.bank >= 0 && static_cast<std::size_t>(*selection.bank) < kBankNames.size()) {
+        scope = kBankNames[static_cast<std::size_t>(*selection.bank)];
+        if (selection.number)
+            scope += ZeroPadText(*selection.number, 2);
     }
     parts.push_back(scope);
     std::string name;

@@ -67,7 +67,7 @@ template <typename Sink> void ParameterLine(Sink& sink, const SheetParameter& pa
 
 template <typename Sink> void AppendHeadLines(Sink& sink, const SheetHead& head)
 {
-    sink.Line({"Patch: ", NameText(head.bankIndex, kBankNames), ZeroPadText(head.patchNumber, 2), ":", head.name});
+    sink.Line({"Patch: ", NameText(head.bank, kBankNames), ZeroPadText(head.number, 2), ":", head.name});
     sink.Line({});
     sink.Line({"Song: ", head.song});
     sink.Line({"Folder: ", head.folder});

@@ -38,9 +38,9 @@ void AppendRow(std::string& out, std::string_view patchFields, const CsvRow& row
 // bank, patch, name and algorithm: the same at the start of each row of a patch.
 std::string PatchFields(const SheetHead& head)
 {
-    std::string fields(effects_layout::kBankCaptions[static_cast<std::size_t>(head.bankIndex)]);
+    std::string fields(effects_layout::kBankCaptions[static_cast<std::size_t>(head.bank)]);
     fields += ',';
-    fields += std::to_string(head.patchNumber);
+    fields += std::to_string(head.number);
     fields += ',';
     AppendCsvField(fields, head.name);
     fields += ',';

@@ -11,6 +11,7 @@
 
 #include "device/FilePath.h"
 #include "sheets/DisplayText.h"
+#include "sheets/JsonMembers.h"
 
 namespace sheetlark {
 
@@ -25,24 +26,6 @@ constexpr int kFormatVersion = 1;
 constexpr unsigned kIndent = 2;
 constexpr std::size_t kBytesPerPatch = 2560;
 constexpr std::size_t kBytesOfFile = 256;
-
-void WriteKey(JsonWriter& writer, std::string_view key)
-{
-    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-}
-
-void WriteText(JsonWriter& writer, std::string_view text)
-{
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-}
-
-void WriteOptionalText(JsonWriter& writer, const std::optional<std::string>& text)
-{
-    if (text)
-        WriteText(writer, *text);
-    else
-        writer.Null();
-}
 
 void WriteParameter(JsonWriter& writer, const SheetParameter& parameter)
 {
@@ -74,9 +57,9 @@ void WritePatch(JsonWriter& writer, const StructuredSheet& sheet)
     const SheetHead& head = sheet.head;
     writer.StartObject();
     WriteKey(writer, "bank");
-    WriteText(writer, effects_layout::kBankCaptions[static_cast<std::size_t>(head.bankIndex)]);
+    WriteText(writer, effects_layout::kBankCaptions[static_cast<std::size_t>(head.bank)]);
     WriteKey(writer, "number");
-    writer.Int(head.patchNumber);
+    writer.Int(head.number);
     WriteKey(writer, "name");
     WriteText(writer, head.name);
     WriteKey(writer, "algorithm");

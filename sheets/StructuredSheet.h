@@ -30,8 +30,8 @@ struct SheetBlock {
 
 // The head of a sheet: which patch, its name, the song and folder it was read with, its algorithm.
 struct SheetHead {
-    int bankIndex = 0; // 0 GT, 1 MC, 2 LN, 3 EX, 4 MTK
-    int patchNumber = 1; // counted from 1 within its bank
+    int bank = 0; // as PatchPosition
+    int number = 1;
     std::string name;
     std::string song;
     std::string folder;

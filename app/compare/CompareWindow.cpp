@@ -318,7 +318,7 @@ PatchPosition CompareWindow::firstDifferingPatch(PatchPosition chosen) const
     const SheetLines chosenSheet = m_current.Sheet(chosen);
     for (const FileSheet& sheet : FileSheets(m_current.View())) {
         if (SheetsDiffer(chosenSheet, sheet.lines))
-            return {sheet.bankIndex, sheet.patchNumber};
+            return {sheet.bank, sheet.number};
     }
     return chosen;
 }
@@ -337,8 +337,7 @@ void CompareWindow::fillOtherPatches()
     const QSignalBlocker quiet(m_rightPatch);
     m_rightPatch->clear();
     for (const FileSheet& sheet : FileSheets(otherDocument().View()))
-        m_rightPatch->addItem(
-            QString::fromStdString(sheet.listRow), PositionData({sheet.bankIndex, sheet.patchNumber}));
+        m_rightPatch->addItem(QString::fromStdString(sheet.listRow), PositionData({sheet.bank, sheet.number}));
     m_openFileButton->setEnabled(m_otherFile.has_value());
 }
 
@@ -357,7 +356,7 @@ void CompareWindow::fillDifferingPatches()
     const EffectsDocument& second = *pair.second.document;
     const std::vector<FileSheet> secondSheets = FileSheets(second.View());
     for (const std::size_t s : DifferingSheets(FileSheets(first.View()), secondSheets)) {
-        const PatchPosition position {secondSheets[s].bankIndex, secondSheets[s].patchNumber};
+        const PatchPosition position {secondSheets[s].bank, secondSheets[s].number};
         std::string text = secondSheets[s].listRow;
         if (const std::string changes = PatchChangesText(first, second, position); !changes.empty())
             text += ": " + changes;

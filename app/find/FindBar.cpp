@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/platform/PixelFont.h"
@@ -32,7 +34,7 @@ TextMark MarkInLine(const std::string& line, const LineMatch& match)
 } // namespace
 
 FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
-    : QWidget(parent), m_document(document), m_field(new QLineEdit), m_message(new QLabel)
+    : QWidget(parent), m_document(document), m_fieldRow(new QHBoxLayout), m_field(new QLineEdit), m_message(new QLabel)
 {
     setObjectName(QStringLiteral("FindBar"));
     m_field->setObjectName(QStringLiteral("FindField"));
@@ -44,7 +46,9 @@ FindBar::FindBar(const EffectsDocument& document, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 2);
     column->setSpacing(2);
-    column->addWidget(m_field);
+    m_fieldRow->setSpacing(2);
+    m_fieldRow->addWidget(m_field);
+    column->addLayout(m_fieldRow);
     column->addWidget(m_message);
     m_message->hide();
 
@@ -64,6 +68,16 @@ void FindBar::buildResults()
         clear->setText(QStringLiteral("Clear"));
         clear->setToolTip(QStringLiteral("Clear the find field"));
     }
+    // Escape closes the bar too, but a mouse user looks for the close button beside the field.
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("FindClose"));
+    close->setAutoRaise(true);
+    close->setIcon(
+        QIcon::fromTheme(QStringLiteral("window-close"), style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    close->setToolTip(QStringLiteral("Close the find bar (Esc)"));
+    close->setAccessibleName(QStringLiteral("Close find"));
+    m_fieldRow->addWidget(close);
+    connect(close, &QToolButton::clicked, this, &FindBar::closeBar);
     m_results = new QListWidget;
     m_results->setObjectName(QStringLiteral("FindResults"));
     m_results->setAccessibleName(QStringLiteral("Find results"));
@@ -184,7 +198,7 @@ void FindBar::showMatch(std::size_t patch, std::size_t line)
     m_taken = MatchPlace {patch, line};
     const PatchMatch& match = m_matches[patch];
     const LineMatch& found = match.lines[line];
-    emit patchFound({match.bankIndex, match.patchNumber}, MarkInLine(m_sheets[match.sheet].lines[found.line], found));
+    emit patchFound({match.bank, match.number}, MarkInLine(m_sheets[match.sheet].lines[found.line], found));
 }
 
 void FindBar::findText()

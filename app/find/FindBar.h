@@ -9,6 +9,7 @@
 #include "sheets/EffectsDocument.h"
 #include "sheets/PatchFinder.h"
 
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -21,7 +22,7 @@ namespace sheetlark {
 // that hold it, each with every matching line as sheetlark-print --find prints them, under a count.
 // Enter takes the current result (the first when none is current), a click takes the clicked one,
 // and the arrow keys take each result they reach; the next and previous match go through every
-// matching line of every result in turn. Escape closes the bar.
+// matching line of every result in turn. Escape or the close button beside the field closes the bar.
 class FindBar final : public QWidget {
     Q_OBJECT
 
@@ -43,7 +44,7 @@ public:
 signals:
     // The user took a result: the patch and its first match, in the sheet as the pane shows it.
     void patchFound(sheetlark::PatchPosition position, sheetlark::TextMark match);
-    // Escape closed the bar.
+    // Escape or the close button closed the bar.
     void closed();
     // The marks of an earlier search no longer stand: the text changed or the bar closed.
     void marksDropped();
@@ -76,6 +77,7 @@ private:
     };
     std::optional<MatchPlace> m_taken;
 
+    QHBoxLayout* m_fieldRow;
     QLineEdit* m_field;
     QListWidget* m_results = nullptr;
     QLabel* m_message;

@@ -19,10 +19,10 @@ SheetChoiceBox::SheetChoiceBox(const SheetChoiceOffer& offer, QWidget* parent)
     m_bank->setObjectName(QStringLiteral("ChoiceThisBank"));
     m_file->setObjectName(QStringLiteral("ChoiceWholeFile"));
 
-    const bool patchChosen = offer.bankIndex && offer.patchNumber;
+    const bool patchChosen = offer.bank && offer.number;
     if (patchChosen) {
         m_patch->setText(QStringLiteral("This patch (%1)").arg(offer.patchRow));
-        const auto caption = effects_layout::kBankCaptions[static_cast<std::size_t>(*offer.bankIndex)];
+        const auto caption = effects_layout::kBankCaptions[static_cast<std::size_t>(*offer.bank)];
         m_bank->setText(QStringLiteral("This bank (%1, %2 sheets)")
                             .arg(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())))
                             .arg(offer.bankSheets));
@@ -48,9 +48,9 @@ SheetChoiceBox::SheetChoiceBox(const SheetChoiceOffer& offer, QWidget* parent)
 PatchSelection SheetChoiceBox::selection() const
 {
     if (m_patch->isChecked())
-        return {m_offer.bankIndex, m_offer.patchNumber};
+        return {m_offer.bank, m_offer.number};
     if (m_bank->isChecked())
-        return {m_offer.bankIndex, std::nullopt};
+        return {m_offer.bank, std::nullopt};
     return {};
 }
 

@@ -15,8 +15,8 @@ namespace sheetlark {
 // What the choice offers: the chosen patch (when there is one), its bank and the whole file.
 struct SheetChoiceOffer {
     QString title; // the command's name: "Print", "Export PDF"...
-    std::optional<int> bankIndex; // the chosen patch's bank
-    std::optional<int> patchNumber;
+    std::optional<int> bank; // the chosen patch's bank
+    std::optional<int> number;
     QString patchRow; // "GT 007  CLEAN"
     int bankSheets = 0;
     int fileSheets = 0;

@@ -114,8 +114,8 @@ std::optional<SheetOutput::Chosen> SheetOutput::chooseSheets(const QString& titl
         offer.fileSheets += static_cast<int>(bank.size());
     if (const std::optional<PatchPosition> patch = m_chosenPatch()) {
         if (const PatchRecord* record = document().Record(*patch)) {
-            offer.bankIndex = patch->bank;
-            offer.patchNumber = patch->number;
+            offer.bank = patch->bank;
+            offer.number = patch->number;
             offer.patchRow = Utf8(CaptionedListRow(patch->bank, patch->number, *record));
             offer.bankSheets = static_cast<int>(document().banks[static_cast<std::size_t>(patch->bank)].size());
         }

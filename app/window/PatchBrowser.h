@@ -13,7 +13,6 @@ namespace sheetlark {
 
 class PatchListBox;
 
-// Where a patch sits in the file: bank index 0 GT .. 4 MTK, patch number counted from 1.
 // The five tabs of patch lists, one a bank, in the recorder's order GT, MC, LN, EX, MTK. It knows
 // whether the lists hold a file's patches and which patch the user has chosen; it raises patchChosen
 // when the user selects a row or turns to another tab, never when the program fills or selects.

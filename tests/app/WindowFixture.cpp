@@ -49,14 +49,14 @@ SongInfo SongRecord(std::optional<std::string_view> name)
 }
 
 QString ExpectedSheet(
-    const PatchBanks& banks, int bank, int patch, const fs::path& effectsFile, std::optional<std::string_view> song)
+    const PatchBanks& banks, int bank, int number, const fs::path& effectsFile, std::optional<std::string_view> song)
 {
     const SongInfo record = SongRecord(song);
     const std::string fileName = effectsFile.string();
-    const SheetContext context {bank, patch, record, fileName};
+    const SheetContext context {bank, number, record, fileName};
     QStringList lines;
     for (const std::string& line :
-        PatchSheetLines(context, banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(patch - 1)]))
+        PatchSheetLines(context, banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number - 1)]))
         lines << QString::fromStdString(line);
     return lines.join(QLatin1Char('\n'));
 }

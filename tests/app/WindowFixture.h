@@ -39,7 +39,7 @@ inline constexpr int kMTK = 4;
 SongInfo SongRecord(std::optional<std::string_view> name);
 
 // The pane's text for one patch, as the sheets library writes it: what the window must show.
-QString ExpectedSheet(const PatchBanks& banks, int bank, int patch, const std::filesystem::path& effectsFile,
+QString ExpectedSheet(const PatchBanks& banks, int bank, int number, const std::filesystem::path& effectsFile,
     std::optional<std::string_view> song);
 
 // Writes Effects3.br1 (and SONGINF2.BR0 when a song is given) into folder; returns the effects file.

@@ -84,7 +84,7 @@ TEST(FileSheetsDocument, SheetsApartByAFormFeedLineAndRowsOneALine)
         << "the last sheet, without a form feed after it";
     std::string shown; // the sheets as the window shows them, joined in the same way
     for (const FileSheet& sheet : FileSheets(file, {4, std::nullopt})) {
-        if (sheet.patchNumber > 2)
+        if (sheet.number > 2)
             break;
         if (!shown.empty())
             shown += "\f\n";

@@ -72,12 +72,12 @@ TEST(FindPatchesTest, NamesEachMatchingPatchWithItsLines)
 
     const std::vector<PatchMatch> found = FindPatches(sheets, "Tape");
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].bankIndex, 0);
-    EXPECT_EQ(found[0].patchNumber, 2);
+    EXPECT_EQ(found[0].bank, 0);
+    EXPECT_EQ(found[0].number, 2);
     EXPECT_EQ(sheets[found[0].sheet].listRow, "GT 002  TAPE");
     EXPECT_EQ(found[0].lines, (std::vector<LineMatch> {{0, 12, 4}}));
-    EXPECT_EQ(found[1].bankIndex, 3);
-    EXPECT_EQ(found[1].patchNumber, 3);
+    EXPECT_EQ(found[1].bank, 3);
+    EXPECT_EQ(found[1].number, 3);
     EXPECT_EQ(sheets[found[1].sheet].lines[found[1].lines[0].line], "Patch: EX03:tape");
 }
 

@@ -52,17 +52,17 @@ TEST_F(PatchSheetFrame, HeaderLinesInOrder)
 
 TEST_F(PatchSheetFrame, PatchLineUsesTheShortBankName)
 {
-    context.bankIndex = 4;
-    context.patchNumber = 3;
+    context.bank = 4;
+    context.number = 3;
     EXPECT_EQ(PatchHeaderLines(context, MakeRecord("MASTER", {}))[0], "Patch: MT03:MASTER");
-    context.bankIndex = 1;
-    context.patchNumber = 1;
+    context.bank = 1;
+    context.number = 1;
     EXPECT_EQ(PatchHeaderLines(context, MakeRecord("VOX", {}))[0], "Patch: MC01:VOX");
 }
 
 TEST_F(PatchSheetFrame, BankIndexOutsideTheTableIsNeverLookedUp)
 {
-    context.bankIndex = 5;
+    context.bank = 5;
     EXPECT_EQ(PatchHeaderLines(context, MakeRecord("X", {}))[0], "Patch: [5]?05:X");
 }
 

@@ -43,13 +43,13 @@ val StringArray(const std::vector<std::string>& lines)
 }
 
 // bank -1 selects every bank, patch 0 every patch of the bank.
-PatchSelection SelectionOf(int bankIndex, int patchNumber)
+PatchSelection SelectionOf(int bank, int number)
 {
     PatchSelection selection;
-    if (bankIndex >= 0)
-        selection.bankIndex = bankIndex;
-    if (bankIndex >= 0 && patchNumber > 0)
-        selection.patchNumber = patchNumber;
+    if (bank >= 0)
+        selection.bank = bank;
+    if (bank >= 0 && number > 0)
+        selection.number = number;
     return selection;
 }
 
@@ -95,36 +95,36 @@ double FileSize(const PageFile& file)
 // Rows and lines never hold a tab or a line end (DisplayText and FileSystemText turn control
 // characters into U+FFFD), so lists cross into JavaScript as one string: a row per line, fields
 // apart by tabs. One crossing costs far less than an object per row.
-std::string ListRows(const PageFile& file, int bankIndex)
+std::string ListRows(const PageFile& file, int bank)
 {
     std::string rows;
-    for (const std::string& row : file.ListRows(bankIndex)) {
+    for (const std::string& row : file.ListRows(bank)) {
         rows += row;
         rows += '\n';
     }
     return rows;
 }
 
-std::string SheetText(const PageFile& file, int bankIndex, int patchNumber)
+std::string SheetText(const PageFile& file, int bank, int number)
 {
-    if (!file.IsPatch(bankIndex, patchNumber))
+    if (!file.IsPatch(bank, number))
         return {};
-    return file.Document("text", SelectionOf(bankIndex, patchNumber));
+    return file.Document("text", SelectionOf(bank, number));
 }
 
-std::string Document(const PageFile& file, const std::string& formatId, int bankIndex, int patchNumber)
+std::string Document(const PageFile& file, const std::string& formatId, int bank, int number)
 {
-    return file.Document(formatId, SelectionOf(bankIndex, patchNumber));
+    return file.Document(formatId, SelectionOf(bank, number));
 }
 
-std::string DocumentFileName(const PageFile& file, const std::string& formatId, int bankIndex, int patchNumber)
+std::string DocumentFileName(const PageFile& file, const std::string& formatId, int bank, int number)
 {
-    return file.DocumentFileName(formatId, SelectionOf(bankIndex, patchNumber));
+    return file.DocumentFileName(formatId, SelectionOf(bank, number));
 }
 
-std::string SheetsFileName(const PageFile& file, const std::string& extension, int bankIndex, int patchNumber)
+std::string SheetsFileName(const PageFile& file, const std::string& extension, int bank, int number)
 {
-    return file.SheetsFileName(extension, SelectionOf(bankIndex, patchNumber));
+    return file.SheetsFileName(extension, SelectionOf(bank, number));
 }
 
 // The count's words on the first line, then "bank\tpatch\trow\tline\tline...\n" for each patch found.
@@ -133,7 +133,7 @@ std::string Find(const PageFile& file, const std::string& text)
     const FoundPatches found = file.Find(text);
     std::string out = found.count + '\n';
     for (const FoundPatch& patch : found.patches) {
-        out += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
+        out += std::to_string(patch.bank) + '\t' + std::to_string(patch.number) + '\t';
         out += patch.listRow;
         for (const std::string& line : patch.lines) {
             out += '\t';
@@ -149,7 +149,7 @@ std::string DifferingPatches(const PageFile& file, const PageFile& other)
 {
     std::string out;
     for (const DifferingPatch& patch : file.DifferingPatches(other)) {
-        out += std::to_string(patch.bankIndex) + '\t' + std::to_string(patch.patchNumber) + '\t';
+        out += std::to_string(patch.bank) + '\t' + std::to_string(patch.number) + '\t';
         out += patch.listRow;
         out += '\t';
         out += patch.changes;
@@ -158,10 +158,9 @@ std::string DifferingPatches(const PageFile& file, const PageFile& other)
     return out;
 }
 
-val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage)
+val Pages(const PageFile& file, int bank, int number, int linesPerPage)
 {
-    const auto pages
-        = file.Pages(SelectionOf(bankIndex, patchNumber), static_cast<std::size_t>(std::max(linesPerPage, 1)));
+    const auto pages = file.Pages(SelectionOf(bank, number), static_cast<std::size_t>(std::max(linesPerPage, 1)));
     return ArrayOf(pages, [](const SheetPage& page) {
         val result = val::object();
         result.set("header", page.header);
@@ -174,9 +173,9 @@ val Pages(const PageFile& file, int bankIndex, int patchNumber, int linesPerPage
 // A compact page: its columns, and in each the lines that begin a sheet (after the first), which the
 // print style sets apart from the sheet above. Every sheet begins with its Patch line, and no other
 // line of a column starts with "Patch: " in the first column.
-val CompactPages(const PageFile& file, int bankIndex, int patchNumber, int linesPerColumn, int columnsPerPage)
+val CompactPages(const PageFile& file, int bank, int number, int linesPerColumn, int columnsPerPage)
 {
-    const auto pages = file.CompactPages(SelectionOf(bankIndex, patchNumber),
+    const auto pages = file.CompactPages(SelectionOf(bank, number),
         static_cast<std::size_t>(std::max(linesPerColumn, 1)), static_cast<std::size_t>(std::max(columnsPerPage, 1)));
     return ArrayOf(pages, [](const SheetPage& page) {
         val result = val::object();

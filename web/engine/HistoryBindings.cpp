@@ -66,10 +66,10 @@ double Size(const CardHistory& history)
 }
 
 // "key\tkind\ttext\n" for each version, newest first; no text holds a tab or a line end.
-std::string Patch(const CardHistory& history, int bankIndex, int patchNumber)
+std::string Patch(const CardHistory& history, int bank, int number)
 {
     std::string items;
-    for (const HistoryItem& item : history.Patch(bankIndex, patchNumber)) {
+    for (const HistoryItem& item : history.Patch(bank, number)) {
         items += item.key;
         items += '\t';
         items += item.kind;

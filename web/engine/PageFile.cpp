@@ -51,65 +51,63 @@ std::string PageFile::Status() const
     return OpenedFileStatus(shownName_, folderName_);
 }
 
-bool PageFile::IsPatch(int bankIndex, int patchNumber) const
+bool PageFile::IsPatch(int bank, int number) const
 {
-    return bankIndex >= 0 && bankIndex < kBankCount && patchNumber >= 1
-        && patchNumber <= kPatchCounts[static_cast<std::size_t>(bankIndex)];
+    return bank >= 0 && bank < kBankCount && number >= 1 && number <= kPatchCounts[static_cast<std::size_t>(bank)];
 }
 
-const PatchRecord& PageFile::Record(int bankIndex, int patchNumber) const
+const PatchRecord& PageFile::Record(int bank, int number) const
 {
-    return banks_[static_cast<std::size_t>(bankIndex)][static_cast<std::size_t>(patchNumber - 1)];
+    return banks_[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number - 1)];
 }
 
-std::vector<std::string> PageFile::ListRows(int bankIndex) const
+std::vector<std::string> PageFile::ListRows(int bank) const
 {
     std::vector<std::string> rows;
-    if (bankIndex < 0 || bankIndex >= kBankCount)
+    if (bank < 0 || bank >= kBankCount)
         return rows;
-    const auto& bank = banks_[static_cast<std::size_t>(bankIndex)];
-    rows.reserve(bank.size());
-    for (std::size_t n = 0; n < bank.size(); ++n)
-        rows.push_back(PatchListRow(static_cast<int>(n + 1), bank[n]));
+    const auto& records = banks_[static_cast<std::size_t>(bank)];
+    rows.reserve(records.size());
+    for (std::size_t n = 0; n < records.size(); ++n)
+        rows.push_back(PatchListRow(static_cast<int>(n + 1), records[n]));
     return rows;
 }
 
-std::string PageFile::ListRow(int bankIndex, int patchNumber) const
+std::string PageFile::ListRow(int bank, int number) const
 {
-    return IsPatch(bankIndex, patchNumber) ? PatchListRow(patchNumber, Record(bankIndex, patchNumber)) : std::string();
+    return IsPatch(bank, number) ? PatchListRow(number, Record(bank, number)) : std::string();
 }
 
-std::string PageFile::CaptionedRow(int bankIndex, int patchNumber) const
+std::string PageFile::CaptionedRow(int bank, int number) const
 {
-    return IsPatch(bankIndex, patchNumber) ? CaptionedListRow(bankIndex, patchNumber, Record(bankIndex, patchNumber))
-                                           : std::string();
+    return IsPatch(bank, number) ? CaptionedListRow(bank, number, Record(bank, number)) : std::string();
 }
 
-SheetContext PageFile::Context(int bankIndex, int patchNumber) const
+SheetContext PageFile::Context(int bank, int number) const
 {
-    return {bankIndex, patchNumber, song_, effectsFileName_};
+    return {bank, number, song_, effectsFileName_};
 }
 
-SheetLines PageFile::Sheet(int bankIndex, int patchNumber) const
+SheetLines PageFile::Sheet(int bank, int number) const
 {
-    if (!IsPatch(bankIndex, patchNumber))
+    if (!IsPatch(bank, number))
         return {};
-    return PatchSheetLines(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
+    return PatchSheetLines(Context(bank, number), Record(bank, number));
 }
 
-StructuredSheet PageFile::SheetData(int bankIndex, int patchNumber) const
+StructuredSheet PageFile::SheetData(int bank, int number) const
 {
-    if (!IsPatch(bankIndex, patchNumber))
+    if (!IsPatch(bank, number))
         return {};
-    return PatchSheetData(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
+    return PatchSheetData(Context(bank, number), Record(bank, number));
 }
 
-std::string PageFile::CopiedMessage(int bankIndex, int patchNumber) const
+std::string PageFile::CopiedMessage(int bank, int number) const
 {
-    if (!IsPatch(bankIndex, patchNumber))
+    if (!IsPatch(bank, number))
         return {};
-    const SheetHead head = PatchSheetHead(Context(bankIndex, patchNumber), Record(bankIndex, patchNumber));
-    return CopiedPatch(kBankCaptions[static_cast<std::size_t>(bankIndex)], patchNumber, head.name);
+    const SheetHead head = PatchSheetHead(Context(bank, number), Record(bank, number));
+    return CopiedPatch(kBankCaptions[static_cast<std::size_t>(bank)], number, head.name);
 }
 
 std::string PageFile::Document(std::string_view formatId, PatchSelection selection) const
@@ -143,7 +141,7 @@ FoundPatches PageFile::Find(std::string_view text) const
     const std::vector<PatchMatch> matches = FindPatches(sheets, text);
     for (const PatchMatch& match : matches) {
         const FileSheet& sheet = sheets[match.sheet];
-        FoundPatch patch {sheet.bankIndex, sheet.patchNumber, sheet.listRow, {}};
+        FoundPatch patch {sheet.bank, sheet.number, sheet.listRow, {}};
         for (const LineMatch& line : match.lines)
             patch.lines.emplace_back(Trimmed(sheet.lines[line.line]));
         found.patches.push_back(std::move(patch));
@@ -169,10 +167,9 @@ std::vector<DifferingPatch> PageFile::DifferingPatches(const PageFile& other) co
     const std::vector<FileSheet>& otherSheets = other.AllSheets();
     for (const std::size_t s : DifferingSheets(AllSheets(), otherSheets)) {
         const FileSheet& sheet = otherSheets[s];
-        const int bank = sheet.bankIndex;
-        const int patch = sheet.patchNumber;
-        differing.push_back({bank, patch, sheet.listRow,
-            ChangesSummary(SheetChanges(SheetData(bank, patch), other.SheetData(bank, patch)))});
+        differing.push_back({sheet.bank, sheet.number, sheet.listRow,
+            ChangesSummary(
+                SheetChanges(SheetData(sheet.bank, sheet.number), other.SheetData(sheet.bank, sheet.number)))});
     }
     return differing;
 }

@@ -22,8 +22,8 @@ namespace sheetlark::web {
 // One patch found: where it is and what the find results show for it: its list row, then each
 // matching line without its leading and trailing blanks.
 struct FoundPatch {
-    int bankIndex = 0;
-    int patchNumber = 1;
+    int bank = 0;
+    int number = 1;
     std::string listRow;
     std::vector<std::string> lines;
 };
@@ -37,8 +37,8 @@ struct FoundPatches {
 // A patch whose sheet differs between two files: where it is, its captioned row in the second file
 // and its changes on one line, in the sheet's words ("Volume 70 -> 55").
 struct DifferingPatch {
-    int bankIndex = 0;
-    int patchNumber = 1;
+    int bank = 0;
+    int number = 1;
     std::string listRow;
     std::string changes;
 };
@@ -62,13 +62,13 @@ public:
     std::string Status() const;
 
     // The rows of a bank's list: "007  CLEAN".
-    std::vector<std::string> ListRows(int bankIndex) const;
-    std::string ListRow(int bankIndex, int patchNumber) const;
-    std::string CaptionedRow(int bankIndex, int patchNumber) const;
-    SheetLines Sheet(int bankIndex, int patchNumber) const;
-    StructuredSheet SheetData(int bankIndex, int patchNumber) const;
+    std::vector<std::string> ListRows(int bank) const;
+    std::string ListRow(int bank, int number) const;
+    std::string CaptionedRow(int bank, int number) const;
+    SheetLines Sheet(int bank, int number) const;
+    StructuredSheet SheetData(int bank, int number) const;
     // What the page says when a patch's sheet was copied: "Copied GT 003 BLUESY".
-    std::string CopiedMessage(int bankIndex, int patchNumber) const;
+    std::string CopiedMessage(int bank, int number) const;
 
     // The printer's text of the selected patches in a format of OutputFormats(); "" for an unknown id.
     std::string Document(std::string_view formatId, PatchSelection selection) const;
@@ -87,12 +87,12 @@ public:
     // The patches whose sheets differ from the same patches of other, in bank order.
     std::vector<DifferingPatch> DifferingPatches(const PageFile& other) const;
 
-    bool IsPatch(int bankIndex, int patchNumber) const;
+    bool IsPatch(int bank, int number) const;
 
 private:
     EffectsFileView View() const { return {banks_, song_, effectsFileName_, fileSize_}; }
-    const PatchRecord& Record(int bankIndex, int patchNumber) const;
-    SheetContext Context(int bankIndex, int patchNumber) const;
+    const PatchRecord& Record(int bank, int number) const;
+    SheetContext Context(int bank, int number) const;
     const std::vector<FileSheet>& AllSheets() const;
 
     std::string effectsFileName_;

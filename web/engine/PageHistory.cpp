@@ -37,12 +37,12 @@ void CardHistory::SetNow(std::optional<std::span<const std::uint8_t>> effects)
         now_.reset();
 }
 
-std::vector<HistoryItem> CardHistory::Patch(int bankIndex, int patchNumber) const
+std::vector<HistoryItem> CardHistory::Patch(int bank, int number) const
 {
     std::vector<HistoryItem> items;
     if (states_.empty())
         return items;
-    PatchHistoryBuilder builder(PatchPosition {bankIndex, patchNumber});
+    PatchHistoryBuilder builder(PatchPosition {bank, number});
     for (const State& state : states_)
         builder.Add({state.taken, state.key, state.effects});
     const bool nowDiffers = now_ && *now_ != states_.back().effects;

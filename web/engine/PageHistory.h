@@ -35,7 +35,7 @@ public:
 
     // The shown patch's versions, newest first; "On the card now" comes first when the card holds
     // other bytes than its newest snapshot. Empty when no snapshot is kept.
-    std::vector<HistoryItem> Patch(int bankIndex, int patchNumber) const;
+    std::vector<HistoryItem> Patch(int bank, int number) const;
 
 private:
     struct State {

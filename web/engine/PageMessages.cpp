@@ -96,11 +96,11 @@ std::string Copied()
     return "Copied.";
 }
 
-std::string CopiedPatch(std::string_view bankCaption, int patchNumber, std::string_view name)
+std::string CopiedPatch(std::string_view bankCaption, int number, std::string_view name)
 {
     while (!name.empty() && name.back() == ' ')
         name.remove_suffix(1);
-    return "Copied " + std::string(bankCaption) + ' ' + ZeroPadText(patchNumber, 3) + ' ' + std::string(name);
+    return "Copied " + std::string(bankCaption) + ' ' + ZeroPadText(number, 3) + ' ' + std::string(name);
 }
 
 std::string DifferingCount(std::size_t count)

@@ -32,7 +32,7 @@ struct DifferenceMark {
 DifferenceMark MarkOf(RowKind kind);
 std::string Copied();
 // "Copied GT 003 BLUESY": caption and number say which patch, name is its name as the sheet shows it.
-std::string CopiedPatch(std::string_view bankCaption, int patchNumber, std::string_view name);
+std::string CopiedPatch(std::string_view bankCaption, int number, std::string_view name);
 std::string CannotCopy(std::string_view reason);
 // How many patches differ between the open file and the other file: "3 patches differ.", or that none does.
 std::string DifferingCount(std::size_t count);

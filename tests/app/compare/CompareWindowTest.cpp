@@ -54,12 +54,12 @@ protected:
         OpenAccepting(card);
     }
 
-    SheetLines Lines(const PatchBanks& banks, const fs::path& file, int bank, int patch) const
+    SheetLines Lines(const PatchBanks& banks, const fs::path& file, int bank, int number) const
     {
         const SongInfo song = SongRecord(kSampleSongName);
         const std::string name = file.string();
-        return PatchSheetLines(SheetContext {bank, patch, song, name},
-            banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(patch - 1)]);
+        return PatchSheetLines(SheetContext {bank, number, song, name},
+            banks[static_cast<std::size_t>(bank)][static_cast<std::size_t>(number - 1)]);
     }
 
     QWidget& Compare() const

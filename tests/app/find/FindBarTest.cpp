@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include "app/window/PatchListBox.h"
 #include "tests/app/WindowFixture.h"
@@ -80,11 +81,11 @@ protected:
         return marks.size() == 1 ? marks.front().cursor.selectedText() : QStringLiteral("<%1 marks>").arg(marks.size());
     }
 
-    void ExpectChosen(int bank, int patch) const
+    void ExpectChosen(int bank, int number) const
     {
         EXPECT_EQ(Tabs().currentIndex(), bank);
-        EXPECT_EQ(List(bank).selectedRow(), patch - 1);
-        EXPECT_EQ(Pane(), ExpectedSheet(banks, bank, patch, card, kSampleSongName));
+        EXPECT_EQ(List(bank).selectedRow(), number - 1);
+        EXPECT_EQ(Pane(), ExpectedSheet(banks, bank, number, card, kSampleSongName));
     }
 
     const PatchBanks banks = LarkBanks();
@@ -174,7 +175,7 @@ TEST_F(FindBarTest, EnterOrAClickChoosesThePatchAndMarksTheMatchInThePane)
         const char* text;
         void (*take)(QLineEdit& field, QListWidget& results);
         int bank;
-        int patch;
+        int number;
         QString marked;
     } cases[] = {
         {"Enter takes the first", "lark",
@@ -202,7 +203,7 @@ TEST_F(FindBarTest, EnterOrAClickChoosesThePatchAndMarksTheMatchInThePane)
         Field().clear();
         Find(QString::fromUtf8(c.text));
         c.take(Field(), Results());
-        ExpectChosen(c.bank, c.patch);
+        ExpectChosen(c.bank, c.number);
         EXPECT_EQ(Marked(), c.marked);
         EXPECT_TRUE(Bar().isVisible()) << "the user may go on to the next result";
     }
@@ -225,17 +226,31 @@ TEST_F(FindBarTest, EscapeClosesTheBarAndKeepsTheChosenPatch)
     EXPECT_EQ(Editor().extraSelections().size(), 0) << "another sheet drops the mark";
 }
 
+TEST_F(FindBarTest, TheCloseButtonClosesTheBarAsEscapeDoes)
+{
+    Find(QStringLiteral("lark"));
+    QTest::keyClick(&Field(), Qt::Key_Return);
+    ASSERT_EQ(Editor().extraSelections().size(), 1);
+    auto* close = Bar().findChild<QToolButton*>(QStringLiteral("FindClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->accessibleName().isEmpty());
+    EXPECT_FALSE(close->icon().isNull());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(Bar().isHidden());
+    EXPECT_EQ(Editor().extraSelections().size(), 0);
+}
+
 TEST_F(FindBarTest, TheArrowKeysShowEachResultAtOnceAndANewSearchDropsTheMark)
 {
     Find(QStringLiteral("lark"));
     const struct {
         Qt::Key key;
         int bank;
-        int patch;
+        int number;
     } steps[] = {{Qt::Key_Down, kGT, 5}, {Qt::Key_Down, kMC, 3}, {Qt::Key_Down, kMTK, 2}, {Qt::Key_Up, kMC, 3}};
     for (const auto& step : steps) {
         QTest::keyClick(&Field(), step.key);
-        ExpectChosen(step.bank, step.patch);
+        ExpectChosen(step.bank, step.number);
         EXPECT_EQ(Marked().toUpper(), "LARK");
         EXPECT_TRUE(Field().hasFocus());
     }

@@ -229,7 +229,7 @@ TEST_F(PrintExportTest, PrintAndPreviewPaintTheChosenSheets)
         {"ActionPrint", 16, 5},
         {"ActionPrintPreview", 0, 20},
     };
-    choice.respond = [](const SheetChoiceOffer& offer) { return PatchSelection {offer.bankIndex, std::nullopt}; };
+    choice.respond = [](const SheetChoiceOffer& offer) { return PatchSelection {offer.bank, std::nullopt}; };
     ClickTab(1);
     ClickRow(List(1), 0);
     for (const auto& c : cases) {
@@ -399,7 +399,7 @@ TEST(SheetChoiceBoxTest, EachButtonGivesItsSelection)
     const struct {
         const char* button;
         std::optional<int> bank;
-        std::optional<int> patch;
+        std::optional<int> number;
     } cases[] = {
         {"ChoiceThisPatch", 2, 4},
         {"ChoiceThisBank", 2, std::nullopt},
@@ -409,8 +409,8 @@ TEST(SheetChoiceBoxTest, EachButtonGivesItsSelection)
         SheetChoiceBox box(withPatch);
         box.show();
         QTest::mouseClick(box.findChild<QRadioButton*>(QString::fromLatin1(c.button)), Qt::LeftButton);
-        EXPECT_EQ(box.selection().bankIndex, c.bank) << c.button;
-        EXPECT_EQ(box.selection().patchNumber, c.patch) << c.button;
+        EXPECT_EQ(box.selection().bank, c.bank) << c.button;
+        EXPECT_EQ(box.selection().number, c.number) << c.button;
     }
     EXPECT_EQ(SheetChoiceBox(withPatch).findChild<QRadioButton*>("ChoiceThisBank")->text(),
         QStringLiteral("This bank (LN, 10 sheets)"));
@@ -419,7 +419,7 @@ TEST(SheetChoiceBoxTest, EachButtonGivesItsSelection)
     EXPECT_FALSE(noPatch.findChild<QRadioButton*>("ChoiceThisPatch")->isEnabled());
     EXPECT_FALSE(noPatch.findChild<QRadioButton*>("ChoiceThisBank")->isEnabled());
     EXPECT_TRUE(noPatch.findChild<QRadioButton*>("ChoiceWholeFile")->isChecked());
-    EXPECT_FALSE(noPatch.selection().bankIndex);
+    EXPECT_FALSE(noPatch.selection().bank);
 }
 
 // A typed name's suffix says the type, whatever filter the dialog shows: "gig.json" typed while

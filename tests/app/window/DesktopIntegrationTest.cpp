@@ -42,11 +42,11 @@ PatchBanks HighByteBanks()
 }
 
 // What the printer writes for one patch, without its final line end.
-QString PrinterSheet(const PatchBanks& banks, int bank, int patch, const fs::path& file, std::string_view song)
+QString PrinterSheet(const PatchBanks& banks, int bank, int number, const fs::path& file, std::string_view song)
 {
     const SongInfo record = SongRecord(song);
     const std::string fileName = file.string();
-    std::string text = SheetsDocumentText(EffectsFileView {banks, record, fileName}, PatchSelection {bank, patch});
+    std::string text = SheetsDocumentText(EffectsFileView {banks, record, fileName}, PatchSelection {bank, number});
     text.pop_back();
     return QString::fromStdString(text);
 }

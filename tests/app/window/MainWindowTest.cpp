@@ -67,9 +67,9 @@ protected:
         return file;
     }
 
-    QString SampleSheet(int bank, int patch, const fs::path& file) const
+    QString SampleSheet(int bank, int number, const fs::path& file) const
     {
-        return ExpectedSheet(sample, bank, patch, file, kSampleSongName);
+        return ExpectedSheet(sample, bank, number, file, kSampleSongName);
     }
 
     const PatchBanks sample = SampleCardBanks();
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
     struct Move {
         const char* catches;
         Qt::Key key;
-        int patch;
+        int number;
         int clicks;
     };
     const Move moves[] = {
@@ -249,9 +249,9 @@ TEST_F(MainWindowTest, EveryKeyMoveOfTheSelectionRewritesTheSheetOnce)
         Editor().setPlainText("edited");
         PressKey(move.key);
         EXPECT_EQ(clicks.count(), move.clicks) << move.catches;
-        EXPECT_EQ(List(kGT).selectedRow(), move.patch - 1) << move.catches;
+        EXPECT_EQ(List(kGT).selectedRow(), move.number - 1) << move.catches;
         if (move.clicks > 0) {
-            EXPECT_EQ(Pane(), SampleSheet(kGT, move.patch, file)) << move.catches;
+            EXPECT_EQ(Pane(), SampleSheet(kGT, move.number, file)) << move.catches;
         }
     }
 }
