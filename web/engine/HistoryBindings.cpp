@@ -20,7 +20,7 @@ using emscripten::val;
 
 // Bytes arrive from JavaScript as a Uint8Array, copied into the engine's memory by the array's own
 // set(), in one step: handed over as a std::string, embind copies them a byte at a time in
-// JavaScript, which took longer than reading them from the browser's storage for 200 snapshots.
+// JavaScript, which for 200 snapshots took nearly as long as taking them from the browser's storage.
 std::vector<std::uint8_t> BytesOf(const val& array)
 {
     std::vector<std::uint8_t> bytes(array["length"].as<std::size_t>());
