@@ -16,12 +16,23 @@ fs::path Normal(const fs::path& path, std::error_code& error)
     return normal.has_filename() ? normal : normal.parent_path();
 }
 
+// A key made of a name and a serial or digest (CardIdentity.h) ends in a blank and that word, which
+// the name may hold blanks before; a key of a store kept before cards had keys is the name itself.
+std::string CardNameOf(const Snapshot& snapshot)
+{
+    const CardIdentity& card = snapshot.info.card;
+    const bool madeOfTwo = card.key == snapshot.name && (!card.volumeSerial.empty() || !card.cardPath.empty());
+    const std::size_t blank = snapshot.name.rfind(' ');
+    return madeOfTwo && blank != std::string::npos && blank > 0 ? snapshot.name.substr(0, blank) : snapshot.name;
+}
+
 } // namespace
 
 SnapshotOrigin OriginOf(const Snapshot& snapshot)
 {
     return {snapshot.name, snapshot.stamp,
-        snapshot.info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(snapshot.info.cardFolder)};
+        snapshot.info.cardFolder.empty() ? std::nullopt : std::optional<std::string>(snapshot.info.cardFolder),
+        CardNameOf(snapshot)};
 }
 
 std::optional<SnapshotOrigin> SnapshotOriginIn(const fs::path& root, const std::string& effectsFile)

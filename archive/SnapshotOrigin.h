@@ -15,6 +15,12 @@ struct SnapshotOrigin {
     std::string name; // the card's label or folder name it is kept under
     SnapshotStamp stamp;
     std::optional<std::string> cardFolder; // the name of the card folder it was taken from, when kept
+    // The name people know its card by, its label or folder name ("MICRO_BR"): the key without the
+    // volume serial or path digest that tells cards of one name apart. Empty: the key is that name.
+    std::string cardName = {};
+
+    // What the texts that name a snapshot call its card.
+    const std::string& CardName() const { return cardName.empty() ? name : cardName; }
 };
 
 // The origin of a snapshot the store lists.

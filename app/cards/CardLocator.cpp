@@ -7,8 +7,10 @@
 
 #include "app/platform/DisplayPath.h"
 #include "app/platform/WaitCursor.h"
+#include "archive/CardIdentity.h"
 #include "archive/SnapshotName.h"
 #include "device/CardFiles.h"
+#include "device/FilePath.h"
 
 namespace sheetlark {
 
@@ -42,6 +44,11 @@ std::optional<FoundCard> CardLocator::findNewCard()
 std::string CardLocator::snapshotNameOf(const std::string& effectsFile)
 {
     return SnapshotNameOf(effectsFile, m_discovery.Services());
+}
+
+CardIdentity CardLocator::cardIdentityOf(const std::string& effectsFile)
+{
+    return CardIdentityOf(AbsoluteForDisplay(effectsFile), m_discovery.Services());
 }
 
 QString CardLocator::volumeText(const QString& fileName)

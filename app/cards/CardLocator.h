@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "archive/SnapshotInfo.h"
 #include "device/DriveDiscovery.h"
 
 namespace sheetlark {
@@ -31,8 +32,12 @@ public:
     // forgotten, so that it is news again when it comes back.
     std::optional<FoundCard> findNewCard();
 
-    // The name that snapshots of this effects file are kept under: its card's label or its folder's name.
+    // The name people know this effects file's card by: its card's label or its folder's name.
     std::string snapshotNameOf(const std::string& effectsFile);
+
+    // The card this effects file belongs to, whose key its snapshots are kept under: a card by its
+    // volume serial wherever it is mounted, a copy on disk by its folder.
+    CardIdentity cardIdentityOf(const std::string& effectsFile);
 
     // The status bar's text for the volume that holds a file: " LABEL (MOUNT POINT)". A volume
     // without a device (tmpfs, a network or FUSE file system) has no label: " (MOUNT POINT)".

@@ -14,6 +14,10 @@ public:
     virtual bool open(const QUrl& address) = 0;
 };
 
+// The manual's address as the build configured it; the source tree's page when the program runs from
+// its build tree and the configured page was never installed.
+QUrl ManualAddress();
+
 class DesktopUrlOpener final : public UrlOpener {
 public:
     bool open(const QUrl& address) override;

@@ -138,7 +138,7 @@ void HistoryPanel::startReading()
         RunGuarded([this, watcher, generation] { showRows(generation, watcher->result()); });
     });
     watcher->setFuture(QtConcurrent::run([store = SnapshotStore(m_root.root), request = m_request] {
-        return ReadStoreHistory(store, {request.cardName, request.position, request.presentFile});
+        return ReadStoreHistory(store, {request.cardKey, request.position, request.presentFile});
     }));
 }
 
@@ -208,7 +208,7 @@ void HistoryPanel::chooseRow()
         }
         watcher->deleteLater();
     });
-    const std::filesystem::path folder = m_root.root / SafeFolderName(m_request.cardName) / row->snapshotLabel;
+    const std::filesystem::path folder = m_root.root / SafeFolderName(m_request.cardKey) / row->snapshotLabel;
     watcher->setFuture(
         QtConcurrent::run([root = m_root.root, folder, position = m_request.position, before = row->before] {
             return ReadSnapshotVersion(root, folder, position, before);
@@ -221,7 +221,7 @@ void HistoryPanel::compareChosen()
         const HistoryRow* row = chosenRow();
         if (!row || row->snapshotLabel.empty())
             return;
-        const std::filesystem::path folder = m_root.root / SafeFolderName(m_request.cardName) / row->snapshotLabel;
+        const std::filesystem::path folder = m_root.root / SafeFolderName(m_request.cardKey) / row->snapshotLabel;
         if (const std::optional<std::string> file = FindEffectsFile(folder.string()))
             emit compareWanted(QFile::decodeName(file->c_str()));
     });

@@ -23,7 +23,7 @@ namespace sheetlark {
 // Which patch's history to show: the snapshots of one card and, when the shown file is not itself a
 // snapshot, the file as it is now.
 struct HistoryRequest {
-    std::string cardName; // the name the card's snapshots are kept under
+    std::string cardKey; // the key the card's snapshots are kept under (CardIdentity)
     PatchPosition position;
     QString patchName; // "GT 003 LEADTONE", for the panel's heading
     std::optional<std::string> presentFile; // the shown file, when it is the card's (or a copy's) own

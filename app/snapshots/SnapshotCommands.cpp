@@ -10,24 +10,52 @@
 #include "app/platform/Application.h"
 #include "app/platform/DisplayPath.h"
 #include "app/platform/Settings.h"
+#include "app/snapshots/PutBackCommand.h"
 #include "app/snapshots/SnapshotPicker.h"
 #include "app/snapshots/SnapshotService.h"
+#include "archive/SnapshotOrigin.h"
 #include "sheets/EffectsDocument.h"
 
 namespace sheetlark {
 
 SnapshotCommands::SnapshotCommands(const EffectsDocument& document, CardLocator& cards, Settings& settings,
-    const SnapshotRootResult& root, QWidget& window)
+    UserNotice& notice, const SnapshotRootResult& root, QWidget& window)
     : QObject(&window), m_document(document), m_cards(cards), m_settings(settings),
-      m_snapshots(new SnapshotService(root, this)), m_window(window)
+      m_snapshots(new SnapshotService(root, this)), m_window(window),
+      m_putBack(new PutBackCommand(document, cards, notice, root, window))
 {
     setObjectName(QStringLiteral("SnapshotCommands"));
     connect(m_snapshots, &SnapshotService::finished, this, &SnapshotCommands::statusText);
+    connect(m_putBack, &PutBackCommand::restored, this, &SnapshotCommands::restored);
+}
+
+bool SnapshotCommands::canPutBack() const
+{
+    return m_putBack->canPutBack();
+}
+
+std::optional<std::string> SnapshotCommands::shownCardKey() const
+{
+    if (m_document.fileName.empty())
+        return std::nullopt;
+    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshots->root().root, m_document.fileName))
+        return snapshot->name;
+    return m_cards.cardIdentityOf(m_document.fileName).key;
+}
+
+void SnapshotCommands::putSnapshotBack()
+{
+    m_putBack->chooseSnapshot();
+}
+
+void SnapshotCommands::putBack(const QString& snapshotFile)
+{
+    m_putBack->putBack(snapshotFile);
 }
 
 void SnapshotCommands::snapshotEffectsFile(const std::string& effectsFile)
 {
-    m_snapshots->take(effectsFile, m_cards.snapshotNameOf(effectsFile));
+    m_snapshots->take(effectsFile, m_cards.cardIdentityOf(effectsFile));
 }
 
 void SnapshotCommands::snapshotCard(const QString& effectsFile)
@@ -40,7 +68,7 @@ void SnapshotCommands::lookForChanges(const QString& effectsFile)
     RunGuarded([this, &effectsFile] {
         const std::string file = QFile::encodeName(effectsFile).toStdString();
         if (const std::optional<CardChanges> changes
-            = m_snapshots->changesSinceNewest(file, m_cards.snapshotNameOf(file));
+            = m_snapshots->changesSinceNewest(file, m_cards.cardIdentityOf(file).key);
             changes && changes->changedPatches > 0)
             emit cardChanged(*changes);
     });
@@ -64,14 +92,8 @@ SnapshotPicker& SnapshotCommands::picker()
     if (!m_picker) {
         m_picker = new SnapshotPicker(&m_window);
         connect(m_picker, &SnapshotPicker::snapshotChosen, this, &SnapshotCommands::fileChosen);
-        connect(m_picker, &SnapshotPicker::browseWanted, this, [this] {
-            RunGuarded([this] {
-                std::optional<std::string> cardName;
-                if (!m_document.fileName.empty())
-                    cardName = m_cards.snapshotNameOf(m_document.fileName);
-                emit browseWanted(m_snapshots->folderFor(cardName));
-            });
-        });
+        connect(m_picker, &SnapshotPicker::browseWanted, this,
+            [this] { RunGuarded([this] { emit browseWanted(m_snapshots->folderFor(shownCardKey())); }); });
     }
     return *m_picker;
 }
@@ -79,11 +101,8 @@ SnapshotPicker& SnapshotCommands::picker()
 void SnapshotCommands::openSnapshot()
 {
     RunGuarded([this] {
-        std::optional<std::string> name;
-        if (!m_document.fileName.empty())
-            name = m_cards.snapshotNameOf(m_document.fileName);
         SnapshotPicker& list = picker();
-        list.showSnapshots(m_snapshots->listed(), name, m_snapshots->emptyListText());
+        list.showSnapshots(m_snapshots->listed(), shownCardKey(), m_snapshots->emptyListText());
         list.show();
         list.raise();
         list.activateWindow();
@@ -95,9 +114,9 @@ void SnapshotCommands::compareWithSnapshot()
     RunGuarded([this] {
         if (m_document.fileName.empty())
             return;
-        const std::string name = m_cards.snapshotNameOf(m_document.fileName);
-        const std::optional<std::string> newest = m_snapshots->newestFileOf(name);
+        const std::optional<std::string> newest = m_snapshots->newestFileOf(*shownCardKey());
         if (!newest) {
+            const std::string name = m_cards.snapshotNameOf(m_document.fileName);
             emit statusText(
                 QStringLiteral("No snapshot kept under %1 yet").arg(DisplayPath(QFile::decodeName(name.c_str()))));
             return;

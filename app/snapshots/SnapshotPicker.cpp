@@ -23,11 +23,11 @@ enum Column { CardColumn, TakenColumn, FolderColumn };
 
 } // namespace
 
-SnapshotPicker::SnapshotPicker(QWidget* parent)
-    : QDialog(parent), m_list(new QTreeWidget), m_message(new QLabel), m_open(new QPushButton(QStringLiteral("&Open")))
+SnapshotPicker::SnapshotPicker(QWidget* parent, const SnapshotPickerPurpose& purpose)
+    : QDialog(parent), m_list(new QTreeWidget), m_message(new QLabel), m_open(new QPushButton(purpose.chooseText))
 {
     setObjectName(QStringLiteral("SnapshotPicker"));
-    setWindowTitle(QStringLiteral("Open Snapshot"));
+    setWindowTitle(purpose.title);
     m_list->setObjectName(QStringLiteral("SnapshotList"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Card"), QStringLiteral("Taken"), QStringLiteral("From folder")});
@@ -40,6 +40,7 @@ SnapshotPicker::SnapshotPicker(QWidget* parent)
     auto* browse = new QPushButton(QStringLiteral("&Browse Folder..."));
     browse->setObjectName(QStringLiteral("BrowseSnapshots"));
     browse->setToolTip(QStringLiteral("Open an effects file in the snapshot store with the file dialog"));
+    browse->setVisible(purpose.offerBrowse);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
 
     auto* buttons = new QHBoxLayout;
@@ -65,19 +66,19 @@ SnapshotPicker::SnapshotPicker(QWidget* parent)
 }
 
 void SnapshotPicker::showSnapshots(
-    const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardName, const QString& emptyText)
+    const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardKey, const QString& emptyText)
 {
     m_list->clear();
     QTreeWidgetItem* chosen = nullptr;
     for (const ListedSnapshot& snapshot : snapshots) {
         const SnapshotOrigin& origin = snapshot.origin;
         auto* item = new QTreeWidgetItem(m_list,
-            {QString::fromStdString(FileSystemText(origin.name)), SnapshotTimeText(origin.stamp),
+            {QString::fromStdString(FileSystemText(origin.CardName())), SnapshotTimeText(origin.stamp),
                 origin.cardFolder ? QString::fromStdString(FileSystemText(*origin.cardFolder)) : QString()});
         const QString file = QFile::decodeName(snapshot.effectsFile.c_str());
         item->setData(CardColumn, Qt::UserRole, file);
         item->setToolTip(CardColumn, DisplayPath(file));
-        if (!chosen && cardName && origin.name == *cardName)
+        if (!chosen && cardKey && origin.name == *cardKey)
             chosen = item;
     }
     if (!chosen)

@@ -15,6 +15,14 @@ namespace sheetlark {
 
 struct ListedSnapshot;
 
+// What the snapshot list is for: Open Snapshot, or another command that acts on the snapshot chosen
+// (which offers no Browse Folder).
+struct SnapshotPickerPurpose {
+    QString title = QStringLiteral("Open Snapshot");
+    QString chooseText = QStringLiteral("&Open");
+    bool offerBrowse = true;
+};
+
 // Open Snapshot: the snapshot store's snapshots, newest first (as sheetlark-snapshot --list gives
 // them), each by its card and the time it was taken. It stays open beside the window (no modal loop),
 // so the window goes on while the list is up; Browse Folder offers the open dialog in the store for
@@ -23,11 +31,11 @@ class SnapshotPicker final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SnapshotPicker(QWidget* parent);
+    explicit SnapshotPicker(QWidget* parent, const SnapshotPickerPurpose& purpose = {});
 
-    // Shows the store's snapshots, newest first; the newest snapshot kept under cardName is chosen
-    // when there is one, else the newest of all. emptyText is shown while there is none.
-    void showSnapshots(const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardName,
+    // Shows the store's snapshots, newest first; the newest snapshot of the card with cardKey is
+    // chosen when there is one, else the newest of all. emptyText is shown while there is none.
+    void showSnapshots(const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardKey,
         const QString& emptyText);
 
 signals:

@@ -41,9 +41,9 @@ QString SnapshotStatusText(const TakeResult& result)
     return QStringLiteral("Snapshot failed: ") + QString::fromStdString(result.error);
 }
 
-std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name)
+std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view key)
 {
-    for (const Snapshot& snapshot : store.ListOf(name).snapshots) {
+    for (const Snapshot& snapshot : store.ListOf(key).snapshots) {
         if (std::optional<std::string> file = FindEffectsFile(snapshot.folder.string()))
             return file;
     }
@@ -58,7 +58,7 @@ QString SnapshotTimeText(const SnapshotStamp& stamp)
 QString SnapshotText(const SnapshotOrigin& snapshot)
 {
     return QStringLiteral("Snapshot %1 (%2)")
-        .arg(SnapshotTimeText(snapshot.stamp), QString::fromStdString(FileSystemText(snapshot.name)));
+        .arg(SnapshotTimeText(snapshot.stamp), QString::fromStdString(FileSystemText(snapshot.CardName())));
 }
 
 std::vector<ListedSnapshot> ListedSnapshots(const fs::path& root)
@@ -78,14 +78,14 @@ QString CardChangesText(const CardChanges& changes)
     const QString patches = changes.changedPatches == 1 ? QStringLiteral("1 patch")
                                                         : QStringLiteral("%1 patches").arg(changes.changedPatches);
     return QStringLiteral("%1 changed on the card %2 since its snapshot of %3.")
-        .arg(patches, QString::fromStdString(FileSystemText(changes.snapshot.name)),
+        .arg(patches, QString::fromStdString(FileSystemText(changes.snapshot.CardName())),
             SnapshotTimeText(changes.snapshot.stamp));
 }
 
 SnapshotService::SnapshotService(SnapshotRootResult root, QObject* parent)
     : QObject(parent), m_root(std::move(root)) { }
 
-void SnapshotService::take(const std::string& effectsFile, const std::string& name)
+void SnapshotService::take(const std::string& effectsFile, const CardIdentity& card)
 {
     if (m_root.root.empty()) {
         emit finished(SnapshotStatusText({TakeOutcome::Failed, {}, m_root.error}));
@@ -97,7 +97,7 @@ void SnapshotService::take(const std::string& effectsFile, const std::string& na
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(
-        [store = SnapshotStore(m_root.root), effectsFile, name] { return store.Take(effectsFile, name); }));
+        [store = SnapshotStore(m_root.root), effectsFile, card] { return store.Take(effectsFile, card); }));
 }
 
 QString SnapshotService::emptyListText() const
@@ -107,13 +107,13 @@ QString SnapshotService::emptyListText() const
     return QStringLiteral("No snapshot is kept in %1 yet.").arg(DisplayPath(folderFor(std::nullopt)));
 }
 
-QString SnapshotService::folderFor(const std::optional<std::string>& name) const
+QString SnapshotService::folderFor(const std::optional<std::string>& key) const
 {
     const fs::path& root = m_root.root;
     if (root.empty())
         return QString();
-    if (name) {
-        const std::filesystem::path folder = root / SafeFolderName(*name);
+    if (key) {
+        const std::filesystem::path folder = root / SafeFolderName(*key);
         std::error_code error;
         if (std::filesystem::is_directory(folder, error))
             return Native(folder);
@@ -121,17 +121,17 @@ QString SnapshotService::folderFor(const std::optional<std::string>& name) const
     return Native(root);
 }
 
-std::optional<std::string> SnapshotService::newestFileOf(const std::string& name) const
+std::optional<std::string> SnapshotService::newestFileOf(const std::string& key) const
 {
     if (m_root.root.empty())
         return std::nullopt;
-    return NewestSnapshotFile(SnapshotStore(m_root.root), name);
+    return NewestSnapshotFile(SnapshotStore(m_root.root), key);
 }
 
 std::optional<CardChanges> SnapshotService::changesSinceNewest(
-    const std::string& effectsFile, const std::string& name) const
+    const std::string& effectsFile, const std::string& key) const
 {
-    const std::optional<std::string> snapshotFile = newestFileOf(name);
+    const std::optional<std::string> snapshotFile = newestFileOf(key);
     if (!snapshotFile)
         return std::nullopt;
     const std::optional<SnapshotOrigin> origin = SnapshotOriginIn(m_root.root, *snapshotFile);

@@ -22,8 +22,8 @@ namespace sheetlark {
 // (the newest one, which already holds the same bytes) or "Snapshot failed: REASON".
 QString SnapshotStatusText(const TakeResult& result);
 
-// The effects file of the newest snapshot kept under name, or nothing when there is none.
-std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view name);
+// The effects file of the newest snapshot of the card with this key, or nothing when there is none.
+std::optional<std::string> NewestSnapshotFile(const SnapshotStore& store, std::string_view key);
 
 // "2026-12-17 08:49": when a snapshot was taken, in local time, as the window shows it.
 QString SnapshotTimeText(const SnapshotStamp& stamp);
@@ -40,7 +40,7 @@ struct ListedSnapshot {
 };
 std::vector<ListedSnapshot> ListedSnapshots(const std::filesystem::path& root);
 
-// What changed on a card since the newest snapshot kept under its name.
+// What changed on a card since its newest snapshot.
 struct CardChanges {
     std::string effectsFile; // the card's
     std::string snapshotFile; // the effects file of the snapshot
@@ -60,19 +60,21 @@ public:
     // root.root is empty when no store could be found; root.error then says why.
     explicit SnapshotService(SnapshotRootResult root, QObject* parent = nullptr);
 
-    // Takes a snapshot of effectsFile (and its song file) under name; finished() tells the outcome.
-    void take(const std::string& effectsFile, const std::string& name);
+    // Takes a snapshot of effectsFile (and its song file) of the card; finished() tells the outcome.
+    void take(const std::string& effectsFile, const CardIdentity& card);
 
-    // Where to look for snapshots: the folder of name in the store when it exists, else the store's
-    // root; an empty text when the store has no root.
-    QString folderFor(const std::optional<std::string>& name) const;
+    // Where to look for snapshots: the folder of the card with this key in the store when it exists,
+    // else the store's root; an empty text when the store has no root.
+    QString folderFor(const std::optional<std::string>& key) const;
 
-    // The effects file of the newest snapshot under name, or nothing.
-    std::optional<std::string> newestFileOf(const std::string& name) const;
+    // The effects file of the newest snapshot of the card with this key, or nothing.
+    std::optional<std::string> newestFileOf(const std::string& key) const;
 
-    // The card's effects file beside the newest snapshot kept under name; nothing when there is none,
-    // or when either file cannot be read.
-    std::optional<CardChanges> changesSinceNewest(const std::string& effectsFile, const std::string& name) const;
+    // The card's effects file beside the newest snapshot of the card with this key; nothing when
+    // there is none, or when either file cannot be read.
+    std::optional<CardChanges> changesSinceNewest(const std::string& effectsFile, const std::string& key) const;
+
+    const SnapshotRootResult& root() const { return m_root; }
 
     // The store's snapshots, newest first.
     std::vector<ListedSnapshot> listed() const;

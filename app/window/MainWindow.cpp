@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,7 +23,6 @@
 #include "app/find/FindBar.h"
 #include "app/output/SheetOutput.h"
 #include "app/platform/Application.h"
-#include "app/platform/BuildSettings.h"
 #include "app/platform/DisplayPath.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/PixelFont.h"
@@ -76,19 +74,6 @@ QString Quoted(const QString& fileName)
     return QLatin1Char('\'') + DisplayPath(fileName) + QLatin1Char('\'');
 }
 
-// The configured manual, or the source tree's when the program runs from its build tree and the
-// configured page was never installed.
-QUrl ManualAddress()
-{
-    QUrl configured(QString::fromUtf8(build::kProductPageAddress));
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    const QString buildTree = QString::fromUtf8(build::kBuildTree);
-    const bool inBuildTree = programFolder == buildTree || programFolder.startsWith(buildTree + QLatin1Char('/'));
-    if (inBuildTree && configured.isLocalFile() && !QFileInfo::exists(configured.toLocalFile()))
-        return QUrl::fromLocalFile(QString::fromUtf8(build::kSourceManual));
-    return configured;
-}
-
 } // namespace
 
 QSize FittedStartSize(const QRect& available, QSize wished)
@@ -109,7 +94,8 @@ MainWindow::MainWindow(const WindowServices& services, QWidget* parent)
           m_document, [this] { return m_browser->chosenPatch(); }, services.outputDialogs, *this)),
       m_cardArrivals(new CardArrivals(
           m_cards, *m_settings, [this] { return !m_document.fileName.empty(); }, this)),
-      m_snapshotCommands(new SnapshotCommands(m_document, m_cards, *m_settings, services.snapshotRoot, *this)),
+      m_snapshotCommands(new SnapshotCommands(
+          m_document, m_cards, *m_settings, services.outputDialogs.notice, services.snapshotRoot, *this)),
       m_fileChangeBar(new FileChangeBar([this](const QString& fileName) { return m_cards.mountPointOf(fileName); })),
       m_history(new HistoryPanel(services.snapshotRoot))
 {
@@ -182,6 +168,12 @@ void MainWindow::connectCommands()
     on(Command::TakeSnapshot, m_snapshotCommands, &SnapshotCommands::takeSnapshot);
     on(Command::OpenSnapshot, m_snapshotCommands, &SnapshotCommands::openSnapshot);
     on(Command::CompareWithSnapshot, m_snapshotCommands, &SnapshotCommands::compareWithSnapshot);
+    on(Command::PutSnapshotBack, m_snapshotCommands, &SnapshotCommands::putSnapshotBack);
+    // The card's new patches are shown first: reading a file that opens without a fault clears the bar.
+    connect(m_snapshotCommands, &SnapshotCommands::restored, this, [this](const QString& text) {
+        reloadFile();
+        m_messageBar->showMessage(MessageBar::Kind::Information, text);
+    });
     QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
     snapshotCards->setChecked(m_settings->snapshotCardsWhenFound());
     connect(snapshotCards, &QAction::toggled, m_snapshotCommands, &SnapshotCommands::setSnapshotCardsWhenFound);
@@ -401,7 +393,7 @@ SheetsOrigin MainWindow::sheetsOrigin() const
 void MainWindow::updateActionState()
 {
     m_commands->setSheetOutputEnabled(m_output->hasSheets());
-    m_commands->setFileCommandsEnabled(!m_document.fileName.empty());
+    m_commands->setFileCommandsEnabled(!m_document.fileName.empty(), m_snapshotCommands->canPutBack());
 }
 
 // "BR0/Effects3.br1 - Sheetlark": the folder and the name tell two cards' files apart in a task bar; a
@@ -559,10 +551,8 @@ void MainWindow::refreshHistory()
         HistoryRequest request;
         request.position = *chosen;
         request.patchName = QString::fromStdString(m_document.CaptionedRow(*chosen));
-        if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
-            request.cardName = snapshot->name;
-        } else {
-            request.cardName = m_cards.snapshotNameOf(m_document.fileName);
+        request.cardKey = m_snapshotCommands->shownCardKey().value_or("");
+        if (!SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
             request.presentFile = m_document.fileName;
             request.onCard = m_cards.isOnCard(QFile::decodeName(m_document.fileName.c_str()));
         }

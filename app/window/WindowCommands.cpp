@@ -40,6 +40,9 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::OpenSnapshot, "ActionOpenSnapshot", QStringLiteral("Open S&napshot..."));
     makeAction(Command::TakeSnapshot, "ActionTakeSnapshot", QStringLiteral("&Take Snapshot"));
     makeAction(Command::CompareWithSnapshot, "ActionCompareWithSnapshot", QStringLiteral("Compare With Sn&apshot..."));
+    makeAction(Command::PutSnapshotBack, "ActionPutSnapshotBack", QStringLiteral("Put Snapshot &Back on the Card..."))
+        ->setStatusTip(
+            QStringLiteral("Write a snapshot's patches back over the open card's, keeping its present state"));
     makeAction(
         Command::SnapshotCardsWhenFound, "ActionSnapshotCardsWhenFound", QStringLiteral("Snapshot &Cards When Found"))
         ->setCheckable(true);
@@ -68,7 +71,7 @@ WindowCommands::WindowCommands(QMainWindow& window) : QObject(&window)
     makeAction(Command::CompareWithFile, "ActionCompareWithFile", QStringLiteral("Compare &With File..."));
     setCompareEnabled(false);
     setSheetOutputEnabled(false);
-    setFileCommandsEnabled(false);
+    setFileCommandsEnabled(false, false);
 
     // The edit actions have no menu item or button; they live by their shortcuts, which the window
     // takes whatever control has the focus. They act on the sheet pane, except that Copy in a patch
@@ -123,10 +126,11 @@ void WindowCommands::setSheetOutputEnabled(bool enabled)
         action(command)->setEnabled(enabled);
 }
 
-void WindowCommands::setFileCommandsEnabled(bool enabled)
+void WindowCommands::setFileCommandsEnabled(bool enabled, bool canPutBack)
 {
     action(Command::TakeSnapshot)->setEnabled(enabled);
     action(Command::CompareWithSnapshot)->setEnabled(enabled);
+    action(Command::PutSnapshotBack)->setEnabled(enabled && canPutBack);
 }
 
 QAction* WindowCommands::makeAction(Command command, const char* objectName, const QString& caption)
@@ -157,6 +161,7 @@ void WindowCommands::buildMenus(QMainWindow& window)
     file->addSeparator();
     file->addAction(action(Command::TakeSnapshot));
     file->addAction(action(Command::CompareWithSnapshot));
+    file->addAction(action(Command::PutSnapshotBack));
     file->addAction(action(Command::SnapshotCardsWhenFound));
     file->addSeparator();
     file->addAction(action(Command::Exit));

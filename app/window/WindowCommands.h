@@ -29,6 +29,7 @@ public:
         OpenSnapshot,
         TakeSnapshot, // of the open file
         CompareWithSnapshot, // the open file with a snapshot of its card
+        PutSnapshotBack, // a snapshot's effects file written over the open card's
         SnapshotCardsWhenFound, // checkable: take a snapshot of every card the window finds
         Exit,
         CopySheet, // the tool bar's Copy button and Edit > Copy Sheet
@@ -67,8 +68,9 @@ public:
     // Print, Print Preview, Export PDF and Save Sheets As: offered while a file's sheets are shown.
     void setSheetOutputEnabled(bool enabled);
 
-    // The commands that act on the open effects file.
-    void setFileCommandsEnabled(bool enabled);
+    // The commands that act on the open effects file; a snapshot can be put back only over a file
+    // that is not itself a snapshot.
+    void setFileCommandsEnabled(bool enabled, bool canPutBack);
 
 private:
     static constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;

@@ -4,10 +4,10 @@
 #include "app/output/PrintDialogs.h"
 #include "app/output/SaveDialog.h"
 #include "app/output/SheetChoice.h"
-#include "app/output/UserNotice.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/Settings.h"
 #include "app/platform/UrlOpener.h"
+#include "app/platform/UserNotice.h"
 #include "device/LinuxDrives.h"
 
 namespace sheetlark {

@@ -24,9 +24,9 @@
 #include "app/output/PrintDialogs.h"
 #include "app/output/SaveDialog.h"
 #include "app/output/SheetChoice.h"
-#include "app/output/UserNotice.h"
 #include "app/platform/OpenDialog.h"
 #include "app/platform/UrlOpener.h"
+#include "app/platform/UserNotice.h"
 #include "app/window/WindowServices.h"
 #include "device/DriveDiscovery.h"
 #include "tests/support/FakeDrives.h"
@@ -121,7 +121,14 @@ private:
 class RecordingNotice final : public UserNotice {
 public:
     std::vector<QString> warnings;
+    std::vector<QString> questions;
+    bool answer = false; // false plays the user who chose Cancel
     void warn(QWidget*, const QString&, const QString& text) override { warnings.push_back(text); }
+    bool confirm(QWidget*, const QString&, const QString& text, const QString&) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
 };
 
 // Stand-ins for every service of the window but the drives. What the window keeps goes into folder:

@@ -57,10 +57,9 @@ protected:
     fs::path TakeSnapshot(int secondsLater)
     {
         CardLocator cards(*drives);
-        const std::string name = cards.snapshotNameOf(card.string());
         const TakeResult taken = SnapshotStore(doubles.snapshotRoot, {[secondsLater] {
             return FixedTime(secondsLater);
-        }}).Take(card.string(), name);
+        }}).Take(card.string(), cards.cardIdentityOf(card.string()));
         EXPECT_EQ(taken.outcome, TakeOutcome::Saved) << taken.error;
         return taken.folder;
     }

@@ -26,6 +26,8 @@
 #include "app/compare/ComparisonModel.h"
 #include "app/platform/Settings.h"
 #include "app/snapshots/SnapshotService.h"
+#include "archive/CardIdentity.h"
+#include "archive/SnapshotOrigin.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/WindowFixture.h"
 #include "tests/archive/ArchiveFixtures.h"
@@ -63,9 +65,19 @@ protected:
     {
         const fs::path mountPoint = temp.Path() / "media/card";
         WriteEffectsFolder(mountPoint / "ROLAND/BR0", banks, "CARDSONG");
-        drives->AddDrive({mountPoint.string(), "MICRO_BR"});
+        MountCard(mountPoint);
         return mountPoint;
     }
+
+    void MountCard(const fs::path& mountPoint)
+    {
+        drives->AddDrive({mountPoint.string(), "MICRO_BR", true, true, kSerial});
+    }
+
+    static constexpr const char* kSerial = "6C75-95FF";
+
+    // The folder of the window's store that keeps the snapshots of the card (or copy) file belongs to.
+    fs::path CardSnapshots(const fs::path& file) const { return root / CardKeyOf(file.string(), *drives); }
 
     // The window's snapshot store.
     const fs::path root = doubles.snapshotRoot;
@@ -79,7 +91,7 @@ TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
     ASSERT_TRUE(WindowAction(*window, "ActionTakeSnapshot").isEnabled());
 
     Trigger("ActionTakeSnapshot");
-    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MYCARD") + "/"));
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(CardSnapshots(file)) + "/"));
     const fs::path saved = FolderNamedIn(Status());
     EXPECT_EQ(ReadBytes(saved / "Effects3.br1"), ReadBytes(file));
     EXPECT_EQ(ReadBytes(saved / "SONGINF2.BR0"), ReadBytes(file.parent_path() / "SONGINF2.BR0"));
@@ -99,7 +111,7 @@ TEST_F(SnapshotCommandsTest, TakeSnapshotSaysSavedThenUnchangedThenWhyItFailed)
     Trigger("ActionTakeSnapshot");
     QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot failed: cannot read")));
     EXPECT_TRUE(Status().contains(Native(file))) << Status().toStdString();
-    EXPECT_EQ(EntriesOf(root / "MYCARD").size(), 1u);
+    EXPECT_EQ(EntriesOf(CardSnapshots(file)).size(), 1u);
 }
 
 TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneChosen)
@@ -140,7 +152,8 @@ TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneC
     ASSERT_EQ(list->topLevelItemCount(), 3);
     for (int row = 0; row < 3; ++row) {
         const Snapshot& expected = listed.snapshots[static_cast<std::size_t>(row)];
-        EXPECT_EQ(list->topLevelItem(row)->text(0).toStdString(), expected.name) << "as --list orders them";
+        EXPECT_EQ(list->topLevelItem(row)->text(0).toStdString(), OriginOf(expected).CardName())
+            << "as --list orders them";
         EXPECT_EQ(list->topLevelItem(row)->text(1), SnapshotTimeText(expected.stamp));
     }
     EXPECT_EQ(list->topLevelItem(0)->text(0), "OTHERCARD");
@@ -175,7 +188,7 @@ TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneC
     Trigger("ActionOpenSnapshot");
     QTest::mouseClick(picker()->findChild<QPushButton*>(QStringLiteral("BrowseSnapshots")), Qt::LeftButton);
     ASSERT_EQ(dialog.requests.size(), dialogs + 1);
-    EXPECT_EQ(dialog.requests.back().initialDir, Native(root / "MYCARD"));
+    EXPECT_EQ(dialog.requests.back().initialDir, Native(CardSnapshots(file)));
     EXPECT_EQ(dialog.requests.back().fileName, QStringLiteral("Effects3.br1"));
 }
 
@@ -233,7 +246,7 @@ TEST_F(SnapshotCommandsTest, ACardFoundSaysHowManyPatchesChangedSinceItsSnapshot
     OpenCardFile(); // another file is shown
     const fs::path mountPoint = InsertCard();
     const fs::path cardFile = mountPoint / "ROLAND/BR0/Effects3.br1";
-    const TakeResult taken = SnapshotStore(root).Take(cardFile.string(), "MICRO_BR");
+    const TakeResult taken = SnapshotStore(root).Take(cardFile.string(), CardIdentityOf(cardFile.string(), *drives));
     ASSERT_EQ(taken.outcome, TakeOutcome::Saved);
     window->cardArrivals().lookForNewCard();
     EXPECT_EQ(MessageBarText(*window), "") << "nothing changed since the snapshot";
@@ -246,7 +259,7 @@ TEST_F(SnapshotCommandsTest, ACardFoundSaysHowManyPatchesChangedSinceItsSnapshot
     SetWord(changed[1][3], 14, 60);
     WriteEffectsFolder(cardFile.parent_path(), changed, "CARDSONG");
     WindowAction(*window, "ActionSnapshotCardsWhenFound").setChecked(true);
-    drives->AddDrive({mountPoint.string(), "MICRO_BR"});
+    MountCard(mountPoint);
     window->cardArrivals().lookForNewCard();
     const std::string stamp = taken.folder.filename().string(); // 2026-12-17_08-49-05
     EXPECT_EQ(MessageBarText(*window).toStdString(),
@@ -310,7 +323,7 @@ TEST_F(SnapshotCommandsTest, ACardMountedWithNoFileOpenOpensTheDialogInItsFolder
 
     drives->RemoveDrive(card.string());
     window->cardArrivals().lookForNewCard();
-    drives->AddDrive({card.string(), "MICRO_BR"});
+    MountCard(card);
     window->cardArrivals().lookForNewCard();
     EXPECT_EQ(dialog.requests.size(), 2U) << "a card taken out and put back is news again";
 }
@@ -348,7 +361,8 @@ TEST_F(SnapshotCommandsTest, SnapshotCardsWhenFoundIsOffByDefaultThenSnapshotsEa
     snapshotCards.setChecked(true);
     const fs::path card = InsertCard();
     window->cardArrivals().lookForNewCard();
-    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MICRO_BR") + "/"));
+    // A card is known by its label and volume serial wherever it is mounted.
+    QTRY_VERIFY(Status().startsWith(QStringLiteral("Snapshot saved: ") + Native(root / "MICRO_BR 6C75-95FF") + "/"));
     EXPECT_EQ(ReadBytes(FolderNamedIn(Status()) / "Effects3.br1"), ReadBytes(card / "ROLAND/BR0/Effects3.br1"));
 
     const MainWindow next(Services());

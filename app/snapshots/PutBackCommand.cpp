@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/snapshots/PutBackCommand.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/cards/CardLocator.h"
+#include "app/platform/Application.h"
+#include "app/platform/DisplayPath.h"
+#include "app/platform/UserNotice.h"
+#include "app/platform/WaitCursor.h"
+#include "app/snapshots/SnapshotPicker.h"
+#include "app/snapshots/SnapshotService.h"
+#include "archive/SnapshotOrigin.h"
+#include "sheets/DisplayText.h"
+#include "sheets/EffectsDocument.h"
+#include "sheets/SheetComparison.h"
+
+namespace sheetlark {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Put Snapshot Back on the Card");
+
+QString Native(const std::string& path)
+{
+    return QFile::decodeName(path.c_str());
+}
+
+// The patches whose sheets differ between two effects files' bytes, counted as the compare window
+// lists them; both are named and sung as the shown document, so that only their patches count.
+std::size_t DifferingPatches(
+    const EffectsDocument& shown, std::span<const std::uint8_t> older, std::span<const std::uint8_t> newer)
+{
+    EffectsDocument before = shown;
+    EffectsDocument after = shown;
+    EffectsHeader header {};
+    BanksFromBytes(older, before.banks, header);
+    BanksFromBytes(newer, after.banks, header);
+    return DifferingSheets(FileSheets(before.View()), FileSheets(after.View())).size();
+}
+
+// Whether the card's patches, as just read, are still the ones the window shows.
+bool ShowsPatchesOf(const EffectsDocument& shown, std::span<const std::uint8_t> card)
+{
+    EffectsDocument read = shown;
+    EffectsHeader header {};
+    BanksFromBytes(card, read.banks, header);
+    return DifferingSheets(FileSheets(shown.View()), FileSheets(read.View())).empty();
+}
+
+QString PatchesText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+}
+
+} // namespace
+
+PutBackCommand::PutBackCommand(
+    const EffectsDocument& document, CardLocator& cards, UserNotice& notice, SnapshotRootResult root, QWidget& window)
+    : QObject(&window), m_document(document), m_cards(cards), m_notice(notice), m_root(std::move(root)),
+      m_window(window)
+{
+    setObjectName(QStringLiteral("PutBackCommand"));
+}
+
+PutBackCommand::~PutBackCommand() = default;
+
+bool PutBackCommand::canPutBack() const
+{
+    return !m_document.fileName.empty() && !SnapshotOriginIn(m_root.root, m_document.fileName);
+}
+
+void PutBackCommand::chooseSnapshot()
+{
+    RunGuarded([this] {
+        if (!canPutBack())
+            return;
+        if (!m_picker) {
+            m_picker = new SnapshotPicker(&m_window, {kTitle, QStringLiteral("&Put Back..."), false});
+            m_picker->setObjectName(QStringLiteral("PutBackPicker"));
+            connect(m_picker, &SnapshotPicker::snapshotChosen, this, &PutBackCommand::putBack);
+        }
+        const QString empty = m_root.root.empty()
+            ? QStringLiteral("No snapshot can be kept: %1.").arg(QString::fromStdString(m_root.error))
+            : QStringLiteral("No snapshot is kept yet: File > Take Snapshot keeps the open card's patches.");
+        m_picker->showSnapshots(ListedSnapshots(m_root.root), m_cards.cardIdentityOf(m_document.fileName).key, empty);
+        m_picker->show();
+        m_picker->raise();
+        m_picker->activateWindow();
+    });
+}
+
+void PutBackCommand::putBack(const QString& snapshotFile)
+{
+    RunGuarded([this, &snapshotFile] {
+        if (m_busy || !canPutBack() || m_root.root.empty())
+            return;
+        RestorePlan plan;
+        {
+            const WaitCursor busy;
+            plan = PlanRestore(QFile::encodeName(snapshotFile).toStdString(), m_document.fileName);
+        }
+        if (!plan.Ready()) {
+            m_notice.warn(&m_window, kTitle, QString::fromStdString(plan.error));
+            return;
+        }
+        if (!ShowsPatchesOf(m_document, plan.cardBytes)) {
+            m_notice.warn(&m_window, kTitle,
+                QStringLiteral("The card's effects file changed since it was shown, so nothing was written. "
+                               "Read it again and look at its patches before putting a snapshot back."));
+            return;
+        }
+        if (plan.ChangesNothing()) {
+            emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."));
+            return;
+        }
+        const QString card = m_cards.isOnCard(Native(plan.target))
+            ? QStringLiteral("the card%1").arg(m_cards.volumeText(Native(plan.target)))
+            : QStringLiteral("the folder %1").arg(DisplayPath(QFileInfo(Native(plan.target)).absolutePath()));
+        const std::optional<SnapshotOrigin> origin = SnapshotOriginIn(m_root.root, plan.snapshotFile);
+        const QString snapshot = origin
+            ? QStringLiteral("the snapshot of %1 (%2)")
+                  .arg(SnapshotTimeText(origin->stamp), QString::fromStdString(FileSystemText(origin->CardName())))
+            : DisplayPath(Native(plan.snapshotFile));
+        const std::size_t changing = DifferingPatches(m_document, plan.cardBytes, plan.snapshotBytes);
+        const QString question
+            = QStringLiteral("Put %1 back on %2?\n\n%3 will change. The card's present state is kept as a snapshot "
+                             "first, so that this can be undone. Only the effects file is written; the songs stay "
+                             "as they are.")
+                  .arg(snapshot, card, PatchesText(changing));
+        if (!m_notice.confirm(&m_window, kTitle, question, QStringLiteral("&Put Back")))
+            return;
+
+        m_busy = true;
+        auto* watcher = new QFutureWatcher<RestoreResult>(this);
+        connect(watcher, &QFutureWatcher<RestoreResult>::finished, this, [this, watcher, plan] {
+            m_busy = false;
+            RunGuarded([this, watcher, &plan] { finish(plan, watcher->result()); });
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run(
+            [store = SnapshotStore(m_root.root), plan, identity = m_cards.cardIdentityOf(plan.target)] {
+                return CarryOutRestore(store, plan, identity);
+            }));
+    });
+}
+
+void PutBackCommand::finish(const RestorePlan& plan, const RestoreResult& result)
+{
+    if (!result.restored) {
+        m_notice.warn(&m_window, kTitle, QString::fromStdString(result.error));
+        return;
+    }
+    if (result.bytesWritten == 0) {
+        emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."));
+        return;
+    }
+    emit restored(QStringLiteral("The snapshot is back on the card: %1 written, read back and compared. "
+                                 "The card's earlier state is kept in the snapshot %2.")
+                      .arg(DisplayPath(Native(plan.target)), DisplayPath(Native(result.earlierState.string()))));
+}
+
+} // namespace sheetlark
