@@ -132,9 +132,9 @@ void PutBackCommand::putBack(const QString& snapshotFile)
             : DisplayPath(Native(plan.snapshotFile));
         const std::size_t changing = DifferingPatches(m_document, plan.cardBytes, plan.snapshotBytes);
         const QString question
-            = QStringLiteral("Put %1 back on %2?\n\n%3 will change. The card's present state is kept as a snapshot "
-                             "first, so that this can be undone. Only the effects file is written; the songs stay "
-                             "as they are.")
+            = QStringLiteral("Put %1 back on %2?\n\n%3 will change. What it holds now is kept as a snapshot first, so "
+                             "that this can be undone. Only the effects file is written; the songs stay as they "
+                             "are.")
                   .arg(snapshot, card, PatchesText(changing));
         if (!m_notice.confirm(&m_window, kTitle, question, QStringLiteral("&Put Back")))
             return;
@@ -163,9 +163,10 @@ void PutBackCommand::finish(const RestorePlan& plan, const RestoreResult& result
         emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."));
         return;
     }
-    emit restored(QStringLiteral("The snapshot is back on the card: %1 written, read back and compared. "
-                                 "The card's earlier state is kept in the snapshot %2.")
-                      .arg(DisplayPath(Native(plan.target)), DisplayPath(Native(result.earlierState.string()))));
+    emit restored(
+        QStringLiteral("The snapshot is back: %1 was written, read back and compared. What it held before "
+                       "is kept in the snapshot %2; put that one back to undo this.")
+            .arg(QFileInfo(Native(plan.target)).fileName(), DisplayPath(Native(result.earlierState.string()))));
 }
 
 } // namespace sheetlark

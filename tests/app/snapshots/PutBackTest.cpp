@@ -78,22 +78,23 @@ TEST_F(PutBackTest, CancelWritesNothingAndPutBackWritesTheSnapshotKeepsTheEarlie
     EXPECT_EQ(notice.questions[0],
         "Put the snapshot of " + taken + " (MYCARD) back on the card MYCARD ("
             + QString::fromStdString(temp.Path().string())
-            + ")?\n\n2 patches will change. The card's present state is kept as a snapshot first, so that this can be "
+            + ")?\n\n2 patches will change. What it holds now is kept as a snapshot first, so that this can be "
               "undone. Only the effects file is written; the songs stay as they are.");
     EXPECT_EQ(ReadBytes(card), changed) << "Cancel wrote the card";
     EXPECT_EQ(SnapshotsKept(), 1U) << "Cancel kept a snapshot";
 
     notice.answer = true;
     PutBackOffered();
-    QTRY_VERIFY(MessageBarText(*window).startsWith(QStringLiteral("The snapshot is back on the card")));
+    QTRY_VERIFY(MessageBarText(*window).startsWith(
+        QStringLiteral("The snapshot is back: Effects3.br1 was written, read back")));
     EXPECT_TRUE(notice.warnings.empty()) << notice.warnings.front().toStdString();
     EXPECT_EQ(ReadBytes(card), ReadBytes(snapshot / "Effects3.br1"));
     EXPECT_EQ(ReadBytes(card.parent_path() / "SONGINF2.BR0"), song) << "the song file is the songs'";
     const SnapshotList listed = SnapshotStore(doubles.snapshotRoot).List();
     ASSERT_EQ(listed.snapshots.size(), 2U);
     EXPECT_EQ(ReadBytes(listed.snapshots[0].folder / "Effects3.br1"), changed) << "the earlier state is kept";
-    EXPECT_TRUE(MessageBarText(*window).endsWith("The card's earlier state is kept in the snapshot "
-        + QString::fromStdString(listed.snapshots[0].folder.string()) + "."))
+    EXPECT_TRUE(MessageBarText(*window).endsWith("What it held before is kept in the snapshot "
+        + QString::fromStdString(listed.snapshots[0].folder.string()) + "; put that one back to undo this."))
         << MessageBarText(*window).toStdString();
     ClickRow(List(kGT), 1);
     EXPECT_EQ(Pane(), ExpectedSheet(kept, kGT, 2, card, "LARKSONG")) << "the card was not read again";
