@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <QAction>
@@ -122,6 +123,11 @@ const Refusal kRefusals[] = {
     {"CardFileCutShort", [](const fs::path& card, const fs::path&, PatchBanks&) { WriteFile(card, Bytes(2000, 0)); },
         "2000"},
 };
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.fault;
+}
 
 class PutBackRefusalTest : public PutBackTest, public ::testing::WithParamInterface<Refusal> { };
 
