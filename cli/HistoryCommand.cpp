@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "archive/SnapshotInfo.h"
+#include "archive/SnapshotOrigin.h"
 #include "archive/SnapshotStamp.h"
 #include "cli/CommandOptions.h"
 #include "device/EscapedName.h"
@@ -30,8 +33,10 @@ constexpr std::string_view kHelp
       "happened to it (first, changed, renamed, moved) and one line per changed parameter.\n"
       "\n"
       "  PATH           the card's effects file, or a folder holding one; without PATH, the card\n"
-      "                 labelled MICRO_BR that is mounted first. Its present state comes first,\n"
-      "                 headed \"Card now\", when it differs from the newest snapshot\n"
+      "                 labelled MICRO_BR that is mounted first, else the store's only card. Its\n"
+      "                 present state comes first, headed \"Card now\", when it differs from the\n"
+      "                 newest snapshot. A snapshot (or a card's folder) in the store reads that\n"
+      "                 card's history without the card\n"
       "  --root DIR     read the store in DIR instead of $SHEETLARK_SNAPSHOTS or\n"
       "                 $XDG_DATA_HOME/sheetlark/snapshots\n"
       "  --bank NAME    only the bank GT, MC, LN, EX or MTK (also MT)\n"
@@ -295,6 +300,69 @@ std::string HistoryLogJson(const StoreHistory& read, std::optional<int> bank)
     return text;
 }
 
+namespace {
+
+// Whose history to read: the key its snapshots are kept under, the name people know it by and, where
+// the card is at hand, its effects file as it is now.
+struct LogSubject {
+    std::string key;
+    std::string shownName;
+    std::optional<std::string> cardFile;
+    std::string error;
+};
+
+// The card folder of the store that path names (the folder itself, a snapshot in it or a file in that
+// snapshot); nothing for a path outside the store.
+std::optional<std::string> StoreCardOf(const std::filesystem::path& root, const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path normalRoot = std::filesystem::absolute(root, error).lexically_normal();
+    std::filesystem::path at = std::filesystem::absolute(path, error).lexically_normal();
+    if (error)
+        return std::nullopt;
+    if (!at.has_filename())
+        at = at.parent_path();
+    for (int up = 0; up < 3 && at.has_parent_path() && at != at.root_path(); ++up, at = at.parent_path()) {
+        if (at.parent_path() == normalRoot)
+            return at.filename().string();
+    }
+    return std::nullopt;
+}
+
+// The name people know a card by, as its newest snapshot names it.
+std::string ShownNameOf(const SnapshotStore& store, const std::string& key)
+{
+    const SnapshotList list = store.ListOf(key);
+    return list.snapshots.empty() ? key : OriginOf(list.snapshots.front()).CardName();
+}
+
+LogSubject SubjectOf(const std::optional<std::string>& path, const SnapshotStore& store, DriveServices& drives)
+{
+    if (path) {
+        if (std::optional<std::string> key = StoreCardOf(store.Root(), *path))
+            return {*key, ShownNameOf(store, *key), std::nullopt, {}};
+    }
+    ChosenCard card = ChooseCard(path, drives);
+    if (card.error.empty())
+        return {std::move(card.name), std::move(card.shownName), std::move(card.effectsFile), {}};
+    if (path)
+        return {{}, {}, {}, std::move(card.error)};
+    // No card at hand: a history kept of one card only is that card's.
+    std::vector<std::string> keys;
+    for (const Snapshot& snapshot : store.List().snapshots) {
+        if (std::find(keys.begin(), keys.end(), snapshot.name) == keys.end())
+            keys.push_back(snapshot.name);
+    }
+    if (keys.size() == 1)
+        return {keys.front(), ShownNameOf(store, keys.front()), std::nullopt, {}};
+    if (keys.size() > 1)
+        card.error += "; the store keeps the histories of " + std::to_string(keys.size())
+            + " cards: give a card, or one of its snapshots as --list prints them, as PATH";
+    return {{}, {}, {}, std::move(card.error)};
+}
+
+} // namespace
+
 SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSystem& system)
 {
     const ParsedArgs parsed = ParseArgs(args);
@@ -304,16 +372,17 @@ SnapshotOutcome RunLogCommand(std::span<const std::string_view> args, SnapshotSy
     const SnapshotRootResult root = SnapshotRoot(request.root, system.environment);
     if (!root.error.empty())
         return {kSnapshotFailed, {}, std::string(kProgram) + ": " + root.error + "\n"};
-    const ChosenCard card = ChooseCard(request.path, system.drives);
+    const SnapshotStore store(root.root, system.seams);
+    const LogSubject card = SubjectOf(request.path, store, system.drives);
     if (!card.error.empty())
         return {kSnapshotFailed, {}, std::string(kProgram) + ": " + card.error + "\n"};
 
     std::optional<PatchPosition> only;
     if (request.bank && request.number)
         only = PatchPosition {*request.bank, *request.number};
-    // Without PATH the card found is the one shown, and its present state belongs to the log as well.
-    const StoreHistory read = ReadStoreHistory(SnapshotStore(root.root, system.seams),
-        {card.name, only, card.effectsFile}, {system.seams.now, system.seams.read});
+    // The card found is the one shown, and its present state belongs to the log as well.
+    const StoreHistory read
+        = ReadStoreHistory(store, {card.key, only, card.cardFile}, {system.seams.now, system.seams.read});
 
     SnapshotOutcome outcome;
     outcome.out

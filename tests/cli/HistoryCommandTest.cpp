@@ -94,6 +94,40 @@ TEST_F(HistoryCommandTest, OnePatchNewestFirstWithTheCardOnTop)
         "GT 003 BLUESY  first\n");
 }
 
+// A card that broke or went missing still has its history: read through one of its snapshots, or as
+// the store's only card when no card is mounted, it is the snapshots alone, without "Card now".
+TEST_F(HistoryCommandTest, WithoutTheCardTheHistoryIsReadFromTheStore)
+{
+    const std::string snapshots = (dir.Path() / "store" / CardKey()).string();
+    const std::string expected = "2026-12-17 04:25:22  BR0\n"
+                                 "GT 003 BLUESY  changed\n"
+                                 "  Preamp Volume: 70 -> 75\n"
+                                 "\n"
+                                 "2026-12-17 04:24:22  BR0\n"
+                                 "GT 003 BLUESY  first\n";
+    for (const std::vector<std::string>& path : std::vector<std::vector<std::string>> {
+             {}, {snapshots}, {snapshots + "/" + stamps[0]}, {snapshots + "/" + stamps[2] + "/Effects3.br1"}}) {
+        SCOPED_TRACE(path.empty() ? "no PATH" : path.front());
+        std::vector<std::string> args {"--bank", "GT", "--patch", "3"};
+        args.insert(args.end(), path.begin(), path.end());
+        const SnapshotOutcome log = Log(args);
+        EXPECT_EQ(log.status, kSnapshotOk) << log.err;
+        EXPECT_EQ(log.out, expected);
+    }
+
+    // Two cards' histories, and none of the cards at hand: which one is meant cannot be guessed.
+    const CardFolder other;
+    other.WriteEffects("OTHER");
+    ASSERT_EQ(SnapshotStore(Root()).Take(other.EffectsFile(), CardKeyOf(other.EffectsFile(), drives)).outcome,
+        TakeOutcome::Saved);
+    const SnapshotOutcome log = Log({});
+    EXPECT_EQ(log.status, kSnapshotFailed);
+    EXPECT_EQ(log.out, "");
+    EXPECT_EQ(log.err,
+        "sheetlark-snapshot: no Micro BR card found; the store keeps the histories of 2 cards: give a card, or one "
+        "of its snapshots as --list prints them, as PATH\n");
+}
+
 TEST_F(HistoryCommandTest, BankShowsRenamesAndSwapsAndOnlySnapshotsWhereItChanged)
 {
     const SnapshotOutcome log = Log({"--bank=ln", card.Folder().string()});
