@@ -27,7 +27,10 @@ namespace sheetlark {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Put Snapshot Back on the Card");
+QString Title()
+{
+    return QStringLiteral("Put Snapshot Back on the Card");
+}
 
 QString Native(const std::string& path)
 {
@@ -84,7 +87,7 @@ void PutBackCommand::chooseSnapshot()
         if (!canPutBack())
             return;
         if (!m_picker) {
-            m_picker = new SnapshotPicker(&m_window, {kTitle, QStringLiteral("&Put Back..."), false});
+            m_picker = new SnapshotPicker(&m_window, {Title(), QStringLiteral("&Put Back..."), false});
             m_picker->setObjectName(QStringLiteral("PutBackPicker"));
             connect(m_picker, &SnapshotPicker::snapshotChosen, this, &PutBackCommand::putBack);
         }
@@ -109,11 +112,11 @@ void PutBackCommand::putBack(const QString& snapshotFile)
             plan = PlanRestore(QFile::encodeName(snapshotFile).toStdString(), m_document.fileName);
         }
         if (!plan.Ready()) {
-            m_notice.warn(&m_window, kTitle, QString::fromStdString(plan.error));
+            m_notice.warn(&m_window, Title(), QString::fromStdString(plan.error));
             return;
         }
         if (!ShowsPatchesOf(m_document, plan.cardBytes)) {
-            m_notice.warn(&m_window, kTitle,
+            m_notice.warn(&m_window, Title(),
                 QStringLiteral("The card's effects file changed since it was shown, so nothing was written. "
                                "Read it again and look at its patches before putting a snapshot back."));
             return;
@@ -136,7 +139,7 @@ void PutBackCommand::putBack(const QString& snapshotFile)
                              "that this can be undone. Only the effects file is written; the songs stay as they "
                              "are.")
                   .arg(snapshot, card, PatchesText(changing));
-        if (!m_notice.confirm(&m_window, kTitle, question, QStringLiteral("&Put Back")))
+        if (!m_notice.confirm(&m_window, Title(), question, QStringLiteral("&Put Back")))
             return;
 
         m_busy = true;
@@ -156,7 +159,7 @@ void PutBackCommand::putBack(const QString& snapshotFile)
 void PutBackCommand::finish(const RestorePlan& plan, const RestoreResult& result)
 {
     if (!result.restored) {
-        m_notice.warn(&m_window, kTitle, QString::fromStdString(result.error));
+        m_notice.warn(&m_window, Title(), QString::fromStdString(result.error));
         return;
     }
     if (result.bytesWritten == 0) {
