@@ -76,8 +76,10 @@ protected:
 
     QMenu& RecentMenu() const { return *window->findChild<QMenu*>(QStringLiteral("OpenRecent")); }
 
+    // The entries as the menu shows them when it opens.
     QStringList RecentEntries() const
     {
+        emit RecentMenu().aboutToShow();
         QStringList entries;
         for (QAction* action : RecentMenu().actions()) {
             if (action->data().isValid())
