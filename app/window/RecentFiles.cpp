@@ -43,6 +43,10 @@ QString RecentFiles::lastFolder() const
 
 void RecentFiles::add(const QString& fileName)
 {
+    // Opening the newest file again changes nothing, and rewriting the settings then would only cost
+    // the start-up a locked, synced write of the same text.
+    if (!m_files.isEmpty() && m_files.constFirst() == fileName)
+        return;
     m_files.removeAll(fileName);
     m_files.prepend(fileName);
     while (m_files.size() > kMaximum)

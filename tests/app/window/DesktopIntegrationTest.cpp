@@ -208,6 +208,27 @@ TEST_F(DesktopTest, OpenRecentListsOpenedFilesNewestFirstAndKeepsThem)
     EXPECT_TRUE(RecentEntries().isEmpty());
 }
 
+// A window started on the file it showed last, as from the command line, has nothing to write.
+TEST_F(DesktopTest, OpeningTheNewestRecentFileInANewWindowLeavesTheSettingsFileAlone)
+{
+    const fs::path first = OpenCard(SampleCardBanks(), temp.Path() / "one");
+    window.reset();
+    const auto written = [&] { return fs::last_write_time(doubles.settingsFile); };
+    const auto before = written();
+
+    window = std::make_unique<MainWindow>(Services());
+    OpenAccepting(first);
+    QCoreApplication::processEvents(); // the settings write themselves from the event loop
+    EXPECT_EQ(written(), before);
+
+    const fs::path second = OpenCard(SampleCardBanks(), temp.Path() / "two");
+    window.reset();
+    EXPECT_NE(written(), before);
+    window = std::make_unique<MainWindow>(Services());
+    EXPECT_EQ(RecentEntries(),
+        QStringList({QString::fromStdString(second.string()), QString::fromStdString(first.string())}));
+}
+
 TEST_F(DesktopTest, StandardKeysOpenExitAndShowTheManual)
 {
     PressKey(Qt::Key_O, Qt::ControlModifier);
