@@ -70,7 +70,10 @@ int main(int argc, char** argv)
     const bool ownFonts = argc > 1 && std::strcmp(argv[1], "--fonts") == 0;
     QApplication application(argc, argv);
     QMainWindow window;
-    window.resize(370, 670);
+    // The size the window starts at: 670 high, and as wide as the lists' 164 pixels and a snapshot's
+    // Folder line in the sheet's font (450 with this machine's Liberation Mono), so that both paint
+    // and flush the same number of pixels.
+    window.resize(450, 670);
     if (ownFonts)
         window.setFont(PixelFont("MS Sans Serif", 11));
     AddMenus(window);
