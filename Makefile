@@ -16,7 +16,7 @@ PREFIX     ?= /usr/local
 PROGRAMS   := sheetlark sheetlark-print sheetlark-snapshot compressed-docs sample-card
 
 .PHONY: all deps deps-run configure-programs programs configure build run test test-release test-asan asan bench \
-        bench-history fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
+        bench-history bench-start-up fuzz fuzz-build fuzz-smoke install uninstall package clean format format-check lint \
         deps-web web test-web bench-web layers lint-web lint-js format-web format-check-web
 
 all: build
@@ -84,6 +84,11 @@ bench-history: deps $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target history_bench make-history-store sheetlark-snapshot
 	bench/run-bench --only history $(BENCH_BUILD) docs/PERFORMANCE.md
 	$(MAKE) --no-print-directory bench-web
+
+# Only the window's start-up against the same first screen built plainly, rewritten in place.
+bench-start-up: deps $(BENCH_BUILD)/build.ninja
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target sheetlark-start plain-window sample-card
+	bench/run-bench --only start-up $(BENCH_BUILD) docs/PERFORMANCE.md
 
 # The web edition: emscripten builds the engine in $(WEB_BUILD) and writes the single-file page
 # $(BUILD)/web/sheetlark.html. Its browser tests compare it with the printer and the sample card of

@@ -24,17 +24,57 @@ namespace {
 using namespace effects_layout;
 
 constexpr std::string_view kProgram = "sheetlark-print";
-constexpr std::string_view kUsage
-    = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
-      "       sheetlark-print --format text|json|csv [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n"
-      "       sheetlark-print --diff OLD NEW [--bank GT|MC|LN|EX|MTK [--patch N]]\n"
-      "       sheetlark-print --find TEXT [--bank GT|MC|LN|EX|MTK] EFFECTS_FILE\n";
-constexpr std::string_view kHelp
-    = "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
-      "\n"
-      "  --list         print the rows of the patch lists instead of the sheets\n"
-      "  --format FMT   write the sheets as text (the default), as JSON or as CSV (json, csv)\n"
-      "  --diff         compare the sheets of two effects files patch by patch; status 0 when no\n"
+
+// The --format texts of the usage, the help and the errors name the formats of OutputFormats(), so
+// that a new format is one entry there.
+
+// The words joined by separator, the last one by lastSeparator: "a, b or c".
+std::string Joined(const std::vector<std::string>& words, std::string_view separator, std::string_view lastSeparator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? lastSeparator : separator;
+        text += words[i];
+    }
+    return text;
+}
+
+// Every format's id ("text", "json", ...), or those from the index from on; the default is the first.
+std::vector<std::string> FormatIds(std::size_t from = 0)
+{
+    std::vector<std::string> ids;
+    for (const OutputFormat& format : OutputFormats().subspan(from))
+        ids.emplace_back(format.id);
+    return ids;
+}
+
+// "text|json|csv"
+std::string FormatChoice()
+{
+    return Joined(FormatIds(), "|", "|");
+}
+
+// "as text (the default), as JSON or as CSV (json, csv)": the default by its id, the others by their
+// labels and then their ids.
+std::string FormatHelp()
+{
+    std::vector<std::string> spoken;
+    for (const OutputFormat& format : OutputFormats())
+        spoken.push_back("as " + std::string(spoken.empty() ? format.id : format.label));
+    spoken.front() += " (the default)";
+    return Joined(spoken, ", ", " or ") + " (" + Joined(FormatIds(1), ", ", ", ") + ")";
+}
+
+constexpr std::string_view kUsageFirst
+    = "usage: sheetlark-print [--list] [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n";
+constexpr std::string_view kUsageRest = "       sheetlark-print --diff OLD NEW [--bank GT|MC|LN|EX|MTK [--patch N]]\n"
+                                        "       sheetlark-print --find TEXT [--bank GT|MC|LN|EX|MTK] EFFECTS_FILE\n";
+constexpr std::string_view kHelpFirst = "Prints the patch sheets of a BOSS Micro BR effects file (Effects3.br1).\n"
+                                        "\n"
+                                        "  --list         print the rows of the patch lists instead of the sheets\n";
+constexpr std::string_view kHelpRest
+    = "  --diff         compare the sheets of two effects files patch by patch; status 0 when no\n"
       "                 patch differs, 1 when some do, 2 for trouble\n"
       "  --find TEXT    the patches whose sheets hold TEXT in any letter case, with the lines that hold\n"
       "                 it; status 0 when something matched, 1 when nothing did, 2 for trouble\n"
@@ -44,6 +84,20 @@ constexpr std::string_view kHelp
       "  --version      show the version\n"
       "\n"
       "Sheets are separated by a line holding a form feed, so that a printer starts each on a new page.\n";
+
+const std::string& Usage()
+{
+    static const std::string usage = std::string(kUsageFirst) + "       sheetlark-print --format " + FormatChoice()
+        + " [--bank GT|MC|LN|EX|MTK [--patch N]] EFFECTS_FILE\n" + std::string(kUsageRest);
+    return usage;
+}
+
+const std::string& Help()
+{
+    static const std::string help
+        = std::string(kHelpFirst) + "  --format FMT   write the sheets " + FormatHelp() + "\n" + std::string(kHelpRest);
+    return help;
+}
 
 enum class Mode { Sheets, List, Diff, Find };
 
@@ -69,7 +123,7 @@ std::string Quoted(std::string_view name)
 
 PrintOutcome UsageError(const std::string& problem)
 {
-    return {kPrintBadUsage, {}, std::string(kProgram) + ": " + problem + "\n" + std::string(kUsage)};
+    return {kPrintBadUsage, {}, std::string(kProgram) + ": " + problem + "\n" + Usage()};
 }
 
 std::optional<PrintOutcome> CheckFiles(const Selection& selection)
@@ -114,7 +168,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
             selection.files.emplace_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (auto answer = HelpOrVersion(arg, kProgram, kUsage, kHelp)) {
+        } else if (auto answer = HelpOrVersion(arg, kProgram, Usage(), Help())) {
             return {std::nullopt, std::move(*answer)};
         } else if (arg == "--list") {
             SetMode(selection, Mode::List);
@@ -128,7 +182,7 @@ ParsedArgs ParseArgs(std::span<const std::string_view> args)
         } else if (auto format = OptionValue(args, i, "--format", missing)) {
             selection.format = missing ? nullptr : OutputFormatOf(*format);
             if (!selection.format)
-                return {std::nullopt, UsageError("--format takes text, json or csv")};
+                return {std::nullopt, UsageError("--format takes " + Joined(FormatIds(), ", ", " or "))};
         } else if (auto bank = OptionValue(args, i, "--bank", missing)) {
             selection.bank = missing ? std::nullopt : BankOfCaption(*bank);
             if (!selection.bank)

@@ -30,8 +30,10 @@ RecentFiles::RecentFiles(Settings& settings, QMenu& menu, std::function<bool(con
     : QObject(&menu), m_settings(settings), m_menu(menu), m_isThere(std::move(isThere)),
       m_files(UsableNames(settings.recentFiles()))
 {
-    connect(&m_menu, &QMenu::aboutToShow, this, &RecentFiles::rebuildMenu);
-    rebuildMenu();
+    // Whether each file is there is asked only when the menu opens: at start-up that would cost a
+    // look at the mount table and the file for every entry of a menu nobody has opened yet.
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] { rebuildMenu(true); });
+    rebuildMenu(false);
 }
 
 QString RecentFiles::lastFolder() const
@@ -41,6 +43,10 @@ QString RecentFiles::lastFolder() const
 
 void RecentFiles::add(const QString& fileName)
 {
+    // Opening the newest file again changes nothing, and rewriting the settings then would only cost
+    // the start-up a locked, synced write of the same text.
+    if (!m_files.isEmpty() && m_files.constFirst() == fileName)
+        return;
     m_files.removeAll(fileName);
     m_files.prepend(fileName);
     while (m_files.size() > kMaximum)
@@ -57,10 +63,10 @@ void RecentFiles::clear()
 void RecentFiles::store()
 {
     m_settings.setRecentFiles(m_files);
-    rebuildMenu();
+    rebuildMenu(false);
 }
 
-void RecentFiles::rebuildMenu()
+void RecentFiles::rebuildMenu(bool askWhetherThere)
 {
     m_menu.clear();
     int number = 0;
@@ -70,7 +76,7 @@ void RecentFiles::rebuildMenu()
         const QString shown = DisplayPath(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = m_menu.addAction(QStringLiteral("&%1  %2").arg(number).arg(shown));
         entry->setData(fileName);
-        entry->setEnabled(m_isThere(fileName));
+        entry->setEnabled(!askWhetherThere || m_isThere(fileName));
         connect(entry, &QAction::triggered, this, [this, fileName] { emit fileChosen(fileName); });
     }
     m_menu.addSeparator();

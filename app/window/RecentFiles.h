@@ -35,7 +35,8 @@ signals:
     void fileChosen(const QString& fileName);
 
 private:
-    void rebuildMenu();
+    // The entries, each disabled if askWhetherThere and its file is gone.
+    void rebuildMenu(bool askWhetherThere);
     void store();
 
     Settings& m_settings;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/ToolIcons.h"
 
-#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -12,23 +15,72 @@ namespace sheetlark {
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
+using Drawing = void (*)(QPainter&);
 
-// Draws on a grid x grid square, rendered at each of the given pixel sizes.
-QIcon DrawnIcon(const Drawing& draw, double grid, std::initializer_list<int> sizes)
-{
-    QIcon icon;
-    for (const int size : sizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / grid, size / grid);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+// A drawing on a grid x grid square, rendered at each of the given pixel sizes when the icon is first
+// asked for a picture. Until then nothing is painted: the desktop's icon theme usually supplies the
+// tool buttons' pictures, and the application's icon is asked for only where the window system takes
+// icons from the program (X11), not on Wayland or the offscreen platform. Once drawn, the pictures are
+// an ordinary QIcon's, which derives the disabled and selected looks.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing draw, double grid, std::initializer_list<int> sizes)
+        : m_draw(draw), m_grid(grid), m_sizes(sizes)
+    {
     }
-    return icon;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, 1.0, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().availableSizes(mode, state);
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("sheetlark-drawn"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); } // owned by the QIcon
+
+private:
+    const QIcon& drawn()
+    {
+        if (!m_icon) {
+            m_icon.emplace();
+            for (const int size : m_sizes) {
+                QPixmap pixmap(size, size);
+                pixmap.fill(Qt::transparent);
+                QPainter painter(&pixmap);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(size / m_grid, size / m_grid);
+                m_draw(painter);
+                painter.end();
+                m_icon->addPixmap(pixmap);
+            }
+        }
+        return *m_icon;
+    }
+
+    Drawing m_draw;
+    double m_grid;
+    std::vector<int> m_sizes;
+    std::optional<QIcon> m_icon;
+};
+
+QIcon DrawnIcon(Drawing draw, double grid, std::initializer_list<int> sizes)
+{
+    return QIcon(new DrawnIconEngine(draw, grid, sizes)); // the QIcon owns its engine
 }
 
 void DrawFolder(QPainter& painter)

@@ -23,6 +23,7 @@
 #include "app/platform/OpenDialog.h"
 #include "app/window/PatchListBox.h"
 #include "app/window/StartUp.h"
+#include "app/window/ToolIcons.h"
 #include "sheets/FileSheets.h"
 #include "tests/app/WindowFixture.h"
 
@@ -75,8 +76,10 @@ protected:
 
     QMenu& RecentMenu() const { return *window->findChild<QMenu*>(QStringLiteral("OpenRecent")); }
 
+    // The entries as the menu shows them when it opens.
     QStringList RecentEntries() const
     {
+        emit RecentMenu().aboutToShow();
         QStringList entries;
         for (QAction* action : RecentMenu().actions()) {
             if (action->data().isValid())
@@ -205,6 +208,27 @@ TEST_F(DesktopTest, OpenRecentListsOpenedFilesNewestFirstAndKeepsThem)
     EXPECT_TRUE(RecentEntries().isEmpty());
 }
 
+// A window started on the file it showed last, as from the command line, has nothing to write.
+TEST_F(DesktopTest, OpeningTheNewestRecentFileInANewWindowLeavesTheSettingsFileAlone)
+{
+    const fs::path first = OpenCard(SampleCardBanks(), temp.Path() / "one");
+    window.reset();
+    const auto written = [&] { return fs::last_write_time(doubles.settingsFile); };
+    const auto before = written();
+
+    window = std::make_unique<MainWindow>(Services());
+    OpenAccepting(first);
+    QCoreApplication::processEvents(); // the settings write themselves from the event loop
+    EXPECT_EQ(written(), before);
+
+    const fs::path second = OpenCard(SampleCardBanks(), temp.Path() / "two");
+    window.reset();
+    EXPECT_NE(written(), before);
+    window = std::make_unique<MainWindow>(Services());
+    EXPECT_EQ(RecentEntries(),
+        QStringList({QString::fromStdString(second.string()), QString::fromStdString(first.string())}));
+}
+
 TEST_F(DesktopTest, StandardKeysOpenExitAndShowTheManual)
 {
     PressKey(Qt::Key_O, Qt::ControlModifier);
@@ -251,6 +275,29 @@ TEST(StartSizeTest, FitsTheScreensAvailableArea)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FittedStartSize(c.available, QSize(370, 670)), c.size) << c.catches;
+}
+
+// The drawings are painted when first asked for; they must then be there at every size, with a disabled
+// look of their own (the Copy button starts disabled). The offscreen platform has no icon theme, so
+// these are the drawings.
+TEST(ToolIconsTest, DrawingsHaveEachSizeAndADisabledLook)
+{
+    const struct {
+        const char* name;
+        QIcon icon;
+        QList<QSize> sizes;
+    } icons[] = {{"open", OpenFileIcon(), {{16, 16}, {32, 32}}}, {"copy", CopyTextIcon(), {{16, 16}, {32, 32}}},
+        {"application", ApplicationIcon(), {{16, 16}, {32, 32}, {48, 48}, {64, 64}}}};
+    for (const auto& [name, icon, sizes] : icons) {
+        EXPECT_FALSE(icon.isNull()) << name;
+        EXPECT_EQ(icon.availableSizes(), sizes) << name;
+        for (const QSize& size : sizes) {
+            const QImage normal = icon.pixmap(size, 1.0).toImage();
+            EXPECT_EQ(normal.size(), size) << name;
+            EXPECT_NE(normal.pixel(size.width() / 2, size.height() / 2 + size.height() / 8), 0u) << name << " is drawn";
+            EXPECT_NE(icon.pixmap(size, 1.0, QIcon::Disabled).toImage(), normal) << name;
+        }
+    }
 }
 
 TEST(WindowArgumentsTest, HelpVersionFileAndBadUsage)
