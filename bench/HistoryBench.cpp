@@ -9,6 +9,7 @@
 
 #include "bench/HistoryStates.h"
 #include "catalog/StoreHistory.h"
+#include "device/LinuxDrives.h"
 #include "sheets/PatchHistory.h"
 
 namespace {
@@ -69,16 +70,19 @@ class GeneratedStore {
 public:
     GeneratedStore() : folder_(std::filesystem::temp_directory_path() / ("history-bench-" + std::to_string(::getpid())))
     {
-        bench::WriteStore(States(), folder_ / "store", folder_ / "card");
+        LinuxDrives drives;
+        key_ = bench::WriteStore(States(), folder_ / "store", folder_ / "card", drives);
     }
     ~GeneratedStore() { std::filesystem::remove_all(folder_); }
     GeneratedStore(const GeneratedStore&) = delete;
     GeneratedStore& operator=(const GeneratedStore&) = delete;
     std::filesystem::path Root() const { return folder_ / "store"; }
     std::string Card() const { return (folder_ / "card" / "ROLAND" / "BR0" / "Effects3.br1").string(); }
+    const std::string& Key() const { return key_; }
 
 private:
     std::filesystem::path folder_;
+    std::string key_;
 };
 
 void BM_StoreOnePatch(benchmark::State& state)
@@ -86,7 +90,7 @@ void BM_StoreOnePatch(benchmark::State& state)
     static const GeneratedStore store;
     StoreHistory read;
     for (auto _ : state) {
-        read = ReadStoreHistory(SnapshotStore(store.Root()), {"BR0", kGt3, store.Card()});
+        read = ReadStoreHistory(SnapshotStore(store.Root()), {store.Key(), kGt3, store.Card()});
         benchmark::DoNotOptimize(read);
     }
     SetVersionsLabel(state, read.history);

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "archive/CardIdentity.h"
 #include "archive/SnapshotInfo.h"
 #include "archive/SnapshotStamp.h"
 
@@ -75,22 +76,25 @@ std::chrono::system_clock::time_point StateTime(int index)
     return std::chrono::system_clock::time_point(kFirst + std::chrono::hours(24) * index);
 }
 
-void WriteStore(const std::vector<Bytes>& states, const std::filesystem::path& root, const std::filesystem::path& card)
+std::string WriteStore(const std::vector<Bytes>& states, const std::filesystem::path& root,
+    const std::filesystem::path& card, DriveServices& drives)
 {
     const Bytes song = testing::SongFileBytes(testing::kSampleSongName);
+    const std::filesystem::path cardFolder = std::filesystem::absolute(card / "ROLAND" / "BR0");
+    std::filesystem::create_directories(cardFolder);
+    testing::WriteFile(cardFolder / "Effects3.br1", states.back());
+    testing::WriteFile(cardFolder / "SONGINF2.BR0", song);
+    const std::string key = CardKeyOf((cardFolder / "Effects3.br1").string(), drives);
     for (std::size_t i = 0; i < states.size(); ++i) {
         const auto taken = StateTime(static_cast<int>(i));
-        const std::filesystem::path folder = root / "BR0" / StampFolderName(StampOfTime(taken));
+        const std::filesystem::path folder = root / key / StampFolderName(StampOfTime(taken));
         std::filesystem::create_directories(folder);
         testing::WriteFile(folder / "Effects3.br1", states[i]);
         testing::WriteFile(folder / "SONGINF2.BR0", song);
         const std::string info = SnapshotInfoText({taken, "BR0"});
         testing::WriteFile(folder / kSnapshotInfoFileName, Bytes(info.begin(), info.end()));
     }
-    const std::filesystem::path cardFolder = card / "ROLAND" / "BR0";
-    std::filesystem::create_directories(cardFolder);
-    testing::WriteFile(cardFolder / "Effects3.br1", states.back());
-    testing::WriteFile(cardFolder / "SONGINF2.BR0", song);
+    return key;
 }
 
 } // namespace sheetlark::bench

@@ -3,8 +3,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "device/DriveDiscovery.h"
 #include "tests/support/Fixtures.h"
 
 namespace sheetlark::bench {
@@ -17,9 +19,10 @@ std::vector<testing::Bytes> GeneratedStates(int count);
 // When state `index` was taken: one a day from 2026-01-01 at noon, UTC.
 std::chrono::system_clock::time_point StateTime(int index);
 
-// Writes the states as the snapshot store keeps them, <root>/BR0/<stamp>/ with the effects file, the
-// song file and snapshot.info, and the newest one as the card's ROLAND/BR0/Effects3.br1 below card.
-void WriteStore(
-    const std::vector<testing::Bytes>& states, const std::filesystem::path& root, const std::filesystem::path& card);
+// Writes the newest state as the card's ROLAND/BR0/Effects3.br1 below card, and the states as the
+// snapshot store keeps that card's, <root>/<key>/<stamp>/ with the effects file, the song file and
+// snapshot.info, under the key the programs give the card through drives; returns the key.
+std::string WriteStore(const std::vector<testing::Bytes>& states, const std::filesystem::path& root,
+    const std::filesystem::path& card, DriveServices& drives);
 
 } // namespace sheetlark::bench

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "bench/HistoryStates.h"
+#include "device/LinuxDrives.h"
 
 int main(int argc, char** argv)
 {
@@ -15,7 +16,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        sheetlark::bench::WriteStore(sheetlark::bench::GeneratedStates(std::atoi(argv[3])), argv[1], argv[2]);
+        // Kept under the key sheetlark-snapshot gives the card, so that its log reads them.
+        sheetlark::LinuxDrives drives;
+        sheetlark::bench::WriteStore(sheetlark::bench::GeneratedStates(std::atoi(argv[3])), argv[1], argv[2], drives);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-history-store: %s\n", error.what());
         return 1;

@@ -29,6 +29,7 @@
 #include "app/window/PatchBrowser.h"
 #include "app/window/PatchListBox.h"
 #include "app/window/WindowServices.h"
+#include "archive/CardIdentity.h"
 #include "device/DriveDiscovery.h"
 #include "tests/support/Fixtures.h"
 
@@ -94,8 +95,8 @@ public:
     {
         fs::create_directories(card_);
         testing::WriteFile(card_ / "Effects3.br1", testing::EffectsFileBytes(testing::SampleCardBanks()));
-        // With no drives, the card's snapshots are kept under its folder's name.
-        WriteStore(temp_.Path() / "store", "BR0");
+        // With no drives, the card's snapshots are kept under its folder's name and path digest.
+        WriteStore(temp_.Path() / "store", CardKeyOf((card_ / "Effects3.br1").string(), drives_));
         form_.show();
         if (!QTest::qWaitForWindowActive(&form_))
             Fail("the window never became active");
