@@ -122,7 +122,8 @@ void PutBackCommand::putBack(const QString& snapshotFile)
             return;
         }
         if (plan.ChangesNothing()) {
-            emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."));
+            emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."),
+                Native(plan.target));
             return;
         }
         const QString card = m_cards.isOnCard(Native(plan.target))
@@ -163,13 +164,15 @@ void PutBackCommand::finish(const RestorePlan& plan, const RestoreResult& result
         return;
     }
     if (result.bytesWritten == 0) {
-        emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."));
+        emit restored(QStringLiteral("The card already holds that snapshot's effects file; nothing was written."),
+            Native(plan.target));
         return;
     }
     emit restored(
         QStringLiteral("The snapshot is back: %1 was written, read back and compared. What it held before "
                        "is kept in the snapshot %2; put that one back to undo this.")
-            .arg(QFileInfo(Native(plan.target)).fileName(), DisplayPath(Native(result.earlierState.string()))));
+            .arg(QFileInfo(Native(plan.target)).fileName(), DisplayPath(Native(result.earlierState.string()))),
+        Native(plan.target));
 }
 
 } // namespace sheetlark

@@ -44,9 +44,9 @@ public slots:
     void putBack(const QString& snapshotFile);
 
 signals:
-    // The card holds the snapshot's bytes, read back and compared; text says where its earlier state
-    // is kept. The shown file is to be read again.
-    void restored(const QString& text);
+    // The card's effectsFile holds the snapshot's bytes, read back and compared; text says where its
+    // earlier state is kept. The file is to be read again where it is still shown.
+    void restored(const QString& text, const QString& effectsFile);
 
 private:
     void finish(const RestorePlan& plan, const RestoreResult& result);

@@ -65,9 +65,9 @@ signals:
     void browseWanted(const QString& folder);
     void compareWanted(const QString& snapshotFile);
     void cardChanged(const sheetlark::CardChanges& changes);
-    // A snapshot was put back on the card, which is to be read again; text says where its state from
-    // before is kept.
-    void restored(const QString& text);
+    // A snapshot was put back over effectsFile, which is to be read again where it is still shown; text
+    // says where its state from before is kept.
+    void restored(const QString& text, const QString& effectsFile);
 
 private:
     void snapshotEffectsFile(const std::string& effectsFile);

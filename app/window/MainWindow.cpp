@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -170,8 +169,9 @@ void MainWindow::connectCommands()
     on(Command::CompareWithSnapshot, m_snapshotCommands, &SnapshotCommands::compareWithSnapshot);
     on(Command::PutSnapshotBack, m_snapshotCommands, &SnapshotCommands::putSnapshotBack);
     // The card's new patches are shown first: reading a file that opens without a fault clears the bar.
-    connect(m_snapshotCommands, &SnapshotCommands::restored, this, [this](const QString& text) {
-        reloadFile();
+    connect(m_snapshotCommands, &SnapshotCommands::restored, this, [this](const QString& text, const QString& file) {
+        if (QFile::decodeName(m_document.fileName.c_str()) == file)
+            reloadFile();
         m_messageBar->showMessage(MessageBar::Kind::Information, text);
     });
     QAction* snapshotCards = m_commands->action(Command::SnapshotCardsWhenFound);
