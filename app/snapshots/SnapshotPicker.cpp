@@ -29,6 +29,7 @@ SnapshotPicker::SnapshotPicker(QWidget* parent, const SnapshotPickerPurpose& pur
     setObjectName(QStringLiteral("SnapshotPicker"));
     setWindowTitle(purpose.title);
     m_list->setObjectName(QStringLiteral("SnapshotList"));
+    m_list->setAccessibleName(QStringLiteral("Snapshots, newest first"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({QStringLiteral("Card"), QStringLiteral("Taken"), QStringLiteral("From folder")});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

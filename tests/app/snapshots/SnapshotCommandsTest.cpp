@@ -122,6 +122,7 @@ TEST_F(SnapshotCommandsTest, OpenSnapshotListsTheStoreNewestFirstAndOpensTheOneC
     EXPECT_TRUE(picker()->isVisible());
     auto* list = picker()->findChild<QTreeWidget*>(QStringLiteral("SnapshotList"));
     ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->accessibleName(), "Snapshots, newest first") << "a screen reader meets an unnamed list";
     EXPECT_EQ(list->topLevelItemCount(), 0);
     auto* message = picker()->findChild<QLabel*>(QStringLiteral("SnapshotMessage"));
     EXPECT_TRUE(message->isVisible());
