@@ -35,23 +35,31 @@ SnapshotOrigin OriginOf(const Snapshot& snapshot)
         CardNameOf(snapshot)};
 }
 
-std::optional<SnapshotOrigin> SnapshotOriginIn(const fs::path& root, const std::string& effectsFile)
+std::optional<std::string> SnapshotCardKeyIn(const fs::path& root, const std::string& effectsFile)
 {
     if (root.empty())
         return std::nullopt;
     std::error_code error;
-    const fs::path file = Normal(fs::path(effectsFile), error);
-    const fs::path snapshotFolder = file.parent_path();
-    const fs::path nameFolder = snapshotFolder.parent_path();
-    const std::optional<SnapshotStamp> stamp = ParseStampFolderName(snapshotFolder.filename().string());
-    if (error || !stamp || nameFolder.parent_path() != Normal(root, error))
+    const fs::path snapshotFolder = Normal(fs::path(effectsFile), error).parent_path();
+    const fs::path cardFolder = snapshotFolder.parent_path();
+    if (error || !ParseStampFolderName(snapshotFolder.filename().string())
+        || cardFolder.parent_path() != Normal(root, error))
         return std::nullopt;
-    const std::string name = nameFolder.filename().string();
-    for (const Snapshot& kept : SnapshotStore(root).ListOf(name).snapshots) {
-        if (kept.folder.filename() == snapshotFolder.filename())
+    return cardFolder.filename().string();
+}
+
+std::optional<SnapshotOrigin> SnapshotOriginIn(const fs::path& root, const std::string& effectsFile)
+{
+    const std::optional<std::string> key = SnapshotCardKeyIn(root, effectsFile);
+    if (!key)
+        return std::nullopt;
+    std::error_code error;
+    const std::string stampName = Normal(fs::path(effectsFile), error).parent_path().filename().string();
+    for (const Snapshot& kept : SnapshotStore(root).ListOf(*key).snapshots) {
+        if (kept.folder.filename() == stampName)
             return OriginOf(kept);
     }
-    return SnapshotOrigin {name, *stamp, std::nullopt};
+    return SnapshotOrigin {*key, *ParseStampFolderName(stampName), std::nullopt};
 }
 
 std::string SnapshotTakenText(const SnapshotStamp& stamp)

@@ -26,6 +26,10 @@ struct SnapshotOrigin {
 // The origin of a snapshot the store lists.
 SnapshotOrigin OriginOf(const Snapshot& snapshot);
 
+// The key of the card whose snapshot effectsFile is (<root>/<key>/<stamp>/<file>), or nothing for any
+// other file. Only the names decide: nothing of the store is read.
+std::optional<std::string> SnapshotCardKeyIn(const std::filesystem::path& root, const std::string& effectsFile);
+
 // The snapshot whose effects file effectsFile is (<root>/<name>/<stamp>/<file> in the store under
 // root), or nothing for any other file. Only the names decide; the store is read for the card folder.
 std::optional<SnapshotOrigin> SnapshotOriginIn(const std::filesystem::path& root, const std::string& effectsFile);

@@ -37,31 +37,20 @@ QString Native(const std::string& path)
     return QFile::decodeName(path.c_str());
 }
 
-// The patches whose sheets differ between two effects files' bytes, counted as the compare window
-// lists them; both are named and sung as the shown document, so that only their patches count.
-std::size_t DifferingPatches(
-    const EffectsDocument& shown, std::span<const std::uint8_t> older, std::span<const std::uint8_t> newer)
+// The shown document with the patches of an effects file's bytes: compared with another made so, only
+// the patches differ, since both are named and sung as the shown one.
+EffectsDocument WithPatchesOf(const EffectsDocument& shown, std::span<const std::uint8_t> bytes)
 {
-    EffectsDocument before = shown;
-    EffectsDocument after = shown;
+    EffectsDocument document = shown;
     EffectsHeader header {};
-    BanksFromBytes(older, before.banks, header);
-    BanksFromBytes(newer, after.banks, header);
-    return DifferingSheets(FileSheets(before.View()), FileSheets(after.View())).size();
+    BanksFromBytes(bytes, document.banks, header);
+    return document;
 }
 
-// Whether the card's patches, as just read, are still the ones the window shows.
-bool ShowsPatchesOf(const EffectsDocument& shown, std::span<const std::uint8_t> card)
+// The patches whose sheets differ, counted as the compare window lists them.
+std::size_t DifferingPatches(const EffectsDocument& older, const EffectsDocument& newer)
 {
-    EffectsDocument read = shown;
-    EffectsHeader header {};
-    BanksFromBytes(card, read.banks, header);
-    return DifferingSheets(FileSheets(shown.View()), FileSheets(read.View())).empty();
-}
-
-QString PatchesText(std::size_t count)
-{
-    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+    return DifferingSheets(FileSheets(older.View()), FileSheets(newer.View())).size();
 }
 
 } // namespace
@@ -78,7 +67,7 @@ PutBackCommand::~PutBackCommand() = default;
 
 bool PutBackCommand::canPutBack() const
 {
-    return !m_document.fileName.empty() && !SnapshotOriginIn(m_root.root, m_document.fileName);
+    return !m_document.fileName.empty() && !SnapshotCardKeyIn(m_root.root, m_document.fileName);
 }
 
 void PutBackCommand::chooseSnapshot()
@@ -95,9 +84,6 @@ void PutBackCommand::chooseSnapshot()
             ? QStringLiteral("No snapshot can be kept: %1.").arg(QString::fromStdString(m_root.error))
             : QStringLiteral("No snapshot is kept yet: File > Take Snapshot keeps the open card's patches.");
         m_picker->showSnapshots(ListedSnapshots(m_root.root), m_cards.cardIdentityOf(m_document.fileName).key, empty);
-        m_picker->show();
-        m_picker->raise();
-        m_picker->activateWindow();
     });
 }
 
@@ -115,7 +101,8 @@ void PutBackCommand::putBack(const QString& snapshotFile)
             m_notice.warn(&m_window, Title(), QString::fromStdString(plan.error));
             return;
         }
-        if (!ShowsPatchesOf(m_document, plan.cardBytes)) {
+        const EffectsDocument card = WithPatchesOf(m_document, plan.cardBytes);
+        if (DifferingPatches(m_document, card) != 0) {
             m_notice.warn(&m_window, Title(),
                 QStringLiteral("The card's effects file changed since it was shown, so nothing was written. "
                                "Read it again and look at its patches before putting a snapshot back."));
@@ -126,7 +113,7 @@ void PutBackCommand::putBack(const QString& snapshotFile)
                 Native(plan.target));
             return;
         }
-        const QString card = m_cards.isOnCard(Native(plan.target))
+        const QString where = m_cards.isOnCard(Native(plan.target))
             ? QStringLiteral("the card%1").arg(m_cards.volumeText(Native(plan.target)))
             : QStringLiteral("the folder %1").arg(DisplayPath(QFileInfo(Native(plan.target)).absolutePath()));
         const std::optional<SnapshotOrigin> origin = SnapshotOriginIn(m_root.root, plan.snapshotFile);
@@ -134,12 +121,12 @@ void PutBackCommand::putBack(const QString& snapshotFile)
             ? QStringLiteral("the snapshot of %1 (%2)")
                   .arg(SnapshotTimeText(origin->stamp), QString::fromStdString(FileSystemText(origin->CardName())))
             : DisplayPath(Native(plan.snapshotFile));
-        const std::size_t changing = DifferingPatches(m_document, plan.cardBytes, plan.snapshotBytes);
+        const std::size_t changing = DifferingPatches(card, WithPatchesOf(m_document, plan.snapshotBytes));
         const QString question
             = QStringLiteral("Put %1 back on %2?\n\n%3 will change. What it holds now is kept as a snapshot first, so "
                              "that this can be undone. Only the effects file is written; the songs stay as they "
                              "are.")
-                  .arg(snapshot, card, PatchesText(changing));
+                  .arg(snapshot, where, PatchCountText(changing));
         if (!m_notice.confirm(&m_window, Title(), question, QStringLiteral("&Put Back")))
             return;
 

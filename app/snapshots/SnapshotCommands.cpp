@@ -38,8 +38,8 @@ std::optional<std::string> SnapshotCommands::shownCardKey() const
 {
     if (m_document.fileName.empty())
         return std::nullopt;
-    if (const std::optional<SnapshotOrigin> snapshot = SnapshotOriginIn(m_snapshots->root().root, m_document.fileName))
-        return snapshot->name;
+    if (std::optional<std::string> key = SnapshotCardKeyIn(m_snapshots->root().root, m_document.fileName))
+        return key;
     return m_cards.cardIdentityOf(m_document.fileName).key;
 }
 
@@ -100,13 +100,7 @@ SnapshotPicker& SnapshotCommands::picker()
 
 void SnapshotCommands::openSnapshot()
 {
-    RunGuarded([this] {
-        SnapshotPicker& list = picker();
-        list.showSnapshots(m_snapshots->listed(), shownCardKey(), m_snapshots->emptyListText());
-        list.show();
-        list.raise();
-        list.activateWindow();
-    });
+    RunGuarded([this] { picker().showSnapshots(m_snapshots->listed(), shownCardKey(), m_snapshots->emptyListText()); });
 }
 
 void SnapshotCommands::compareWithSnapshot()

@@ -88,6 +88,9 @@ void SnapshotPicker::showSnapshots(
     m_open->setEnabled(chosen != nullptr);
     m_message->setText(emptyText);
     m_message->setVisible(chosen == nullptr);
+    show();
+    raise();
+    activateWindow();
 }
 
 void SnapshotPicker::openChosen()

@@ -33,8 +33,9 @@ class SnapshotPicker final : public QDialog {
 public:
     explicit SnapshotPicker(QWidget* parent, const SnapshotPickerPurpose& purpose = {});
 
-    // Shows the store's snapshots, newest first; the newest snapshot of the card with cardKey is
-    // chosen when there is one, else the newest of all. emptyText is shown while there is none.
+    // Lists the store's snapshots, newest first, and brings the list to the front; the newest snapshot
+    // of the card with cardKey is chosen when there is one, else the newest of all. emptyText is shown
+    // while there is none.
     void showSnapshots(const std::vector<ListedSnapshot>& snapshots, const std::optional<std::string>& cardKey,
         const QString& emptyText);
 

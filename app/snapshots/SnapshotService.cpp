@@ -73,12 +73,16 @@ std::vector<ListedSnapshot> ListedSnapshots(const fs::path& root)
     return listed;
 }
 
+QString PatchCountText(std::size_t count)
+{
+    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+}
+
 QString CardChangesText(const CardChanges& changes)
 {
-    const QString patches = changes.changedPatches == 1 ? QStringLiteral("1 patch")
-                                                        : QStringLiteral("%1 patches").arg(changes.changedPatches);
     return QStringLiteral("%1 changed on the card %2 since its snapshot of %3.")
-        .arg(patches, QString::fromStdString(FileSystemText(changes.snapshot.CardName())),
+        .arg(PatchCountText(changes.changedPatches),
+            QString::fromStdString(FileSystemText(changes.snapshot.CardName())),
             SnapshotTimeText(changes.snapshot.stamp));
 }
 

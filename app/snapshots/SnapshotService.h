@@ -48,6 +48,9 @@ struct CardChanges {
     std::size_t changedPatches = 0; // the patches whose sheets differ, as the compare window lists them
 };
 
+// "1 patch", "3 patches".
+QString PatchCountText(std::size_t count);
+
 // "3 patches changed on the card MICRO_BR since its snapshot of 2026-12-17 08:49."
 QString CardChangesText(const CardChanges& changes);
 

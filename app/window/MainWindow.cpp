@@ -552,7 +552,7 @@ void MainWindow::refreshHistory()
         request.position = *chosen;
         request.patchName = QString::fromStdString(m_document.CaptionedRow(*chosen));
         request.cardKey = m_snapshotCommands->shownCardKey().value_or("");
-        if (!SnapshotOriginIn(m_snapshotRoot, m_document.fileName)) {
+        if (!SnapshotCardKeyIn(m_snapshotRoot, m_document.fileName)) {
             request.presentFile = m_document.fileName;
             request.onCard = m_cards.isOnCard(QFile::decodeName(m_document.fileName.c_str()));
         }
